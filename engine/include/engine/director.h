@@ -1,0 +1,195 @@
+#pragma once
+
+#include <engine/action_manager.h>
+#include <engine/actions.h>
+#include <engine/geometry.h>
+#include <engine/notifications.h>
+#include <engine/scheduler.h>
+#include <engine/texture_cache.h>
+#include <engine/touch.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class application;
+class layer;
+class audio;
+class host;
+class node;
+class particle_system;
+class renderer;
+class scene;
+
+// How the design resolution is fitted into the frame.
+enum class resolution_policy {
+    // Scale by the smaller of the two ratios, centre the picture, leave empty bands.
+    show_all,
+};
+
+// One touch as a host reports it: an id and a location in view pixels (origin top left).
+struct touch_input {
+    int id = 0;
+    float x = 0.0F;
+    float y = 0.0F;
+};
+
+// Everything a director needs from the program around it.
+struct director_config {
+    audio* sound = nullptr;          // required
+    host* services = nullptr;        // required
+    std::filesystem::path asset_dir;  // where images and particle descriptions are read
+    image_decoder decoder = decode_png_file;
+};
+
+// The engine instance: the view, the running scene, the frame step, and the services every node
+// reaches through it. Each test and each host builds its own; nothing is global.
+class director {
+public:
+    explicit director(director_config config);
+    ~director();
+
+    director(const director&) = delete;
+    director& operator=(const director&) = delete;
+
+    // --- view ---------------------------------------------------------------------------------
+    // True once the host's view (surface) has been attached.
+    bool has_view() const { return view_attached_; }
+    void attach_view() { view_attached_ = true; }
+
+    // Surface size in pixels. A size of zero or less is refused with a warning and the previous
+    // size kept; returns whether it was taken.
+    bool set_frame_size(float width, float height);
+    engine::size frame_size() const { return frame_size_; }
+
+    void set_design_resolution(engine::size design, resolution_policy policy);
+    engine::size design_resolution() const { return design_size_; }
+
+    // The design size, whatever the frame (768 x 1024 for the game).
+    engine::size win_size() const { return design_size_; }
+
+    // Pixels per design unit, and where the picture sits in the frame (pixels, origin top left).
+    float view_scale() const;
+    rect viewport() const;
+
+    // View pixels (origin top left, y down) to design units (origin bottom left, y up), and back.
+    point convert_to_gl(point view) const;
+    point convert_to_ui(point design) const;
+
+    void set_display_stats(bool on) { display_stats_ = on; }
+    bool display_stats() const { return display_stats_; }
+
+    // Seconds between frames the host should aim for; default 1/60.
+    void set_animation_interval(double seconds) { animation_interval_ = seconds; }
+    double animation_interval() const { return animation_interval_; }
+
+    // --- scenes -------------------------------------------------------------------------------
+    // Runs the first scene at once.
+    void run_with_scene(std::unique_ptr<scene> s);
+
+    // Shows `s` from the next frame on. The running scene stays alive until then; of several
+    // requests before that frame the last one wins.
+    void replace_scene(std::unique_ptr<scene> s);
+
+    scene* running_scene() const { return running_.get(); }
+
+    // --- time -----------------------------------------------------------------------------------
+    // Stops advancing and drawing frames (the host is in the background); start resumes.
+    void stop_animation();
+    void start_animation();
+    bool animating() const { return animating_; }
+
+    // Ends the director: at the next frame the engine shuts down and asks the host to terminate.
+    void end() { end_requested_ = true; }
+    bool ended() const { return ended_; }
+
+    // One frame of `dt` seconds: apply a pending scene change, step the actions and particles,
+    // fire the due timers, remove finished bursts, draw.
+    void main_loop(double dt);
+
+    // Frames run so far.
+    std::uint64_t frame_count() const { return frames_; }
+
+    // --- input ----------------------------------------------------------------------------------
+    // Delivers one touch event in view pixels: to the menus first (began only), then to the running
+    // layers that enabled touches. Touches with non-finite coordinates are dropped with a warning.
+    void dispatch_touches(touch_phase phase, std::span<const touch_input> touches);
+
+    // Calls the back handler of every running layer that enabled the back key.
+    void dispatch_back_key();
+
+    // --- lifecycle --------------------------------------------------------------------------------
+    void set_application(application* app) { application_ = app; }
+    application* shared_application() const { return application_; }
+    void enter_background();
+    void enter_foreground();
+
+    // The graphics context was rebuilt: reload every texture from its source and reset the renderer.
+    void reload_graphics();
+
+    // --- services -------------------------------------------------------------------------------
+    texture_cache& textures() { return textures_; }
+    audio& sound() const { return *audio_; }
+    host& services() const { return *host_; }
+    notification_center& notifications() { return notifications_; }
+    scheduler& timers() { return scheduler_; }
+    action_manager& actions() { return actions_; }
+
+    void set_renderer(renderer* r) { renderer_ = r; }
+    renderer* get_renderer() const { return renderer_; }
+
+    // Reads a text asset (a particle description) by bare name; false when missing or refused.
+    bool read_text_asset(std::string_view name, std::string& out) const;
+
+    // printf-style debug log line to the host.
+    [[gnu::format(printf, 2, 3)]] void log(const char* fmt, ...);
+    void warn(std::string_view text);
+
+    // --- engine internals -------------------------------------------------------------------------
+    // Keeps a detached node alive until the start of the next frame.
+    void release_later(std::unique_ptr<node> n);
+    void register_particles(particle_system* p);
+    void unregister_particles(particle_system* p);
+    std::uint64_t next_arrival() { return ++arrival_; }
+    std::uint32_t next_seed() { return seed_ = seed_ * 1664525U + 1013904223U; }
+
+private:
+    void apply_pending_scene();
+    void update_particles(double dt);
+    void shut_down();
+    void collect_layers(std::vector<layer*>& out) const;
+
+    audio* audio_;
+    host* host_;
+    texture_cache textures_;
+    notification_center notifications_;
+    scheduler scheduler_;
+    action_manager actions_;
+    renderer* renderer_ = nullptr;
+    application* application_ = nullptr;
+
+    std::unique_ptr<scene> running_;
+    std::unique_ptr<scene> pending_;
+    std::vector<std::unique_ptr<node>> released_;
+    std::vector<particle_system*> particle_systems_;
+
+    engine::size frame_size_{768.0F, 1024.0F};
+    engine::size design_size_{768.0F, 1024.0F};
+    resolution_policy policy_ = resolution_policy::show_all;
+    double animation_interval_ = 1.0 / 60.0;
+    bool view_attached_ = false;
+    bool display_stats_ = false;
+    bool animating_ = true;
+    bool end_requested_ = false;
+    bool ended_ = false;
+    std::uint64_t frames_ = 0;
+    std::uint64_t arrival_ = 0;
+    std::uint32_t seed_ = 12345U;
+};
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include <engine/particles.h>
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+bool read_real(const tinyxml2::XMLElement* value, float& out) {
+    const std::string_view tag = value->Name();
+    if (tag == "real" || tag == "integer") {
+        const char* text = value->GetText();
+        if (text == nullptr) {
+            return false;
+        }
+        char* end = nullptr;
+        const double v = std::strtod(text, &end);
+        if (end == text) {
+            return false;
+        }
+        out = static_cast<float>(v);
+        return true;
+    }
+    return false;
+}
+
+bool read_color(const tinyxml2::XMLElement* value, color4& out) {
+    if (std::string_view(value->Name()) != "array") {
+        return false;
+    }
+    float channels[4] = {0, 0, 0, 0};
+    int n = 0;
+    for (auto* e = value->FirstChildElement(); e != nullptr && n < 4; e = e->NextSiblingElement(), ++n) {
+        if (!read_real(e, channels[n])) {
+            return false;
+        }
+    }
+    if (n != 4) {
+        return false;
+    }
+    out = {channels[0], channels[1], channels[2], channels[3]};
+    return true;
+}
+
+struct real_key {
+    std::string_view key;
+    float particle_description::*member;
+};
+
+constexpr real_key real_keys[] = {
+    {"duration", &particle_description::duration},
+    {"emission_rate", &particle_description::emission_rate},
+    {"life", &particle_description::life},
+    {"life_variance", &particle_description::life_variance},
+    {"angle", &particle_description::angle},
+    {"angle_variance", &particle_description::angle_variance},
+    {"speed", &particle_description::speed},
+    {"speed_variance", &particle_description::speed_variance},
+    {"gravity_x", &particle_description::gravity_x},
+    {"gravity_y", &particle_description::gravity_y},
+    {"position_variance_x", &particle_description::position_variance_x},
+    {"position_variance_y", &particle_description::position_variance_y},
+    {"start_size", &particle_description::start_size},
+    {"start_size_variance", &particle_description::start_size_variance},
+    {"end_size", &particle_description::end_size},
+    {"end_size_variance", &particle_description::end_size_variance},
+    {"start_spin", &particle_description::start_spin},
+    {"start_spin_variance", &particle_description::start_spin_variance},
+    {"end_spin", &particle_description::end_spin},
+    {"end_spin_variance", &particle_description::end_spin_variance},
+};
+
+struct color_key {
+    std::string_view key;
+    color4 particle_description::*member;
+};
+
+constexpr color_key color_keys[] = {
+    {"start_color", &particle_description::start_color},
+    {"start_color_variance", &particle_description::start_color_variance},
+    {"end_color", &particle_description::end_color},
+    {"end_color_variance", &particle_description::end_color_variance},
+};
+
+}  // namespace
+
+bool parse_particle_description(std::string_view text, particle_description& out, std::string& error) {
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        error = std::string("not XML: ") + doc.ErrorStr();
+        return false;
+    }
+    const auto* plist = doc.FirstChildElement("plist");
+    const auto* dict = plist != nullptr ? plist->FirstChildElement("dict") : nullptr;
+    if (dict == nullptr) {
+        error = "no <plist><dict>";
+        return false;
+    }
+    particle_description d;
+    for (const auto* key = dict->FirstChildElement("key"); key != nullptr; key = key->NextSiblingElement("key")) {
+        const auto* value = key->NextSiblingElement();
+        const char* key_text = key->GetText();
+        if (value == nullptr || key_text == nullptr) {
+            continue;
+        }
+        const std::string_view name = key_text;
+        bool ok = true;
+        if (name == "texture") {
+            const char* s = value->GetText();
+            d.texture = s != nullptr ? s : "";
+        } else if (name == "max_particles") {
+            float v = 0;
+            ok = read_real(value, v);
+            d.max_particles = std::clamp(static_cast<int>(v), 1, 10000);
+        } else if (name == "blend_additive") {
+            d.blend_additive = std::string_view(value->Name()) == "true";
+        } else if (auto r = std::find_if(std::begin(real_keys), std::end(real_keys),
+                                         [&](const real_key& k) { return k.key == name; });
+                   r != std::end(real_keys)) {
+            ok = read_real(value, d.*(r->member));
+        } else if (auto c = std::find_if(std::begin(color_keys), std::end(color_keys),
+                                         [&](const color_key& k) { return k.key == name; });
+                   c != std::end(color_keys)) {
+            ok = read_color(value, d.*(c->member));
+        }
+        if (!ok) {
+            error = "bad value for key " + std::string(name);
+            return false;
+        }
+    }
+    d.emission_rate = std::max(0.0F, d.emission_rate);
+    d.life = std::max(0.0F, d.life);
+    out = d;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include <engine/director.h>
+#include <engine/particles.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+std::unique_ptr<particle_system> particle_system::create(director& dir, std::string_view file) {
+    particle_description description;
+    std::string text;
+    std::string error;
+    if (!dir.read_text_asset(file, text)) {
+        dir.warn("missing particle description " + std::string(file));
+        description.emission_rate = 0.0F;
+        description.duration = 0.0F;
+    } else if (!parse_particle_description(text, description, error)) {
+        dir.warn("bad particle description " + std::string(file) + ": " + error);
+        description = {};
+        description.emission_rate = 0.0F;
+        description.duration = 0.0F;
+    }
+    return std::make_unique<particle_system>(dir, std::string(file), description);
+}
+
+particle_system::particle_system(director& dir, std::string file, const particle_description& description)
+    : node(dir), file_(std::move(file)), description_(description), duration_(description.duration),
+      rng_(dir.next_seed() | 1U) {
+    set_anchor({0.5F, 0.5F});
+    if (!description_.texture.empty()) {
+        texture_ = dir.textures().add_image(description_.texture);
+    }
+    particles_.reserve(static_cast<std::size_t>(std::min(description_.max_particles, 1024)));
+    dir.register_particles(this);
+}
+
+particle_system::~particle_system() { dir().unregister_particles(this); }
+
+void particle_system::set_duration(float seconds) {
+    duration_ = seconds;
+    elapsed_ = 0.0;
+    active_ = true;
+}
+
+void particle_system::stop_system() { active_ = false; }
+
+void particle_system::reset_system() {
+    active_ = true;
+    elapsed_ = 0.0;
+    emit_counter_ = 0.0;
+    particles_.clear();
+}
+
+float particle_system::random_minus1_1() {
+    // xorshift32: cheap, and the same sequence on every machine.
+    rng_ ^= rng_ << 13U;
+    rng_ ^= rng_ >> 17U;
+    rng_ ^= rng_ << 5U;
+    return static_cast<float>(rng_ & 0xFFFFFFU) / static_cast<float>(0x7FFFFF) - 1.0F;
+}
+
+void particle_system::emit_one() {
+    const auto& d = description_;
+    auto vary = [this](float base, float variance) { return base + variance * random_minus1_1(); };
+    auto vary_color = [&](const color4& c, const color4& v) {
+        return color4{std::clamp(vary(c.r, v.r), 0.0F, 1.0F), std::clamp(vary(c.g, v.g), 0.0F, 1.0F),
+                      std::clamp(vary(c.b, v.b), 0.0F, 1.0F), std::clamp(vary(c.a, v.a), 0.0F, 1.0F)};
+    };
+    // The emitter's own scale and rotation shape what it emits; particles then live in the parent.
+    const affine to_parent = node_to_parent_transform();
+    const point anchor_offset{anchor().x * content_size().width, anchor().y * content_size().height};
+    const point local{anchor_offset.x + vary(0.0F, d.position_variance_x),
+                      anchor_offset.y + vary(0.0F, d.position_variance_y)};
+    const float angle = vary(d.angle, d.angle_variance) * std::numbers::pi_v<float> / 180.0F;
+    const float speed = vary(d.speed, d.speed_variance);
+    const point v_local{std::cos(angle) * speed, std::sin(angle) * speed};
+    const float scale = (std::abs(scale_x()) + std::abs(scale_y())) * 0.5F;
+
+    particle p;
+    p.position = to_parent.apply(local);
+    p.velocity = {static_cast<float>(to_parent.a * v_local.x + to_parent.c * v_local.y),
+                  static_cast<float>(to_parent.b * v_local.x + to_parent.d * v_local.y)};
+    p.life = std::max(0.01F, vary(d.life, d.life_variance));
+    p.size_start = std::max(0.0F, vary(d.start_size, d.start_size_variance)) * scale;
+    p.size_end = d.end_size < 0.0F ? p.size_start : std::max(0.0F, vary(d.end_size, d.end_size_variance)) * scale;
+    p.spin_start = vary(d.start_spin, d.start_spin_variance);
+    p.spin_end = vary(d.end_spin, d.end_spin_variance);
+    p.color_start = vary_color(d.start_color, d.start_color_variance);
+    p.color_end = vary_color(d.end_color, d.end_color_variance);
+    particles_.push_back(p);
+}
+
+void particle_system::update(double dt) {
+    const auto step = static_cast<float>(dt);
+    if (active_ && description_.emission_rate > 0.0F) {
+        emit_counter_ += dt * description_.emission_rate;
+        while (emit_counter_ >= 1.0) {
+            emit_counter_ -= 1.0;
+            if (static_cast<int>(particles_.size()) < description_.max_particles) {
+                emit_one();
+            }
+        }
+    }
+    if (active_) {
+        elapsed_ += dt;
+        if (duration_ >= 0.0F && elapsed_ >= duration_) {
+            active_ = false;
+        }
+    }
+    // The emitter's rotation turns gravity with it, as it turns the jet.
+    const affine to_parent = node_to_parent_transform();
+    const double len_x = std::hypot(to_parent.a, to_parent.b);
+    const double len_y = std::hypot(to_parent.c, to_parent.d);
+    const double ux = len_x > 0 ? 1.0 / len_x : 0.0;
+    const double uy = len_y > 0 ? 1.0 / len_y : 0.0;
+    const point gravity{
+        static_cast<float>((to_parent.a * ux * description_.gravity_x + to_parent.c * uy * description_.gravity_y)),
+        static_cast<float>((to_parent.b * ux * description_.gravity_x + to_parent.d * uy * description_.gravity_y))};
+    for (auto& p : particles_) {
+        p.age += step;
+        p.velocity.x += gravity.x * step;
+        p.velocity.y += gravity.y * step;
+        p.position.x += p.velocity.x * step;
+        p.position.y += p.velocity.y * step;
+    }
+    std::erase_if(particles_, [](const particle& p) { return p.age >= p.life; });
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "app/GameApplication.h"
+
+#include "common/design_space.h"
+#include "common/sounds.h"
+#include "screens/lodingscreen.h"
+
+#include <engine/audio.h>
+#include <engine/director.h>
+
+bool GameApplication::application_did_finish_launching() {
+    engine::director& d = dir();
+    d.attach_view();
+    d.set_display_stats(false);
+    d.set_animation_interval(1.0 / 60.0);
+    d.set_design_resolution({salon::design_width, salon::design_height}, engine::resolution_policy::show_all);
+    d.sound().play_background_music(salon::sound::background_music, true);
+    d.sound().set_background_music_volume(1.0F);
+    d.sound().set_effects_volume(1.0F);
+    d.run_with_scene(lodingscreen::scene(d));
+    return true;
+}
+
+void GameApplication::application_did_enter_background() {
+    dir().stop_animation();
+    dir().sound().pause_background_music();
+    dir().sound().pause_all_effects();
+}
+
+void GameApplication::application_will_enter_foreground() {
+    dir().start_animation();
+    dir().sound().resume_background_music();
+    dir().sound().resume_all_effects();
+}

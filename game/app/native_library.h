@@ -1,0 +1,64 @@
+#pragma once
+
+#include <engine/director.h>
+#include <engine/touch.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+namespace engine {
+class audio;
+class host;
+}  // namespace engine
+
+class GameApplication;
+
+namespace salon {
+
+// The interface version JNI_OnLoad reports (JNI 1.4).
+inline constexpr std::int32_t jni_version_1_4 = 0x10004;
+
+// The game as a host loads it: one engine instance and the entry points the host calls, all on its
+// one rendering thread. A device process holds one; each test builds its own.
+class native_library {
+public:
+    native_library(engine::audio& sound, engine::host& services, std::filesystem::path asset_dir);
+    ~native_library();
+
+    native_library(const native_library&) = delete;
+    native_library& operator=(const native_library&) = delete;
+
+    // The library was loaded: keeps the VM handle for calls back into the host; returns the version.
+    std::int32_t on_load(void* vm);
+    void* vm() const { return vm_; }
+
+    // The host created its rendering surface of `width` x `height` pixels. The first call launches
+    // the game; later ones only rebuild graphics resources.
+    void native_init(std::int32_t width, std::int32_t height);
+
+    // The host went to the background / came back to the foreground.
+    void on_pause();
+    void on_resume();
+
+    // One touch event in view pixels (origin top left).
+    void touches(engine::touch_phase phase, std::span<const engine::touch_input> touches);
+    void back_key();
+
+    // One frame of `dt` seconds, called by the host's renderer.
+    void frame(double dt);
+
+    // True once the game has ended (the host should terminate).
+    bool ended() const { return director_->ended(); }
+    bool launched() const { return app_ != nullptr; }
+
+    engine::director& director() { return *director_; }
+
+private:
+    std::unique_ptr<engine::director> director_;
+    std::unique_ptr<GameApplication> app_;  // declared after the director, so it goes first
+    void* vm_ = nullptr;
+};
+
+}  // namespace salon

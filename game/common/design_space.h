@@ -1,0 +1,28 @@
+#pragma once
+
+#include <engine/geometry.h>
+
+namespace salon {
+
+// The space every position of the game is given in: 768 x 1024 units, origin bottom left, y up.
+inline constexpr float design_width = 768.0F;
+inline constexpr float design_height = 1024.0F;
+
+// Design factors of a window: sx = width / 768, sy = height / 1024.
+struct design_factors {
+    float sx = 1.0F;
+    float sy = 1.0F;
+
+    // (X * sx, Y * sy), computed in double precision and narrowed to a single-precision point.
+    engine::point design_point(double x, double y) const {
+        return {static_cast<float>(sx * x), static_cast<float>(sy * y)};
+    }
+
+    // (sx + sy) * factor * 0.5 in double precision, narrowed to float: the target of the uniform
+    // pulses, bounces and entry animations.
+    float average_scale(double factor = 1.0) const {
+        return static_cast<float>((static_cast<double>(sx) + sy) * factor * 0.5);
+    }
+};
+
+}  // namespace salon

@@ -1,0 +1,62 @@
+#include "common/screen.h"
+
+#include <engine/director.h>
+
+namespace salon {
+
+void screen_layer::store_touch_point(const engine::touch_set& touches) {
+    if (!touches.empty()) {
+        touch_point = dir().convert_to_gl(touches.front().location_in_view());
+    }
+}
+
+void screen_layer::on_touches_moved(const engine::touch_set& touches) { store_touch_point(touches); }
+
+void screen_layer::on_touches_ended(const engine::touch_set& touches) {
+    store_touch_point(touches);
+    dir().log("x==>%f,y==>%f", static_cast<double>(touch_point.x), static_cast<double>(touch_point.y));
+}
+
+void screen_layer::game_vedio_show(engine::menu_item& /*sender*/) {}
+
+void screen_layer::read_window_size() {
+    win_size = dir().win_size();
+    sx = win_size.width / design_width;
+    sy = win_size.height / design_height;
+}
+
+engine::sprite* screen_layer::add_sprite(std::string name, const char* image, double x, double y, int z) {
+    auto s = engine::sprite::create(dir(), image);
+    s->set_name(std::move(name));
+    s->set_position(design_point(x, y));
+    s->set_scale(sx, sy);
+    return add_child(std::move(s), z);
+}
+
+std::unique_ptr<engine::action> screen_layer::pulse(double factor, double half) const {
+    return engine::repeat_forever(
+        engine::sequence(engine::scale_to(half, average_scale(factor)), engine::scale_to(half, average_scale())));
+}
+
+std::unique_ptr<engine::action> screen_layer::tap_bounce() const {
+    return engine::sequence(engine::scale_to(0.1, average_scale(1.05)), engine::scale_to(0.1, average_scale()));
+}
+
+void screen_layer::game_trailer_create(engine::point start, std::optional<engine::point> slide_to) {
+    auto item = engine::menu_item::create(dir(), "Games_Trailer_02.png", "Games_Trailer_02.png",
+                                          [this](engine::menu_item& sender) { game_vedio_show(sender); });
+    item->set_name("trailer_item");
+    item->set_scale(sx, sy);
+    auto m = engine::menu::create(dir());
+    m->set_name("trailer_menu");
+    trailer_item = m->add_child(std::move(item));
+    m->set_position(design_point(start.x, start.y));
+    trailer_menu = add_child(std::move(m), 1);
+    if (slide_to) {
+        trailer_menu->run_action(
+            engine::sequence(engine::delay_time(1.0), engine::move_to(0.5, design_point(slide_to->x, slide_to->y))));
+    }
+    trailer_item->run_action(pulse(1.1, 0.5));
+}
+
+}  // namespace salon

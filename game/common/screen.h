@@ -1,0 +1,98 @@
+#pragma once
+
+#include "common/design_space.h"
+
+#include <engine/actions.h>
+#include <engine/director.h>
+#include <engine/menu.h>
+#include <engine/scene.h>
+#include <engine/sprite.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace salon {
+
+// What every screen of the game shares: the design factors, the last touch, the promo item, and the
+// touch-moved and touch-ended handlers.
+class screen_layer : public engine::layer {
+public:
+    explicit screen_layer(engine::director& dir) : engine::layer(dir) {}
+
+    // Stores the touch; nothing more.
+    void on_touches_moved(const engine::touch_set& touches) override;
+    // Stores the touch and writes "x==>%f,y==>%f" to the debug log.
+    void on_touches_ended(const engine::touch_set& touches) override;
+
+    // The promo item's callback: a tap on it has no effect.
+    void game_vedio_show(engine::menu_item& sender);
+
+    // Last touch location in design coordinates; (0, 0) until the first touch.
+    engine::point touch_point;
+    // Window size read when the layer was initialised.
+    engine::size win_size;
+    // Design factors: width / 768 and height / 1024.
+    float sx = 0.0F;
+    float sy = 0.0F;
+    // The pulsing promo item and its one-item menu (absent on the loading screen).
+    engine::menu_item* trailer_item = nullptr;
+    engine::menu* trailer_menu = nullptr;
+
+protected:
+    // Converts one touch of the set (the first) to design coordinates and stores it in touch_point.
+    void store_touch_point(const engine::touch_set& touches);
+
+    // Reads win_size from the director and computes sx and sy.
+    void read_window_size();
+
+    design_factors factors() const { return {sx, sy}; }
+    engine::point design_point(double x, double y) const { return factors().design_point(x, y); }
+    float average_scale(double factor = 1.0) const { return factors().average_scale(factor); }
+
+    // A sprite of `image` at design (x, y), scaled (sx, sy), added at draw order `z` as member `name`.
+    engine::sprite* add_sprite(std::string name, const char* image, double x, double y, int z = 0);
+
+    // Forever: scale-to `half` s to average x `factor`, scale-to `half` s to average.
+    std::unique_ptr<engine::action> pulse(double factor, double half) const;
+
+    // Scale-to 0.1 s to average x 1.05, scale-to 0.1 s to average: the bounce of a tapped button.
+    std::unique_ptr<engine::action> tap_bounce() const;
+
+    // Builds the pulsing promo item at design `start`; with `slide_to`, its menu moves there after
+    // 1.0 s in 0.5 s.
+    void game_trailer_create(engine::point start, std::optional<engine::point> slide_to = std::nullopt);
+
+    // Replaces the running scene with a new one of screen class T.
+    template <class T>
+    void show() {
+        dir().replace_scene(T::scene(dir()));
+    }
+};
+
+// Gives screen class T its static `create` and `scene`.
+template <class T>
+class screen : public screen_layer {
+public:
+    using screen_layer::screen_layer;
+
+    // A new initialised instance, or null when its initialisation failed.
+    static std::unique_ptr<T> create(engine::director& dir) {
+        auto instance = std::make_unique<T>(dir);
+        if (!instance->init()) {
+            return nullptr;
+        }
+        return instance;
+    }
+
+    // A new scene holding one new instance as its only child.
+    static std::unique_ptr<engine::scene> scene(engine::director& dir) {
+        auto s = engine::scene::create(dir);
+        if (auto instance = create(dir)) {
+            s->add_child(std::move(instance), 0);
+        }
+        return s;
+    }
+};
+
+}  // namespace salon

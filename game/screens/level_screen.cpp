@@ -1,0 +1,68 @@
+#include "screens/level_screen.h"
+
+#include "common/host_commands.h"
+#include "common/shared_selections.h"
+#include "common/sounds.h"
+#include "screens/HelloWorld.h"
+#include "sections/dressup/dressup_section.h"
+#include "sections/makeover/makeover_section.h"
+#include "sections/makeup/makeup_section.h"
+
+#include <engine/audio.h>
+#include <engine/director.h>
+
+bool level_screen::init() {
+    if (!engine::layer::init()) {
+        return false;
+    }
+    salon::request_advertisement(dir());
+    set_keypad_enabled(true);
+    salon::reset_shared_selections();
+    set_touch_enabled(true);
+    read_window_size();
+
+    background_sprite = add_sprite("background_sprite", "level_BG.png", 384, 512);
+    more_button = add_sprite("more_button", "More (1).png", 543, 80);
+    more_button->run_action(pulse(1.1, 0.5));
+    spa_button = add_sign("spa_button", "Spa.png", 192, 898);
+    makeup_button = add_sign("makeup_button", "MakeUp.png", 576, 898);
+    dressup_button = add_sign("dressup_button", "DeressUp.png", 376, 473);
+    back_button = add_sprite("back_button", "Back_Button.png", 50, 50);
+
+    game_trailer_create({666, 80});
+    return true;
+}
+
+engine::sprite* level_screen::add_sign(std::string name, const char* image, double x, double y) {
+    engine::sprite* sign = add_sprite(std::move(name), image, x, y);
+    sign->set_anchor({0.5F, 1.0F});
+    sign->run_action(engine::repeat_forever(engine::sequence(
+        engine::rotate_to(0.5, -5.0F), engine::rotate_to(0.5, 5.0F), engine::rotate_to(0.5, 0.0F))));
+    return sign;
+}
+
+void level_screen::on_touches_began(const engine::touch_set& touches) {
+    store_touch_point(touches);
+    auto click = [this] { dir().sound().play_effect(salon::sound::button_click, false); };
+    if (more_button->bounding_box().contains_point(touch_point)) {
+        salon::send_more_games(dir());
+    }
+    if (spa_button->bounding_box().contains_point(touch_point)) {
+        click();
+        show<makeover_section>();
+    }
+    if (makeup_button->bounding_box().contains_point(touch_point)) {
+        click();
+        show<makeup_section>();
+    }
+    if (dressup_button->bounding_box().contains_point(touch_point)) {
+        click();
+        show<dressup_section>();
+    }
+    if (back_button->bounding_box().contains_point(touch_point)) {
+        click();
+        show<HelloWorld>();
+    }
+}
+
+void level_screen::on_back_key() { show<HelloWorld>(); }

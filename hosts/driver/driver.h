@@ -1,0 +1,66 @@
+#pragma once
+
+#include "driver/script.h"
+
+#include "app/native_library.h"
+
+#include <engine/headless/trace.h>
+#include <engine/renderer.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace salon::driver {
+
+struct options {
+    std::filesystem::path asset_dir;  // where the game's images, descriptions and sounds are
+    int frame_width = 768;            // host surface at launch, pixels
+    int frame_height = 1024;
+    std::ostream* trace_out = nullptr;  // JSON lines as they happen; null keeps them in memory only
+};
+
+// Runs the game headless on the fixed 1/60 s clock, as a host would: the library is loaded and the
+// surface created at t = 0, then each command is played. Used by the `salon --headless` program
+// and by the tests alike.
+class headless_driver {
+public:
+    explicit headless_driver(const options& opts);
+    ~headless_driver();
+
+    // Plays the commands in order; stops early when the game ends. Returns the exit status: 0, or 1
+    // when a dump or screenshot could not be written (`error` says why).
+    int run(const std::vector<command>& commands);
+    // Plays one command; false when the game has ended or the command failed.
+    bool play(const command& c);
+
+    void run_frames(long long n);
+
+    // Design point (origin bottom left) to the surface's pixels (origin top left).
+    engine::point to_view(engine::point design) const;
+
+    const engine::headless::trace& events() const { return trace_; }
+    native_library& library() { return *library_; }
+    double time() const { return static_cast<double>(frames_) / 60.0; }
+    bool ended() const { return host_.terminated(); }
+    const std::string& error() const { return error_; }
+
+    // Writes the dump of the running scene.
+    void write_dump(std::ostream& out) const;
+
+private:
+    void send(engine::touch_phase phase, std::span<const engine::point> design_points);
+    bool screenshot(const std::filesystem::path& file);
+
+    engine::headless::trace trace_;
+    engine::headless::recording_host host_;
+    engine::headless::recording_audio audio_;
+    std::unique_ptr<native_library> library_;
+    std::unique_ptr<engine::renderer> screenshot_renderer_;
+    std::int64_t frames_ = 0;
+    std::string error_;
+};
+
+}  // namespace salon::driver
