@@ -10,12 +10,13 @@
 namespace engine {
 
 namespace {
-// Sums of 1/60 s frames land a hair off the duration; this keeps an action on the frame it means.
-constexpr double epsilon = 1e-9;
+// Sums of 1/60 s frames land a hair off the duration: within a microsecond an action counts as ended
+// on this frame, and what is left over is that error, not time to hand on.
+constexpr double epsilon = 1e-6;
 
 float lerp(float from, float to, double t) {
-    if (t >= 1.0) {
-        return to;  // end exactly on the target
+    if (t == 1.0) {
+        return to;  // end exactly on the target; eased progress may pass 1 on the way
     }
     return static_cast<float>(from + (static_cast<double>(to) - from) * t);
 }
@@ -41,7 +42,8 @@ double interval_action::step(double dt) {
     if (elapsed_ + epsilon >= duration_) {
         update(1.0);
         finish();
-        return std::max(0.0, elapsed_ - duration_);
+        const double left = elapsed_ - duration_;
+        return left > epsilon ? left : 0.0;
     }
     update(elapsed_ / duration_);
     return 0.0;

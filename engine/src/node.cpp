@@ -96,7 +96,7 @@ action* node::run_action(std::unique_ptr<action> a) { return director_->actions(
 
 void node::stop_all_actions() { director_->actions().stop_all(*this); }
 
-void node::schedule_timer(const method_key& key, timer_callback fn, float interval, bool once) {
+void node::schedule_timer(const method_key& key, timer_callback fn, double interval, bool once) {
     director_->timers().schedule(this, key, std::move(fn), interval, once);
 }
 

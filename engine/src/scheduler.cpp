@@ -5,8 +5,9 @@
 namespace engine {
 
 namespace {
-// Time sums of 1/60 s steps land a hair off the interval; this keeps them on the frame they mean.
-constexpr double epsilon = 1e-9;
+// Sums of 1/60 s steps, and intervals given as floats, land a hair off the interval: within a
+// microsecond a timer is due on this frame.
+constexpr double epsilon = 1e-6;
 // A frame that took very long fires a timer at most this often, so it cannot spin.
 constexpr int max_fires_per_update = 64;
 }  // namespace
@@ -57,7 +58,8 @@ void scheduler::update(double dt) {
             if (t.dead || t.elapsed + epsilon < t.interval) {
                 break;
             }
-            t.elapsed = t.interval > 0.0 ? std::max(0.0, t.elapsed - t.interval) : 0.0;
+            const double left = t.elapsed - t.interval;
+            t.elapsed = t.interval > 0.0 && left > epsilon ? left : 0.0;
             if (t.once) {
                 t.dead = true;
             }

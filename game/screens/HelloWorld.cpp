@@ -42,7 +42,7 @@ bool HelloWorld::init() {
     more_button->run_action(engine::move_to(0.5, design_point(590, 204)));
 
     game_trailer_create({666, 80});
-    schedule_once(&HelloWorld::animation_apply, 1.0F);
+    schedule_once(&HelloWorld::animation_apply, 1.0);
     return true;
 }
 
@@ -59,7 +59,7 @@ void HelloWorld::on_touches_began(const engine::touch_set& touches) {
     if (play_button->bounding_box().contains_point(touch_point)) {
         dir().sound().play_effect(salon::sound::button_click, false);
         play_button->run_action(tap_bounce());
-        schedule_once(&HelloWorld::levelsceen_move, 0.5F);
+        schedule_once(&HelloWorld::levelsceen_move, 0.5);
     }
     if (title_sprite->bounding_box().contains_point(touch_point)) {
         title_sprite->run_action(tap_bounce());

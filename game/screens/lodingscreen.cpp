@@ -44,7 +44,7 @@ bool lodingscreen::init() {
     return true;
 }
 
-void lodingscreen::progressbar_fill_start() { schedule(&lodingscreen::progress_done, 0.1F); }
+void lodingscreen::progressbar_fill_start() { schedule(&lodingscreen::progress_done, 0.1); }
 
 void lodingscreen::progress_done(float /*dt*/) {
     portrait_bar->set_visible(true);

@@ -103,13 +103,13 @@ public:
     // Calls `method` every `interval` seconds (0: every frame), from the next frame on. A pending
     // timer for the same node and method is kept and the request ignored.
     template <class T>
-    void schedule(void (T::*method)(float), float interval) {
+    void schedule(void (T::*method)(float), double interval) {
         schedule_timer(method_key::of(method), bind(method), interval, false);
     }
 
     // Calls `method` once, `delay` seconds from the next frame on.
     template <class T>
-    void schedule_once(void (T::*method)(float), float delay) {
+    void schedule_once(void (T::*method)(float), double delay) {
         schedule_timer(method_key::of(method), bind(method), delay, true);
     }
 
@@ -133,7 +133,7 @@ private:
     }
 
     void insert_child(std::unique_ptr<node> child, int z);
-    void schedule_timer(const method_key& key, timer_callback fn, float interval, bool once);
+    void schedule_timer(const method_key& key, timer_callback fn, double interval, bool once);
     void unschedule_timer(const method_key& key);
 
     director* director_;
