@@ -26,7 +26,8 @@ void action_manager::retire(entry& e) {
 
 void action_manager::stop_all(node& target) {
     for (auto& e : entries_) {
-        if (e.target == &target) {
+        if (e.target == &target && !e.dead) {
+            e.act->stop();  // an action stopped from its own call-back must not go on with the rest
             retire(e);
         }
     }

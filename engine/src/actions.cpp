@@ -124,7 +124,8 @@ private:
 class animate_action final : public interval_action {
 public:
     animate_action(std::vector<std::string> frames, double delay)
-        : interval_action(delay * static_cast<double>(frames.size())), frames_(std::move(frames)) {}
+        : interval_action(delay * static_cast<double>(frames.size())), frames_(std::move(frames)),
+          delay_(std::max(0.0, delay)) {}
     void start(node& t) override {
         interval_action::start(t);
         sprite_ = dynamic_cast<sprite*>(&t);
@@ -139,7 +140,9 @@ public:
             return;
         }
         const auto count = textures_.size();
-        const auto index = std::min(count - 1, static_cast<std::size_t>(t * static_cast<double>(count)));
+        // Frame k is due at k delays; like the end of an action, within the clock's rounding of it.
+        const double due = delay_ > 0.0 ? (t * duration() + epsilon) / delay_ : static_cast<double>(count);
+        const auto index = t >= 1.0 ? count - 1 : std::min(count - 1, static_cast<std::size_t>(due));
         if (index != shown_) {
             sprite_->set_texture_whole(textures_[index]);
             shown_ = index;
@@ -148,6 +151,7 @@ public:
 
 private:
     std::vector<std::string> frames_;
+    double delay_;
     std::vector<texture*> textures_;
     sprite* sprite_ = nullptr;
     std::size_t shown_ = 0;
@@ -191,6 +195,9 @@ public:
         while (current_ < steps_.size()) {
             action& s = *steps_[current_];
             left = s.step(left);
+            if (done()) {
+                return 0.0;  // stopped from inside that step
+            }
             if (!s.done()) {
                 return 0.0;
             }
@@ -201,6 +208,12 @@ public:
         }
         finish();
         return left;
+    }
+    void stop() override {
+        action::stop();
+        if (current_ < steps_.size()) {
+            steps_[current_]->stop();
+        }
     }
     double duration() const override { return duration_; }
 
@@ -220,7 +233,7 @@ public:
     double step(double dt) override {
         double left = inner_->step(dt);
         // An inner action that takes no time would spin; it runs once a frame instead.
-        for (int runs = 0; inner_->done() && runs < 16; ++runs) {
+        for (int runs = 0; !done() && inner_->done() && runs < 16; ++runs) {
             inner_->start(target());
             if (left <= 0.0 || inner_->duration() <= 0.0) {
                 break;
@@ -228,6 +241,10 @@ public:
             left = inner_->step(left);
         }
         return 0.0;
+    }
+    void stop() override {
+        action::stop();
+        inner_->stop();
     }
     double duration() const override { return std::numeric_limits<double>::infinity(); }
 
@@ -259,7 +276,9 @@ std::unique_ptr<interval_action> ease_back_out(std::unique_ptr<interval_action> 
 std::unique_ptr<interval_action> animate(std::vector<std::string> frames, double delay_per_frame) {
     return std::make_unique<animate_action>(std::move(frames), delay_per_frame);
 }
-std::unique_ptr<action> call_func(std::function<void()> fn) { return std::make_unique<call_func_action>(std::move(fn)); }
+std::unique_ptr<action> call_func(std::function<void()> fn) {
+    return std::make_unique<call_func_action>(std::move(fn));
+}
 std::unique_ptr<action> sequence(std::vector<std::unique_ptr<action>> steps) {
     return std::make_unique<sequence_action>(std::move(steps));
 }

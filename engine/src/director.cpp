@@ -20,8 +20,10 @@
 namespace engine {
 
 director::director(director_config config)
-    : audio_(config.sound), host_(config.services),
-      textures_(std::move(config.asset_dir), [this](std::string_view text) { warn(text); }, std::move(config.decoder)) {
+    : audio_(config.sound),
+      host_(config.services),
+      textures_(
+          std::move(config.asset_dir), [this](std::string_view text) { warn(text); }, std::move(config.decoder)) {
     notifications_.set_post_listener([this](std::string_view name) { host_->notification_posted(name); });
 }
 
@@ -238,7 +240,8 @@ void director::dispatch_touches(touch_phase phase, std::span<const touch_input> 
         std::vector<menu*> menus;
         collect_menus(*running_, menus);
         // Topmost first; every menu sees the touch, none consumes it.
-        std::stable_sort(menus.begin(), menus.end(), [](const menu* a, const menu* b) { return a->z_order() > b->z_order(); });
+        std::stable_sort(menus.begin(), menus.end(),
+                         [](const menu* a, const menu* b) { return a->z_order() > b->z_order(); });
         const point where = convert_to_gl(set.front().view_location);
         for (menu* m : menus) {
             if (!m->enabled()) {

@@ -9,8 +9,7 @@ bool rect::contains_point(point p) const {
 }
 
 bool rect::intersects_rect(const rect& other) const {
-    return !(max_x() < other.min_x() || other.max_x() < min_x() || max_y() < other.min_y() ||
-             other.max_y() < min_y());
+    return !(max_x() < other.min_x() || other.max_x() < min_x() || max_y() < other.min_y() || other.max_y() < min_y());
 }
 
 point affine::apply(point p) const {
@@ -55,8 +54,8 @@ affine affine::inverse() const {
 }
 
 affine operator*(const affine& o, const affine& i) {
-    return {o.a * i.a + o.c * i.b,         o.b * i.a + o.d * i.b,         o.a * i.c + o.c * i.d,
-            o.b * i.c + o.d * i.d,         o.a * i.tx + o.c * i.ty + o.tx, o.b * i.tx + o.d * i.ty + o.ty};
+    return {o.a * i.a + o.c * i.b, o.b * i.a + o.d * i.b,          o.a * i.c + o.c * i.d,
+            o.b * i.c + o.d * i.d, o.a * i.tx + o.c * i.ty + o.tx, o.b * i.tx + o.d * i.ty + o.ty};
 }
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace engine {
@@ -19,7 +21,8 @@ bool read_real(const tinyxml2::XMLElement* value, float& out) {
         }
         char* end = nullptr;
         const double v = std::strtod(text, &end);
-        if (end == text) {
+        // "nan" and "inf" read as numbers, but no value of a description may be one of them.
+        if (end == text || !std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max()) {
             return false;
         }
         out = static_cast<float>(v);
@@ -115,7 +118,7 @@ bool parse_particle_description(std::string_view text, particle_description& out
         } else if (name == "max_particles") {
             float v = 0;
             ok = read_real(value, v);
-            d.max_particles = std::clamp(static_cast<int>(v), 1, 10000);
+            d.max_particles = static_cast<int>(std::clamp(v, 1.0F, 10000.0F));  // clamped before the cast
         } else if (name == "blend_additive") {
             d.blend_additive = std::string_view(value->Name()) == "true";
         } else if (auto r = std::find_if(std::begin(real_keys), std::end(real_keys),

@@ -25,7 +25,10 @@ std::unique_ptr<particle_system> particle_system::create(director& dir, std::str
 }
 
 particle_system::particle_system(director& dir, std::string file, const particle_description& description)
-    : node(dir), file_(std::move(file)), description_(description), duration_(description.duration),
+    : node(dir),
+      file_(std::move(file)),
+      description_(description),
+      duration_(description.duration),
       rng_(dir.next_seed() | 1U) {
     set_anchor({0.5F, 0.5F});
     if (!description_.texture.empty()) {

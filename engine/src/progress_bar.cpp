@@ -2,6 +2,7 @@
 #include <engine/sprite.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -18,7 +19,10 @@ progress_bar::progress_bar(director& dir, std::unique_ptr<sprite> shown) : node(
 
 progress_bar::~progress_bar() = default;
 
-void progress_bar::set_percentage(float p) { percentage_ = std::clamp(p, 0.0F, 100.0F); }
+void progress_bar::set_percentage(float p) {
+    // NaN compares false both ways and would pass a plain clamp; it shows an empty bar.
+    percentage_ = std::isnan(p) ? 0.0F : std::clamp(p, 0.0F, 100.0F);
+}
 
 rect progress_bar::shown_rect() const {
     const engine::size full = content_size();

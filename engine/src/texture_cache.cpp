@@ -37,8 +37,7 @@ texture_cache::texture_cache(std::filesystem::path asset_dir, std::function<void
 
 bool texture_cache::is_bare_name(std::string_view name) {
     return !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos && name.find("..") == std::string_view::npos &&
-           name != ".";
+           name.find('\0') == std::string_view::npos && name.find("..") == std::string_view::npos && name != ".";
 }
 
 texture* texture_cache::find(std::string_view name) const {

@@ -24,9 +24,9 @@ struct shared_selection {
 
 // The six selections in their fixed order.
 inline constexpr shared_selection shared_selections[] = {
-    {"pass_blush_count", &pass_blush_count, 11},       {"pass_eyeshadow_count", &pass_eyeshadow_count, 11},
-    {"pass_eyelash_count", &pass_eyelash_count, 11},   {"pass_eyelansh_count", &pass_eyelansh_count, 1},
-    {"pass_lipstic_count", &pass_lipstic_count, 1},    {"pass_eyebrow_count", &pass_eyebrow_count, 10},
+    {"pass_blush_count", &pass_blush_count, 11},     {"pass_eyeshadow_count", &pass_eyeshadow_count, 11},
+    {"pass_eyelash_count", &pass_eyelash_count, 11}, {"pass_eyelansh_count", &pass_eyelansh_count, 1},
+    {"pass_lipstic_count", &pass_lipstic_count, 1},  {"pass_eyebrow_count", &pass_eyebrow_count, 10},
 };
 
 // Sets every selection to its reset value.

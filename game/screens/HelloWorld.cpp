@@ -28,10 +28,10 @@ bool HelloWorld::init() {
 
     title_sprite = add_sprite("title_sprite", "Tittle_01.png", 400, 778);
     title_sprite->set_scale(0.0F, 0.0F);
-    title_sprite->run_action(engine::sequence(
-        engine::scale_to(0.2, average_scale(1.1)), engine::scale_to(0.2, average_scale()),
-        engine::rotate_by(0.5, -360.0F), engine::scale_to(0.2, average_scale(1.1)),
-        engine::scale_to(0.2, average_scale())));
+    title_sprite->run_action(engine::sequence(engine::scale_to(0.2, average_scale(1.1)),
+                                              engine::scale_to(0.2, average_scale()), engine::rotate_by(0.5, -360.0F),
+                                              engine::scale_to(0.2, average_scale(1.1)),
+                                              engine::scale_to(0.2, average_scale())));
 
     play_button = add_sprite("play_button", "Play.png", 429, -297);
     play_button->run_action(engine::sequence(engine::ease_back_out(engine::move_to(0.5, design_point(590, 397))),

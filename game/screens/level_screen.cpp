@@ -36,8 +36,8 @@ bool level_screen::init() {
 engine::sprite* level_screen::add_sign(std::string name, const char* image, double x, double y) {
     engine::sprite* sign = add_sprite(std::move(name), image, x, y);
     sign->set_anchor({0.5F, 1.0F});
-    sign->run_action(engine::repeat_forever(engine::sequence(
-        engine::rotate_to(0.5, -5.0F), engine::rotate_to(0.5, 5.0F), engine::rotate_to(0.5, 0.0F))));
+    sign->run_action(engine::repeat_forever(
+        engine::sequence(engine::rotate_to(0.5, -5.0F), engine::rotate_to(0.5, 5.0F), engine::rotate_to(0.5, 0.0F))));
     return sign;
 }
 

@@ -18,7 +18,8 @@ constexpr double frame_seconds = 1.0 / 60.0;
 }
 
 headless_driver::headless_driver(const options& opts)
-    : host_(trace_), audio_(trace_, host_, opts.asset_dir),
+    : host_(trace_),
+      audio_(trace_, host_, opts.asset_dir),
       library_(std::make_unique<native_library>(audio_, host_, opts.asset_dir)) {
     trace_.set_output(opts.trace_out);
     trace_.set_time(0.0);
@@ -140,8 +141,8 @@ bool headless_driver::screenshot(const std::filesystem::path& file) {
     const engine::size frame = library_->director().frame_size();
     std::string why;
     if (!screenshot_renderer_) {
-        screenshot_renderer_ = engine::sdl::offscreen_renderer::create(static_cast<int>(frame.width),
-                                                                       static_cast<int>(frame.height), why);
+        screenshot_renderer_ =
+            engine::sdl::offscreen_renderer::create(static_cast<int>(frame.width), static_cast<int>(frame.height), why);
         if (!screenshot_renderer_) {
             error_ = "no offscreen renderer: " + why;
             return false;

@@ -43,16 +43,18 @@ struct verb_row {
 };
 
 constexpr verb_row verbs[] = {
-    {"wait", command::verb::wait},       {"frames", command::verb::frames},   {"down", command::verb::down},
-    {"move", command::verb::move},       {"up", command::verb::up},           {"tap", command::verb::tap},
-    {"drag", command::verb::drag},       {"touch", command::verb::touch},     {"back", command::verb::back},
-    {"pause", command::verb::pause},     {"resume", command::verb::resume},   {"surface", command::verb::surface},
-    {"dump", command::verb::dump},       {"screenshot", command::verb::screenshot},
+    {"wait", command::verb::wait},     {"frames", command::verb::frames},
+    {"down", command::verb::down},     {"move", command::verb::move},
+    {"up", command::verb::up},         {"tap", command::verb::tap},
+    {"drag", command::verb::drag},     {"touch", command::verb::touch},
+    {"back", command::verb::back},     {"pause", command::verb::pause},
+    {"resume", command::verb::resume}, {"surface", command::verb::surface},
+    {"dump", command::verb::dump},     {"screenshot", command::verb::screenshot},
 };
 
 // Parses one line's words after the verb into `c`; returns the reason when they are wrong.
-std::optional<std::string> parse_arguments(command& c, const std::string& verb_name, const std::vector<std::string>& args,
-                                           const std::string& rest) {
+std::optional<std::string> parse_arguments(command& c, const std::string& verb_name,
+                                           const std::vector<std::string>& args, const std::string& rest) {
     auto expect = [&](std::size_t n) -> std::optional<std::string> {
         if (args.size() != n) {
             return verb_name + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") + ", got " +
@@ -76,14 +78,16 @@ std::optional<std::string> parse_arguments(command& c, const std::string& verb_n
     };
     switch (c.what) {
         case command::verb::wait: {
-            if (auto e = expect(1)) return e;
+            if (auto e = expect(1))
+                return e;
             if (!to_number(args[0], c.seconds) || c.seconds < 0 || c.seconds > max_seconds) {
                 return "wait takes seconds from 0 to 86400";
             }
             return std::nullopt;
         }
         case command::verb::frames: {
-            if (auto e = expect(1)) return e;
+            if (auto e = expect(1))
+                return e;
             if (!to_integer(args[0], c.count) || c.count < 0 || c.count > max_frames) {
                 return "frames takes a whole number from 0 to " + std::to_string(max_frames);
             }
@@ -93,11 +97,14 @@ std::optional<std::string> parse_arguments(command& c, const std::string& verb_n
         case command::verb::move:
         case command::verb::up:
         case command::verb::tap:
-            if (auto e = expect(2)) return e;
+            if (auto e = expect(2))
+                return e;
             return points_from(0, 1);
         case command::verb::drag: {
-            if (auto e = expect(5)) return e;
-            if (auto e = points_from(0, 2)) return e;
+            if (auto e = expect(5))
+                return e;
+            if (auto e = points_from(0, 2))
+                return e;
             if (!to_number(args[4], c.seconds) || c.seconds < 0 || c.seconds > max_seconds) {
                 return "drag takes seconds from 0 to 86400";
             }
@@ -123,10 +130,10 @@ std::optional<std::string> parse_arguments(command& c, const std::string& verb_n
         }
         case command::verb::back:
         case command::verb::pause:
-        case command::verb::resume:
-            return expect(0);
+        case command::verb::resume: return expect(0);
         case command::verb::surface: {
-            if (auto e = expect(2)) return e;
+            if (auto e = expect(2))
+                return e;
             long long w = 0;
             long long h = 0;
             if (!to_integer(args[0], w) || !to_integer(args[1], h) || w < -max_surface_side || w > max_surface_side ||

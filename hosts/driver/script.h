@@ -20,9 +20,9 @@ struct command {
     long long count = 0;                // frames
     std::vector<engine::point> points;  // design points: down/move/up/tap one, drag two, touch one or more
     engine::touch_phase phase = engine::touch_phase::began;  // touch
-    int width = 0;                      // surface
+    int width = 0;                                           // surface
     int height = 0;
-    std::string file;                   // dump, screenshot
+    std::string file;  // dump, screenshot
 };
 
 // A script that could not be read: the line and what is wrong with it.

@@ -83,7 +83,8 @@ TEST(headless_cli, writes_the_trace_and_dump_files_as_json_lines) {
     fixture_pack dir;
     const auto trace = (dir.dir() / "trace.jsonl").string();
     const auto dump = (dir.dir() / "dump.jsonl").string();
-    const auto r = run_cli({"--script", "-", "--trace", trace, "--frame", "1080x1920"}, "wait 0.5\ndump " + dump + "\n");
+    const auto r =
+        run_cli({"--script", "-", "--trace", trace, "--frame", "1080x1920"}, "wait 0.5\ndump " + dump + "\n");
     ASSERT_EQ(r.status, 0) << r.err;
     std::ifstream t(trace);
     std::string first;

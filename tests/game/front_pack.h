@@ -10,13 +10,26 @@
 namespace salon::testing {
 
 inline const std::vector<fixture_image> front_images = {
-    {"Portrait_BG.png", 768, 1024},     {"Portrait_Pic.png", 300, 500},   {"Portrait_Tittle.png", 400, 150},
-    {"More_Games_Button.png", 160, 80}, {"Play_Button.png", 200, 90},     {"main_BG.png", 768, 1024},
-    {"main_Character.png", 300, 600},   {"Tittle_01.png", 500, 200},      {"Play.png", 220, 100},
-    {"more_button.png", 180, 80},       {"Games_Trailer_02.png", 120, 120}, {"level_BG.png", 768, 1024},
-    {"More (1).png", 100, 100},         {"Spa.png", 300, 250},            {"MakeUp.png", 300, 250},
-    {"DeressUp.png", 300, 250},         {"Back_Button.png", 80, 80},      {"makeover_BG.png", 768, 1024},
-    {"dressup_bg.png", 768, 1024},      {"golden_particle.png", 16, 16},
+    {"Portrait_BG.png", 768, 1024},
+    {"Portrait_Pic.png", 300, 500},
+    {"Portrait_Tittle.png", 400, 150},
+    {"More_Games_Button.png", 160, 80},
+    {"Play_Button.png", 200, 90},
+    {"main_BG.png", 768, 1024},
+    {"main_Character.png", 300, 600},
+    {"Tittle_01.png", 500, 200},
+    {"Play.png", 220, 100},
+    {"more_button.png", 180, 80},
+    {"Games_Trailer_02.png", 120, 120},
+    {"level_BG.png", 768, 1024},
+    {"More (1).png", 100, 100},
+    {"Spa.png", 300, 250},
+    {"MakeUp.png", 300, 250},
+    {"DeressUp.png", 300, 250},
+    {"Back_Button.png", 80, 80},
+    {"makeover_BG.png", 768, 1024},
+    {"dressup_bg.png", 768, 1024},
+    {"golden_particle.png", 16, 16},
 };
 
 inline constexpr const char* front_sounds[] = {"All Fall Down.mp3", "Button_Click.mp3", "welcome.mp3"};

@@ -32,15 +32,16 @@ struct entry_row {
 };
 
 constexpr entry_row title_entry[] = {
-    {0.3, "character_sprite", "y", 317},  {0.2, "title_sprite", "scale_x", 1.1}, {0.4, "title_sprite", "scale_x", 1},
-    {0.9, "title_sprite", "rotation", -360}, {1.3, "title_sprite", "scale_x", 1}, {0.5, "play_button", "x", 590},
-    {0.5, "play_button", "y", 397},       {0.7, "play_button", "scale_x", 1.1},  {0.9, "play_button", "scale_x", 1},
-    {0.5, "more_button", "y", 204},       {0.0, "trailer_menu", "x", 666},       {0.0, "trailer_menu", "z", 1},
+    {0.3, "character_sprite", "y", 317},     {0.2, "title_sprite", "scale_x", 1.1}, {0.4, "title_sprite", "scale_x", 1},
+    {0.9, "title_sprite", "rotation", -360}, {1.3, "title_sprite", "scale_x", 1},   {0.5, "play_button", "x", 590},
+    {0.5, "play_button", "y", 397},          {0.7, "play_button", "scale_x", 1.1},  {0.9, "play_button", "scale_x", 1},
+    {0.5, "more_button", "y", 204},          {0.0, "trailer_menu", "x", 666},       {0.0, "trailer_menu", "z", 1},
 };
 
 TEST(title_screen, entry_animations_land_on_their_marks) {
     std::vector<entry_row> rows(std::begin(title_entry), std::end(title_entry));
-    std::stable_sort(rows.begin(), rows.end(), [](const entry_row& a, const entry_row& b) { return a.after < b.after; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const entry_row& a, const entry_row& b) { return a.after < b.after; });
     scenario s;
     to_title(s);
     long long frame = 1;  // the tap ran the title's first frame
@@ -182,8 +183,10 @@ struct sign_row {
 };
 
 constexpr sign_row hub_taps[] = {
-    {"tap 192 773", "makeover_section", true}, {"tap 576 773", "makeup_section", true},
-    {"tap 376 348", "dressup_section", true},  {"tap 50 50", "HelloWorld", true},
+    {"tap 192 773", "makeover_section", true},
+    {"tap 576 773", "makeup_section", true},
+    {"tap 376 348", "dressup_section", true},
+    {"tap 50 50", "HelloWorld", true},
     {"back", "HelloWorld", false},
 };
 

@@ -21,10 +21,9 @@ struct timeline_row {
 // timer starts at 2.5 s and ticks every 6th frame from 2.6 s; 90 % at 11.5 s; the slide-in starts
 // on the tick at 11.6 s and ends exactly 1.0 s later.
 constexpr timeline_row timeline[] = {
-    {59, 0.0, false, 0, 1200},  {60, 0.0, false, 0, 1200},   {90, 1.0, false, 0, 1200},
-    {120, 0.0, false, 0, 1200}, {150, 1.0, false, 0, 1200},  {155, 1.0, false, 0, 1200},
-    {156, 1.0, true, 1, 1200},  {161, 1.0, true, 1, 1200},   {162, 1.0, true, 2, 1200},
-    {689, 1.0, true, 89, 1200}, {690, 1.0, true, 90, 1200},  {696, 1.0, true, 90, 1200},
+    {59, 0.0, false, 0, 1200},  {60, 0.0, false, 0, 1200},  {90, 1.0, false, 0, 1200},  {120, 0.0, false, 0, 1200},
+    {150, 1.0, false, 0, 1200}, {155, 1.0, false, 0, 1200}, {156, 1.0, true, 1, 1200},  {161, 1.0, true, 1, 1200},
+    {162, 1.0, true, 2, 1200},  {689, 1.0, true, 89, 1200}, {690, 1.0, true, 90, 1200}, {696, 1.0, true, 90, 1200},
     {756, 1.0, true, 90, 657},  {1200, 1.0, true, 90, 657},
 };
 

@@ -35,7 +35,8 @@ inline std::map<std::string, std::string> split_json_object(const std::string& l
     std::size_t i = 1;
     while (i < line.size()) {
         const auto key_start = line.find('"', i);
-        if (key_start == std::string::npos) break;
+        if (key_start == std::string::npos)
+            break;
         const auto key_end = line.find('"', key_start + 1);
         const std::string key = line.substr(key_start + 1, key_end - key_start - 1);
         std::size_t v = line.find(':', key_end) + 1;
@@ -46,16 +47,22 @@ inline std::map<std::string, std::string> split_json_object(const std::string& l
         for (; e < line.size(); ++e) {
             const char c = line[e];
             if (in_string) {
-                if (c == '\\') ++e;
-                else if (c == '"') in_string = false;
+                if (c == '\\')
+                    ++e;
+                else if (c == '"')
+                    in_string = false;
                 continue;
             }
-            if (c == '"') in_string = true;
-            else if (c == '[' || c == '{') ++depth;
+            if (c == '"')
+                in_string = true;
+            else if (c == '[' || c == '{')
+                ++depth;
             else if (c == ']' || c == '}') {
-                if (depth == 0) break;
+                if (depth == 0)
+                    break;
                 --depth;
-            } else if (c == ',' && depth == 0) break;
+            } else if (c == ',' && depth == 0)
+                break;
         }
         out[key] = line.substr(v, e - v);
         i = e + 1;
@@ -70,7 +77,8 @@ public:
     explicit scenario(int frame_width = 768, int frame_height = 1024,
                       const std::function<void(fixture_pack&)>& adjust = {}) {
         write_front_pack(pack_);
-        if (adjust) adjust(pack_);
+        if (adjust)
+            adjust(pack_);
         driver::options opts;
         opts.asset_dir = pack_.dir();
         opts.frame_width = frame_width;
@@ -126,7 +134,8 @@ public:
             const auto& e = all[i];
             std::string label = e.ev;
             for (const char* key : {"name", "file", "text"}) {
-                if (const std::string t = e.text(key); !t.empty()) label += ":" + t;
+                if (const std::string t = e.text(key); !t.empty())
+                    label += ":" + t;
             }
             out.push_back(label);
         }

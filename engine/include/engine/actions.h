@@ -26,6 +26,10 @@ public:
 
     bool done() const { return done_; }
 
+    // Ends the action where it stands (stop_all_actions). A sequence or repeat stops the part it is
+    // running too, so none of the rest runs, even when the stop comes from one of its own call-backs.
+    virtual void stop() { done_ = true; }
+
     // Seconds from start to end; infinite for repeat-forever.
     virtual double duration() const = 0;
 

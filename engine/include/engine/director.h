@@ -41,8 +41,8 @@ struct touch_input {
 
 // Everything a director needs from the program around it.
 struct director_config {
-    audio* sound = nullptr;          // required
-    host* services = nullptr;        // required
+    audio* sound = nullptr;           // required
+    host* services = nullptr;         // required
     std::filesystem::path asset_dir;  // where images and particle descriptions are read
     image_decoder decoder = decode_png_file;
 };

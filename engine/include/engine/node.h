@@ -53,7 +53,10 @@ public:
     void set_scale_x(float s) { scale_x_ = s; }
     void set_scale_y(float s) { scale_y_ = s; }
     void set_scale(float s) { scale_x_ = scale_y_ = s; }
-    void set_scale(float sx, float sy) { scale_x_ = sx; scale_y_ = sy; }
+    void set_scale(float sx, float sy) {
+        scale_x_ = sx;
+        scale_y_ = sy;
+    }
 
     // Rotation in degrees, positive clockwise; default 0.
     float rotation() const { return rotation_; }

@@ -18,8 +18,8 @@ struct image {
 // One image of the texture cache. The cache owns it for the director's lifetime; sprites keep plain
 // pointers. Renderers upload `pixels` and upload again whenever `generation` changes.
 struct texture {
-    std::string name;         // bare asset name it was loaded from
-    engine::image pixels;     // empty when the file was missing or unreadable
+    std::string name;              // bare asset name it was loaded from
+    engine::image pixels;          // empty when the file was missing or unreadable
     std::uint32_t generation = 0;  // bumped by every reload
 
     int width() const { return pixels.width; }

@@ -48,9 +48,9 @@ void write_node(std::ostream& out, const node& n, int depth) {
             ", \"height\": " + json_number(n.content_size().height) + ", \"scale_x\": " + json_number(n.scale_x()) +
             ", \"scale_y\": " + json_number(n.scale_y()) + ", \"rotation\": " + json_number(n.rotation()) +
             ", \"opacity\": " + std::to_string(n.opacity()) + ", \"visible\": " + (n.visible() ? "true" : "false") +
-            ", \"z\": " + std::to_string(n.z_order()) + ", \"flip_x\": " + (flip ? "true" : "false") +
-            ", \"box\": [" + json_number(box.origin.x) + ", " + json_number(box.origin.y) + ", " +
-            json_number(box.extent.width) + ", " + json_number(box.extent.height) + "]";
+            ", \"z\": " + std::to_string(n.z_order()) + ", \"flip_x\": " + (flip ? "true" : "false") + ", \"box\": [" +
+            json_number(box.origin.x) + ", " + json_number(box.origin.y) + ", " + json_number(box.extent.width) + ", " +
+            json_number(box.extent.height) + "]";
     if (n.kind() == node_kind::menu_item) {
         line += std::string(", \"enabled\": ") + (static_cast<const menu_item&>(n).enabled() ? "true" : "false");
     }
