@@ -112,15 +112,18 @@ bool parse_particle_description(std::string_view text, particle_description& out
         }
         const std::string_view name = key_text;
         bool ok = true;
+        const std::string_view tag = value->Name();
         if (name == "texture") {
             const char* s = value->GetText();
+            ok = tag == "string";
             d.texture = s != nullptr ? s : "";
         } else if (name == "max_particles") {
             float v = 0;
             ok = read_real(value, v);
             d.max_particles = static_cast<int>(std::clamp(v, 1.0F, 10000.0F));  // clamped before the cast
         } else if (name == "blend_additive") {
-            d.blend_additive = std::string_view(value->Name()) == "true";
+            ok = tag == "true" || tag == "false";
+            d.blend_additive = tag == "true";
         } else if (auto r = std::find_if(std::begin(real_keys), std::end(real_keys),
                                          [&](const real_key& k) { return k.key == name; });
                    r != std::end(real_keys)) {

@@ -7,6 +7,12 @@
 
 namespace engine {
 
+namespace {
+// Sums of 1/60 s steps, and durations given as floats, land a hair off: within a microsecond (or a
+// millionth of a particle) the emission is due on this frame, as actions and timers are.
+constexpr double epsilon = 1e-6;
+}  // namespace
+
 std::unique_ptr<particle_system> particle_system::create(director& dir, std::string_view file) {
     particle_description description;
     std::string text;
@@ -98,7 +104,7 @@ void particle_system::update(double dt) {
     const auto step = static_cast<float>(dt);
     if (active_ && description_.emission_rate > 0.0F) {
         emit_counter_ += dt * description_.emission_rate;
-        while (emit_counter_ >= 1.0) {
+        while (emit_counter_ + epsilon >= 1.0) {
             emit_counter_ -= 1.0;
             if (static_cast<int>(particles_.size()) < description_.max_particles) {
                 emit_one();
@@ -107,7 +113,7 @@ void particle_system::update(double dt) {
     }
     if (active_) {
         elapsed_ += dt;
-        if (duration_ >= 0.0F && elapsed_ >= duration_) {
+        if (duration_ >= 0.0F && elapsed_ + epsilon >= duration_) {
             active_ = false;
         }
     }

@@ -1,0 +1,362 @@
+#include "support.h"
+
+#include <engine/particles.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::particle_description;
+using engine_test::harness;
+using engine_test::probe;
+
+std::string plist(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + body +
+           "</dict>\n</plist>\n";
+}
+
+std::string real(const char* key, const char* value) {
+    return std::string("<key>") + key + "</key><real>" + value + "</real>\n";
+}
+
+TEST(particle_description_parse, an_empty_dict_gives_the_documented_defaults) {
+    particle_description d;
+    d.life = 42;  // overwritten
+    std::string error;
+    ASSERT_TRUE(engine::parse_particle_description(plist(""), d, error)) << error;
+    EXPECT_EQ(d.texture, "");
+    EXPECT_EQ(d.max_particles, 100);
+    EXPECT_EQ(d.duration, -1.0F);
+    EXPECT_EQ(d.emission_rate, 10.0F);
+    EXPECT_EQ(d.life, 1.0F);
+    EXPECT_EQ(d.life_variance, 0.0F);
+    EXPECT_EQ(d.angle, 90.0F);
+    EXPECT_EQ(d.speed, 0.0F);
+    EXPECT_EQ(d.gravity_x, 0.0F);
+    EXPECT_EQ(d.gravity_y, 0.0F);
+    EXPECT_EQ(d.start_size, 16.0F);
+    EXPECT_EQ(d.end_size, -1.0F);
+    EXPECT_EQ(d.start_spin, 0.0F);
+    EXPECT_EQ(d.end_spin, 0.0F);
+    EXPECT_EQ(d.start_color.a, 1.0F);
+    EXPECT_EQ(d.start_color_variance.r, 0.0F);
+    EXPECT_EQ(d.end_color.r, 1.0F);
+    EXPECT_EQ(d.end_color.a, 0.0F);
+    EXPECT_FALSE(d.blend_additive);
+}
+
+TEST(particle_description_parse, reads_every_key) {
+    const std::string text = plist(
+        "<key>texture</key><string>spark.png</string>\n"
+        "<key>max_particles</key><integer>250</integer>\n"
+        "<key>emitterType</key><integer>0</integer>\n"  // not ours: ignored
+        "<key>sourcePositionx</key><string>whatever</string>\n" +
+        real("duration", "0.5") + real("emission_rate", "120") + real("life", "0.8") + real("life_variance", "0.1") +
+        real("angle", "45") + real("angle_variance", "180") + real("speed", "160") + real("speed_variance", "20") +
+        real("gravity_x", "-5") + real("gravity_y", "-300") + real("position_variance_x", "7") +
+        real("position_variance_y", "8") + real("start_size", "24") + real("start_size_variance", "2") +
+        real("end_size", "4") + real("end_size_variance", "1") + real("start_spin", "10") +
+        real("start_spin_variance", "11") + real("end_spin", "12") + real("end_spin_variance", "13") +
+        "<key>start_color</key><array><real>1</real><real>0.9</real><real>0.3</real><real>1</real></array>\n"
+        "<key>start_color_variance</key><array><real>0</real><real>0.1</real><real>0.2</real><real>0</real></array>\n"
+        "<key>end_color</key><array><real>0.5</real><real>0.25</real><real>0</real><real>0</real></array>\n"
+        "<key>end_color_variance</key><array><integer>0</integer><real>0</real><real>0</real><real>0.5</real></array>\n"
+        "<key>blend_additive</key><true/>\n");
+    particle_description d;
+    std::string error;
+    ASSERT_TRUE(engine::parse_particle_description(text, d, error)) << error;
+    EXPECT_EQ(d.texture, "spark.png");
+    EXPECT_EQ(d.max_particles, 250);
+    EXPECT_EQ(d.duration, 0.5F);
+    EXPECT_EQ(d.emission_rate, 120.0F);
+    EXPECT_EQ(d.life, 0.8F);
+    EXPECT_EQ(d.life_variance, 0.1F);
+    EXPECT_EQ(d.angle, 45.0F);
+    EXPECT_EQ(d.angle_variance, 180.0F);
+    EXPECT_EQ(d.speed, 160.0F);
+    EXPECT_EQ(d.speed_variance, 20.0F);
+    EXPECT_EQ(d.gravity_x, -5.0F);
+    EXPECT_EQ(d.gravity_y, -300.0F);
+    EXPECT_EQ(d.position_variance_x, 7.0F);
+    EXPECT_EQ(d.position_variance_y, 8.0F);
+    EXPECT_EQ(d.start_size, 24.0F);
+    EXPECT_EQ(d.start_size_variance, 2.0F);
+    EXPECT_EQ(d.end_size, 4.0F);
+    EXPECT_EQ(d.end_size_variance, 1.0F);
+    EXPECT_EQ(d.start_spin, 10.0F);
+    EXPECT_EQ(d.start_spin_variance, 11.0F);
+    EXPECT_EQ(d.end_spin, 12.0F);
+    EXPECT_EQ(d.end_spin_variance, 13.0F);
+    EXPECT_EQ(d.start_color.g, 0.9F);
+    EXPECT_EQ(d.start_color.b, 0.3F);
+    EXPECT_EQ(d.start_color_variance.b, 0.2F);
+    EXPECT_EQ(d.end_color.r, 0.5F);
+    EXPECT_EQ(d.end_color.g, 0.25F);
+    EXPECT_EQ(d.end_color_variance.a, 0.5F);
+    EXPECT_TRUE(d.blend_additive);
+}
+
+TEST(particle_description_parse, max_particles_is_kept_between_1_and_10000) {
+    struct row {
+        const char* text;
+        int expected;
+    };
+    static constexpr row rows[] = {{"250", 250},    {"0", 1},     {"-5", 1},   {"50000", 10000},
+                                   {"1e30", 10000}, {"-1e30", 1}, {"12.7", 12}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        particle_description d;
+        std::string error;
+        ASSERT_TRUE(engine::parse_particle_description(
+            plist(std::string("<key>max_particles</key><integer>") + r.text + "</integer>\n"), d, error))
+            << error;
+        EXPECT_EQ(d.max_particles, r.expected);
+    }
+}
+
+TEST(particle_description_parse, text_that_is_not_a_description_is_refused_with_an_error) {
+    static constexpr const char* texts[] = {
+        "",
+        "not XML at all",
+        "<plist><dict><key>life</key><real>1</real>",  // never closed
+        "<plist><dict></plist>",
+        "<dict><key>life</key><real>1</real></dict>",  // no plist
+        "<plist version=\"1.0\"></plist>",             // no dict
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        particle_description d;
+        std::string error;
+        EXPECT_FALSE(engine::parse_particle_description(text, d, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(particle_description_parse, a_bad_value_is_refused_naming_its_key) {
+    struct row {
+        const char* key;
+        const char* body;
+    };
+    static constexpr row rows[] = {
+        {"life", "<key>life</key><string>long</string>\n"},
+        {"angle", "<key>angle</key><real>abc</real>\n"},
+        {"speed", "<key>speed</key><real></real>\n"},
+        {"gravity_x", "<key>gravity_x</key><real>nan</real>\n"},
+        {"emission_rate", "<key>emission_rate</key><real>inf</real>\n"},
+        {"duration", "<key>duration</key><true/>\n"},
+        {"blend_additive", "<key>blend_additive</key><string>yes</string>\n"},
+        {"texture", "<key>texture</key><real>3</real>\n"},
+        {"max_particles", "<key>max_particles</key><string>many</string>\n"},
+        {"max_particles", "<key>max_particles</key><integer>nan</integer>\n"},
+        {"start_color", "<key>start_color</key><array><real>1</real><real>1</real><real>1</real></array>\n"},
+        {"end_color", "<key>end_color</key><real>1</real>\n"},
+        {"end_color_variance",
+         "<key>end_color_variance</key><array><real>0</real><string>x</string><real>0</real><real>0</real></array>\n"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.body);
+        particle_description d;
+        std::string error;
+        EXPECT_FALSE(engine::parse_particle_description(plist(r.body), d, error));
+        EXPECT_NE(error.find(r.key), std::string::npos) << error;
+    }
+}
+
+// A burst that counts how many of its kind are alive.
+class watched_system : public engine::particle_system {
+public:
+    watched_system(engine::director& d, const particle_description& desc, int& alive)
+        : particle_system(d, "watched", desc), alive_(alive) {
+        ++alive_;
+    }
+    ~watched_system() override { --alive_; }
+
+private:
+    int& alive_;
+};
+
+particle_description burst(float duration) {
+    particle_description d;
+    d.duration = duration;
+    d.emission_rate = 60;
+    d.life = 0.2F;
+    d.speed = 100;
+    d.angle_variance = 180;
+    return d;
+}
+
+TEST(particle_burst, removes_itself_once_emission_ended_and_its_particles_died) {
+    harness h;
+    int alive = 0;
+    auto* b = h.add(std::make_unique<watched_system>(h.dir(), burst(0.1F), alive));
+    b->set_position({384, 512});
+    std::size_t most = 0;
+    int removed_at = 0;
+    for (int frame = 1; frame <= 120 && removed_at == 0; ++frame) {
+        h.frames(1);
+        if (h.scene().children().empty()) {
+            removed_at = frame;
+        } else {
+            most = std::max(most, b->particles().size());
+        }
+    }
+    EXPECT_GE(most, 5U) << "it did emit";
+    // Emits for 0.1 s, and its last particle lives 0.2 s more.
+    EXPECT_GE(removed_at, 17);
+    EXPECT_LE(removed_at, 21);
+    EXPECT_EQ(alive, 1) << "detached in that frame, destroyed at the next";
+    h.frames(1);
+    EXPECT_EQ(alive, 0);
+}
+
+TEST(particle_burst, created_from_timers_while_others_finish_all_go_away) {
+    harness h;
+    int alive = 0;
+    int created = 0;
+    std::size_t most_alive = 0;
+    auto* spawner = h.add(std::make_unique<probe>(h.dir()));
+    spawner->on_tick = [&](probe& self) {
+        most_alive = std::max(most_alive, static_cast<std::size_t>(alive));
+        if (self.ticks.size() > 60) {
+            self.unschedule(&probe::tick);
+            return;
+        }
+        // One straight into the scene, one under the spawner.
+        auto* top =
+            self.dir().running_scene()->add_child(std::make_unique<watched_system>(self.dir(), burst(0.05F), alive));
+        top->set_position({static_cast<float>(created % 7) * 100.0F, 500.0F});
+        self.add_child(std::make_unique<watched_system>(self.dir(), burst(0.1F), alive), -1);
+        created += 2;
+    };
+    spawner->schedule(&probe::tick, 0.05F);
+    h.frames(300);
+    EXPECT_EQ(created, 120);
+    EXPECT_GT(most_alive, 4U) << "bursts overlapped";
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(h.scene().children().size(), 1U);
+    EXPECT_TRUE(spawner->children().empty());
+}
+
+TEST(particle_burst, emits_for_exactly_its_duration) {
+    struct row {
+        float duration;
+        float rate;
+        std::size_t emitted;
+    };
+    static constexpr row rows[] = {{0.5F, 120, 60}, {0.1F, 60, 6}, {1.0F, 10, 10}, {2.0F, 15, 30}, {0.25F, 4, 1}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.duration << " s at " << r.rate << " a second");
+        harness h;
+        int alive = 0;
+        particle_description d = burst(r.duration);
+        d.emission_rate = r.rate;
+        d.life = 10;  // none dies meanwhile
+        d.max_particles = 1000;
+        auto* s = h.add(std::make_unique<watched_system>(h.dir(), d, alive));
+        h.frames(static_cast<int>(r.duration * 60.0F) + 30);
+        EXPECT_FALSE(s->active());
+        EXPECT_EQ(s->particles().size(), r.emitted);
+    }
+}
+
+TEST(particle_system, an_endless_one_is_never_removed) {
+    harness h;
+    int alive = 0;
+    auto* s = h.add(std::make_unique<watched_system>(h.dir(), burst(-1.0F), alive));
+    h.frames(600);
+    EXPECT_EQ(s->parent(), &h.scene());
+    EXPECT_TRUE(s->active());
+    EXPECT_FALSE(s->particles().empty());
+    s->stop_system();
+    h.frames(600);
+    EXPECT_TRUE(s->finished());
+    EXPECT_EQ(s->parent(), &h.scene()) << "stopped by hand, it stays for the game to remove";
+    EXPECT_EQ(alive, 1);
+}
+
+TEST(particle_system, from_a_missing_or_bad_file_emits_nothing_and_warns_once) {
+    struct row {
+        const char* file;
+        const char* content;  // null: no file
+    };
+    static constexpr row rows[] = {{"nowhere.plist", nullptr},
+                                   {"broken.plist", "<plist><dict>"},
+                                   {"bad_value.plist", "<plist><dict><key>life</key><string>x</string></dict></plist>"},
+                                   {"../escape.plist", nullptr}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.file);
+        harness h;
+        if (r.content != nullptr) {
+            h.assets.file(r.file, r.content);
+        }
+        auto sys = engine::particle_system::create(h.dir(), r.file);
+        ASSERT_NE(sys, nullptr);
+        EXPECT_EQ(sys->file(), r.file);
+        auto* s = h.add(std::move(sys));
+        for (int i = 0; i < 30 && s->parent() != nullptr; ++i) {
+            h.frames(1);
+            EXPECT_TRUE(s->particles().empty());
+        }
+        h.frames(2);
+        const auto warnings = h.warnings();
+        ASSERT_EQ(warnings.size(), 1U);
+        EXPECT_NE(warnings[0].find(r.file), std::string::npos) << warnings[0];
+    }
+}
+
+TEST(particle_system, reads_its_description_and_texture_from_the_asset_folder) {
+    harness h;
+    h.assets.image("spark.png", 8, 8);
+    h.assets.file("sparks.plist", plist("<key>texture</key><string>spark.png</string>\n" + real("duration", "0.25") +
+                                        real("emission_rate", "40")));
+    auto s = engine::particle_system::create(h.dir(), "sparks.plist");
+    EXPECT_EQ(s->description().emission_rate, 40.0F);
+    EXPECT_EQ(s->duration(), 0.25F);
+    ASSERT_NE(s->get_texture(), nullptr);
+    EXPECT_EQ(s->get_texture()->width(), 8);
+    EXPECT_TRUE(h.warnings().empty());
+}
+
+// Bits of every particle's position, to compare two runs exactly.
+std::vector<std::uint32_t> particle_bits(const engine::particle_system& s) {
+    std::vector<std::uint32_t> out;
+    for (const auto& p : s.particles()) {
+        out.push_back(std::bit_cast<std::uint32_t>(p.position.x));
+        out.push_back(std::bit_cast<std::uint32_t>(p.position.y));
+        out.push_back(std::bit_cast<std::uint32_t>(p.size_start));
+        out.push_back(std::bit_cast<std::uint32_t>(p.life));
+    }
+    return out;
+}
+
+TEST(particle_system, two_directors_running_the_same_burst_agree_exactly) {
+    particle_description d = burst(0.5F);
+    d.life_variance = 0.1F;
+    d.speed_variance = 40;
+    d.position_variance_x = 10;
+    d.position_variance_y = 5;
+    d.start_size_variance = 4;
+    d.gravity_y = -200;
+    auto run = [&d](int frames) {
+        harness h;
+        int alive = 0;
+        h.add(std::make_unique<watched_system>(h.dir(), d, alive));  // takes the first seed, as in the game
+        auto* s = h.add(std::make_unique<watched_system>(h.dir(), d, alive));
+        s->set_position({300, 400});
+        s->set_rotation(30);
+        h.frames(frames);
+        return particle_bits(*s);
+    };
+    const auto first = run(40);
+    const auto second = run(40);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+    // And the variances do vary.
+    EXPECT_NE(first[0], first[4]);
+}
+
+}  // namespace
