@@ -124,7 +124,8 @@ private:
 class animate_action final : public interval_action {
 public:
     animate_action(std::vector<std::string> frames, double delay)
-        : interval_action(delay * static_cast<double>(frames.size())), frames_(std::move(frames)),
+        : interval_action(delay * static_cast<double>(frames.size())),
+          frames_(std::move(frames)),
           delay_(std::max(0.0, delay)) {}
     void start(node& t) override {
         interval_action::start(t);

@@ -1,0 +1,64 @@
+// The generated asset pack against the game: a full headless run through every screen that exists
+// asks for no image, particle description or sound the pack lacks.
+
+#include "driver/driver.h"
+#include "driver/script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+TEST(asset_pack, every_screen_finds_all_its_assets) {
+    salon::driver::options opts;
+    opts.asset_dir = SALON_ASSET_DIR;
+    salon::driver::headless_driver driver(opts);
+    std::istringstream script(R"(
+        wait 12.6
+        tap 657 228         # More on the loading screen
+        tap 657 405         # on to the title
+        wait 1.5
+        tap 590 397         # on to the hub
+        wait 1
+        tap 192 773         # spa
+        wait 2
+        back
+        wait 1
+        tap 576 773         # makeup
+        wait 2
+        back
+        wait 1
+        tap 376 348         # dress-up
+        wait 2
+        back
+        wait 1
+        tap 50 50           # back to the title
+        wait 1
+    )");
+    const auto parsed = salon::driver::parse_script(script);
+    ASSERT_FALSE(parsed.error.has_value());
+    std::vector<std::string> seen;
+    for (const auto& c : parsed.commands) {
+        driver.play(c);
+        if (c.what == salon::driver::command::verb::wait) {
+            std::ostringstream dump;
+            driver.write_dump(dump);
+            // Every drawn image has a size: none came out empty.
+            std::istringstream lines(dump.str());
+            for (std::string line; std::getline(lines, line);) {
+                if (line.find("\"image\": \"\"") == std::string::npos && line.find("\"image\"") != std::string::npos) {
+                    EXPECT_EQ(line.find("\"width\": 0,"), std::string::npos) << line;
+                }
+            }
+        }
+    }
+    for (const auto& e : driver.events().of("scene")) seen.push_back(e.text("name"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"lodingscreen", "HelloWorld", "level_screen", "makeover_section",
+                                              "level_screen", "makeup_section", "level_screen", "dressup_section",
+                                              "level_screen", "HelloWorld"}));
+    for (const auto& w : driver.events().of("warning")) ADD_FAILURE() << w.text("text");
+}
+
+}  // namespace
