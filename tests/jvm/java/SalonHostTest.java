@@ -1,0 +1,367 @@
+import java.io.File;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Objects;
+import salon.host.SalonNative;
+import salon.host.SalonNative.Event;
+
+/**
+ * Drives the game through libsalon_jni inside this JVM, as a phone's activity and renderer would,
+ * and checks what reached Java through the host class's callbacks. A process holds one game, so
+ * the checks run as one story: calls before the surface, launch, the loading screen, the title,
+ * the section hub, the lifecycle, bad input, back to the title and out, calls after the end.
+ *
+ * <p>Usage: {@code java -Djava.library.path=DIR [-Dsalon.adUnit=ID] -cp JAR SalonHostTest ASSETS}
+ * where DIR holds libsalon_jni and ASSETS is the game's asset pack. Exit status 0 when every check
+ * holds, 1 with a FAIL line naming the first that does not.
+ */
+public final class SalonHostTest {
+    private static final double FRAME = 1.0 / 60.0;
+    // The surface: at 768 x 1024 show-all has scale 1 and no bands, so a design point (x, y) with
+    // its origin bottom left is the view pixel (x, 1024 - y).
+    private static final int WIDTH = 768;
+    private static final int HEIGHT = 1024;
+    private static final String MUSIC = "music loop All Fall Down.mp3";
+
+    private SalonHostTest() {}
+
+    private static final class Failure extends RuntimeException {
+        private static final long serialVersionUID = 1L;
+
+        Failure(String message) {
+            super(message);
+        }
+    }
+
+    private enum Phase { BEGIN, MOVE, END, CANCEL }
+
+    public static void main(String[] args) throws InterruptedException {
+        if (args.length != 1) {
+            System.err.println("usage: java -Djava.library.path=DIR -cp JAR SalonHostTest ASSET_DIR");
+            System.exit(2);
+        }
+        try {
+            File assets = new File(args[0]);
+            if (!assets.isDirectory()) {
+                throw new Failure("no asset pack at " + assets + " (the assets target builds it)");
+            }
+            SalonNative.load(libraryFile(), assets.getAbsolutePath());
+
+            callsBeforeTheSurface();
+            badSurfaces();
+            launch();
+            loadingScreen();
+            title();
+            hub();
+            lifecycle();
+            badTouches();
+            throwingCallback();
+            backToTheTitleAndOut();
+            callsAfterTheEnd();
+
+            List<Event> all = SalonNative.events();
+            expect(count(all, "audio", MUSIC) == 1, "the music started exactly once in the whole run", all);
+            expect(count(all, "terminateProcess", "") == 1, "exactly one termination request", all);
+        } catch (Failure f) {
+            System.err.println("FAIL: " + f.getMessage());
+            System.exit(1);
+        }
+        System.out.println("SalonHostTest: every check passed");
+    }
+
+    // --- the story ---------------------------------------------------------------------------
+
+    private record Call(String name, Runnable run) {}
+
+    private static void callsBeforeTheSurface() {
+        List<Call> calls = List.of(
+                new Call("nativeTouchesBegin", () -> touch(Phase.BEGIN, 100, 100)),
+                new Call("nativeTouchesEnd", () -> touch(Phase.END, 100, 100)),
+                new Call("nativeKeyBack", SalonNative::nativeKeyBack),
+                new Call("nativeRender", () -> SalonNative.nativeRender(FRAME)),
+                new Call("nativeOnPause", SalonNative::nativeOnPause),
+                new Call("nativeOnResume", SalonNative::nativeOnResume));
+        for (Call c : calls) {
+            int m = mark();
+            c.run().run();
+            expectOnlyWarning(since(m), c.name() + " before the surface", c.name() + " before the surface exists");
+        }
+    }
+
+    private static void badSurfaces() {
+        int[][] sizes = {{0, 1024}, {768, 0}, {-768, 1024}, {768, -1}, {0, 0}};
+        for (int[] s : sizes) {
+            String call = "nativeInit(" + s[0] + ", " + s[1] + ")";
+            int m = mark();
+            SalonNative.nativeInit(s[0], s[1]);
+            expectOnlyWarning(since(m), call, call + " refused");
+        }
+        // None of them launched the game.
+        int m = mark();
+        touch(Phase.BEGIN, 100, 100);
+        expectOnlyWarning(since(m), "a touch after the refused surfaces", "before the surface exists");
+    }
+
+    private static void launch() {
+        int m = mark();
+        SalonNative.nativeInit(WIDTH, HEIGHT);
+        List<Event> w = since(m);
+        expect(texts(w, "audio").equals(List.of(MUSIC, "music_volume 1", "effects_volume 1")),
+                "launch starts the music, then sets both volumes to 1", w);
+        noWarnings(w, "launch");
+    }
+
+    private static void loadingScreen() {
+        // At 3 s the buttons are still off screen. Each event carries two fingers; the screen
+        // uses one of them, so one ended event gives one log line, at one of the two points.
+        seconds(3);
+        int m = mark();
+        touch(Phase.BEGIN, 100, 100, 300, 600);
+        touch(Phase.MOVE, 110, 110, 310, 610);
+        touch(Phase.END, 120, 120, 320, 620);
+        touch(Phase.CANCEL, 120, 120, 320, 620);
+        List<Event> w = since(m);
+        expect(w.size() == 1 && w.get(0).kind().equals("log")
+                        && List.of("x==>120.000000,y==>120.000000", "x==>320.000000,y==>620.000000")
+                                .contains(w.get(0).text()),
+                "two-finger events: one log line at one of the fingers on touch end, nothing else", w);
+
+        // The bar is full and both buttons have slid in by 12.6 s.
+        seconds(10);
+        m = mark();
+        tap(657, 228);
+        w = since(m);
+        expect(w.equals(List.of(new Event("audio", "effect once Button_Click.mp3"),
+                        new Event("openUrl", "Chartboost_othergames"),
+                        new Event("log", "x==>657.000000,y==>228.000000"))),
+                "More on the loading screen: the click, the more-games command, the touch-end line", w);
+
+        m = mark();
+        tap(657, 405);
+        seconds(1.1);
+        w = since(m);
+        expect(count(w, "log", "x==>657.000000,y==>405.000000") == 1, "Play logs its touch end", w);
+        expect(count(w, "audio", "effect once welcome.mp3") == 1, "Play opens the title (its welcome)", w);
+        noWarnings(w, "opening the title");
+    }
+
+    private static void title() throws InterruptedException {
+        // A call from a thread that is not the renderer's is refused: had it gone through, the
+        // back key on the title would have ended the game.
+        int m = mark();
+        Thread other = new Thread(SalonNative::nativeKeyBack, "not-the-renderer");
+        other.start();
+        other.join();
+        frames(2);
+        expectOnlyWarning(since(m), "the back key from another thread", "nativeKeyBack from a thread other than");
+    }
+
+    private static void hub() {
+        String adUnit = System.getProperty("salon.adUnit", "");
+        int m = mark();
+        tap(590, 397);
+        List<Event> w = since(m);
+        expect(count(w, "audio", "effect once Button_Click.mp3") == 1, "the title's Play clicks", w);
+        seconds(0.6);
+        w = since(m);
+        expect(texts(w, "openUrl").equals(List.of(adUnit)),
+                "the hub opens 0.5 s after Play and asks for the ad unit \"" + adUnit + "\"", w);
+        noWarnings(w, "opening the hub");
+    }
+
+    private static void lifecycle() {
+        int m = mark();
+        SalonNative.nativeOnPause();
+        frames(30);
+        SalonNative.nativeOnResume();
+        List<Event> w = since(m);
+        expect(texts(w, "audio").equals(List.of("music_pause", "effects_pause", "music_resume", "effects_resume")),
+                "pause pauses the music and the effects, resume resumes both", w);
+
+        // The host lost its graphics context and built a new surface: graphics are reloaded, and
+        // nothing else happens: no second launch (music), no rebuilt hub (ad request).
+        m = mark();
+        SalonNative.nativeInit(WIDTH, HEIGHT);
+        frames(60);
+        w = since(m);
+        expect(w.isEmpty(), "a second surface reaches Java with nothing: no music start, no ad request", w);
+
+        m = mark();
+        SalonNative.nativeInit(0, HEIGHT);
+        expectOnlyWarning(since(m), "a bad second surface", "nativeInit(0, 1024) refused");
+    }
+
+    private record BadTouch(String what, int[] ids, float[] xs, float[] ys, String fault) {}
+
+    private static void badTouches() {
+        int[] one = {0};
+        int[] two = {0, 1};
+        float[] x1 = {384};
+        float[] y1 = {24};
+        float[] x2 = {384, 300};
+        float[] y2 = {24, 30};
+        List<BadTouch> cases = List.of(
+                new BadTouch("null ids", null, x1, y1, "null array: ids"),
+                new BadTouch("null xs and ys", one, null, null, "null array: xs ys"),
+                new BadTouch("empty arrays", new int[0], new float[0], new float[0], "no touches"),
+                new BadTouch("xs shorter", two, x1, y2, "different lengths (ids 2, xs 1, ys 2)"),
+                new BadTouch("ys longer", one, x1, y2, "different lengths (ids 1, xs 1, ys 2)"));
+        for (BadTouch c : cases) {
+            int m = mark();
+            SalonNative.nativeTouchesBegin(c.ids(), c.xs(), c.ys());
+            SalonNative.nativeTouchesEnd(c.ids(), c.xs(), c.ys());
+            List<Event> w = since(m);
+            expect(w.size() == 2
+                            && w.get(0).kind().equals("warning") && w.get(0).text().startsWith("nativeTouchesBegin: ")
+                            && w.get(1).kind().equals("warning") && w.get(1).text().startsWith("nativeTouchesEnd: ")
+                            && w.get(0).text().contains(c.fault()) && w.get(1).text().contains(c.fault()),
+                    "touches with " + c.what() + " are refused with \"" + c.fault() + "\"", w);
+        }
+        frames(1);
+    }
+
+    private static void throwingCallback() {
+        // The library clears what a callback threw and goes on; the next calls work as before.
+        SalonNative.throwFromNextLog();
+        int m = mark();
+        touch(Phase.END, 384, 1000);
+        frames(1);
+        touch(Phase.END, 384, 990);
+        List<Event> w = since(m);
+        expect(w.equals(List.of(new Event("log", "x==>384.000000,y==>1000.000000"),
+                        new Event("warning", "SalonNative.log threw; the exception was cleared"),
+                        new Event("log", "x==>384.000000,y==>990.000000"))),
+                "a throwing log callback is reported and the game goes on", w);
+    }
+
+    private static void backToTheTitleAndOut() {
+        int m = mark();
+        SalonNative.nativeKeyBack();
+        seconds(1.1);
+        List<Event> w = since(m);
+        expect(count(w, "audio", "effect once welcome.mp3") == 1 && count(w, "terminateProcess", "") == 0,
+                "the back key on the hub goes back to the title (its welcome), the game goes on", w);
+
+        m = mark();
+        SalonNative.nativeKeyBack();
+        frames(1);
+        w = since(m);
+        expect(w.equals(List.of(new Event("terminateProcess", ""))),
+                "the back key on the title ends the game: the host is asked to terminate", w);
+    }
+
+    private static void callsAfterTheEnd() {
+        int m = mark();
+        frames(3);
+        expectOnlyWarning(since(m), "frames after the end (said once)", "nativeRender after the game ended");
+
+        List<Call> calls = List.of(
+                new Call("nativeTouchesBegin", () -> touch(Phase.BEGIN, 590, 397)),
+                new Call("nativeKeyBack", SalonNative::nativeKeyBack),
+                new Call("nativeOnPause", SalonNative::nativeOnPause),
+                new Call("nativeInit(768, 1024)", () -> SalonNative.nativeInit(WIDTH, HEIGHT)));
+        for (Call c : calls) {
+            m = mark();
+            c.run().run();
+            expectOnlyWarning(since(m), c.name() + " after the end", c.name() + " after the game ended");
+        }
+    }
+
+    // --- driving the library -----------------------------------------------------------------
+
+    private static String libraryFile() {
+        String name = System.mapLibraryName("salon_jni");
+        String path = System.getProperty("java.library.path", "");
+        for (String dir : path.split(File.pathSeparator)) {
+            File f = new File(dir, name);
+            if (!dir.isEmpty() && f.isFile()) {
+                return f.getAbsolutePath();
+            }
+        }
+        throw new Failure("no " + name + " in java.library.path (" + path + ")");
+    }
+
+    private static void frames(int n) {
+        for (int i = 0; i < n; i++) {
+            SalonNative.nativeRender(FRAME);
+        }
+    }
+
+    private static void seconds(double s) {
+        frames((int) Math.round(s * 60));
+    }
+
+    /** One event with a finger per design point (x, y, x, y, ...), ids 0, 1, ... */
+    private static void touch(Phase phase, double... xy) {
+        int n = xy.length / 2;
+        int[] ids = new int[n];
+        float[] xs = new float[n];
+        float[] ys = new float[n];
+        for (int i = 0; i < n; i++) {
+            ids[i] = i;
+            xs[i] = (float) xy[2 * i];
+            ys[i] = (float) (HEIGHT - xy[2 * i + 1]);
+        }
+        switch (phase) {
+            case BEGIN -> SalonNative.nativeTouchesBegin(ids, xs, ys);
+            case MOVE -> SalonNative.nativeTouchesMove(ids, xs, ys);
+            case END -> SalonNative.nativeTouchesEnd(ids, xs, ys);
+            case CANCEL -> SalonNative.nativeTouchesCancel(ids, xs, ys);
+        }
+    }
+
+    /** A finger down, one frame, the finger up. */
+    private static void tap(double x, double y) {
+        touch(Phase.BEGIN, x, y);
+        frames(1);
+        touch(Phase.END, x, y);
+    }
+
+    // --- looking at what reached Java ------------------------------------------------------
+
+    private static int mark() {
+        return SalonNative.events().size();
+    }
+
+    private static List<Event> since(int mark) {
+        List<Event> all = SalonNative.events();
+        return all.subList(mark, all.size());
+    }
+
+    private static List<String> texts(List<Event> events, String kind) {
+        List<String> out = new ArrayList<>();
+        for (Event e : events) {
+            if (e.kind().equals(kind)) {
+                out.add(e.text());
+            }
+        }
+        return out;
+    }
+
+    private static long count(List<Event> events, String kind, String text) {
+        return events.stream().filter(e -> e.kind().equals(kind) && Objects.equals(e.text(), text)).count();
+    }
+
+    private static void expect(boolean ok, String what, List<Event> seen) {
+        if (!ok) {
+            StringBuilder message = new StringBuilder(what).append("\n  what reached Java:");
+            int from = Math.max(0, seen.size() - 40);
+            if (from > 0) {
+                message.append("\n    ... ").append(from).append(" earlier");
+            }
+            for (Event e : seen.subList(from, seen.size())) {
+                message.append("\n    ").append(e);
+            }
+            throw new Failure(message.toString());
+        }
+    }
+
+    private static void expectOnlyWarning(List<Event> seen, String what, String fragment) {
+        expect(seen.size() == 1 && seen.get(0).kind().equals("warning") && seen.get(0).text().contains(fragment),
+                what + ": one warning containing \"" + fragment + "\" and nothing else", seen);
+    }
+
+    private static void noWarnings(List<Event> seen, String what) {
+        expect(texts(seen, "warning").isEmpty(), what + " gives no warning (is the asset pack complete?)", seen);
+    }
+}

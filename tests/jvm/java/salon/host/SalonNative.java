@@ -1,0 +1,102 @@
+package salon.host;
+
+import java.util.ArrayList;
+import java.util.List;
+
+/**
+ * The game's host class as the JVM test host has it: the natives of libsalon_jni, and the static
+ * methods the library calls back. A phone's host class has the same natives and callbacks; this
+ * one draws nothing and plays nothing, and records every callback so that a test can look at what
+ * reached Java.
+ *
+ * <p>Every native is called on one thread, the renderer's: the one that created the surface.
+ */
+public final class SalonNative {
+    private SalonNative() {}
+
+    /** The rendering surface was created, in pixels; the first call launches the game. */
+    public static native void nativeInit(int width, int height);
+
+    /** One frame of {@code dt} seconds. */
+    public static native void nativeRender(double dt);
+
+    public static native void nativeOnPause();
+
+    public static native void nativeOnResume();
+
+    /** Touches in view pixels, origin top left: one entry per finger in each array. */
+    public static native void nativeTouchesBegin(int[] ids, float[] xs, float[] ys);
+
+    public static native void nativeTouchesMove(int[] ids, float[] xs, float[] ys);
+
+    public static native void nativeTouchesEnd(int[] ids, float[] xs, float[] ys);
+
+    public static native void nativeTouchesCancel(int[] ids, float[] xs, float[] ys);
+
+    public static native void nativeKeyBack();
+
+    /** One callback that reached Java: its kind (the method's name) and its argument. */
+    public record Event(String kind, String text) {
+        @Override
+        public String toString() {
+            return kind + " \"" + text + "\"";
+        }
+    }
+
+    private static final List<Event> events = new ArrayList<>();
+    private static String assetDir = "";
+    private static boolean throwFromNextLog = false;
+
+    /** Loads the library; its JNI_OnLoad asks {@link #assetDir()} for {@code assets}. */
+    public static void load(String libraryPath, String assets) {
+        assetDir = assets;
+        System.load(libraryPath);
+    }
+
+    /** Everything recorded so far, in order. */
+    public static synchronized List<Event> events() {
+        return List.copyOf(events);
+    }
+
+    /** The next log line is recorded, then the callback throws, as a faulty host might. */
+    public static synchronized void throwFromNextLog() {
+        throwFromNextLog = true;
+    }
+
+    private static synchronized void record(String kind, String text) {
+        events.add(new Event(kind, text));
+    }
+
+    // --- called by the library ---------------------------------------------------------------
+
+    private static String assetDir() {
+        return assetDir;
+    }
+
+    private static void openUrl(String command) {
+        record("openUrl", command);
+    }
+
+    private static void log(String line) {
+        record("log", line);
+        synchronized (SalonNative.class) {
+            if (throwFromNextLog) {
+                throwFromNextLog = false;
+                throw new IllegalStateException("thrown by the test host's log");
+            }
+        }
+    }
+
+    private static void warning(String text) {
+        record("warning", text);
+    }
+
+    private static void audio(String what) {
+        record("audio", what);
+    }
+
+    private static void terminateProcess() {
+        // A phone's host would finish its activity and end the process here.
+        record("terminateProcess", "");
+    }
+}

@@ -1,0 +1,33 @@
+// Sound: synthesised effects and music, speech, and the MP3 encoder.
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "assetgen/manifest.hpp"
+
+namespace assetgen {
+
+inline constexpr int sample_rate = 44100;
+
+struct pcm {
+    std::vector<float> samples;  // mono, -1 .. 1
+    int rate = sample_rate;
+};
+
+// The effect or music of a synthesised sound row, `seconds` long (synth.cpp, music.cpp).
+pcm synthesise(art routine, double seconds);
+pcm music_loop(double seconds);
+
+// `text` spoken by espeak-ng in a bright girl's voice (voice.cpp). Safe to call from several
+// threads: the calls are serialised.
+pcm speak(std::string_view text);
+// Releases the speech engine at exit (leak-free runs under the sanitizers).
+void shut_down_speech();
+
+// Encodes mono PCM as MP3 (mp3.cpp). The first frame carries the LAME tag with the encoder
+// delay and padding, so gapless decoders loop the sound seamlessly.
+std::vector<unsigned char> encode_mp3(const pcm& sound);
+
+}  // namespace assetgen

@@ -1,0 +1,256 @@
+// The five full-screen backgrounds (768 x 1024, pixel space, y down).
+#include <cmath>
+#include <numbers>
+
+#include "drawings.hpp"
+
+namespace assetgen::draw {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+void gradient_sky(cairo_t* cr, double w, double h, rgba top, rgba bottom) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    fill_linear(cr, 0, 0, top, 0, h, bottom);
+}
+
+void cloud(cairo_t* cr, double x, double y, double s) {
+    circle(cr, x, y, 30 * s);
+    circle(cr, x + 34 * s, y - 14 * s, 38 * s);
+    circle(cr, x + 72 * s, y, 30 * s);
+    cairo_rectangle(cr, x, y - 4 * s, 72 * s, 30 * s);
+    fill(cr, alpha(white, 0.95));
+}
+
+void curtain(cairo_t* cr, double x0, double x1, double h, bool left) {
+    const rgba red = hex(0xd0305a);
+    cairo_move_to(cr, x0, 0);
+    cairo_line_to(cr, x1, 0);
+    if (left) {
+        cairo_curve_to(cr, x1 - 20, h * 0.3, x0 + 40, h * 0.5, x0 + 60, h * 0.62);
+        cairo_curve_to(cr, x0 + 30, h * 0.8, x0 + 10, h * 0.9, x0, h);
+    } else {
+        cairo_curve_to(cr, x1 + 20, h * 0.3, x0 - 40, h * 0.5, x0 - 60, h * 0.62);
+        cairo_curve_to(cr, x0 - 30, h * 0.8, x0 - 10, h * 0.9, x0, h);
+    }
+    cairo_close_path(cr);
+    fill_linear(cr, x0, 0, lighter(red, 0.2), x1, 0, darker(red, 0.2), true);
+    stroke(cr, darker(red, 0.4), 3);
+    for (int i = 1; i < 4; ++i) {
+        const double x = x0 + (x1 - x0) * i / 4.0;
+        cairo_move_to(cr, x, 0);
+        cairo_curve_to(cr, x, h * 0.3, x0 + (left ? 40 : -40), h * 0.5, x0 + (left ? 50 : -50), h * 0.6);
+        stroke(cr, darker(red, 0.25), 3);
+    }
+}
+
+void lights(cairo_t* cr, double w, double y, int count) {
+    cairo_move_to(cr, 0, y);
+    cairo_curve_to(cr, w * 0.3, y + 60, w * 0.7, y + 60, w, y);
+    stroke(cr, hex(0x5a3a6a), 3);
+    const rgba cs[] = {hex(0xffe066), hex(0xff7ab0), hex(0x7fd8ff), hex(0xa0ff8a)};
+    for (int i = 1; i < count; ++i) {
+        const double t = static_cast<double>(i) / count;
+        const double u = 1 - t;
+        const double x = 3 * u * u * t * w * 0.3 + 3 * u * t * t * w * 0.7 + t * t * t * w;
+        const double yy = y + 3 * u * t * 60;
+        glow(cr, x, yy + 12, 22, alpha(cs[i % 4], 0.6));
+        ellipse(cr, x, yy + 12, 7, 10);
+        fill(cr, cs[i % 4]);
+    }
+}
+
+void plant(cairo_t* cr, double x, double y, double s, bool flip) {
+    const double f = flip ? -1 : 1;
+    rounded_rect(cr, x - 40 * s, y - 70 * s, 80 * s, 70 * s, 10 * s);
+    fill_and_line(cr, hex(0xf0f0f0), hex(0xb0b8c8), 2);
+    for (int i = 0; i < 7; ++i) {
+        const double a = -pi / 2 + (i - 3) * 0.32 * f;
+        saved k(cr);
+        cairo_translate(cr, x, y - 70 * s);
+        cairo_rotate(cr, a);
+        cairo_move_to(cr, 0, 0);
+        cairo_curve_to(cr, 40 * s, 24 * s, 120 * s, 20 * s, 170 * s, 0);
+        cairo_curve_to(cr, 120 * s, -20 * s, 40 * s, -24 * s, 0, 0);
+        fill_and_line(cr, i % 2 ? hex(0x4fb04f) : hex(0x6cc86a), hex(0x2a7a2a), 2);
+    }
+}
+
+void candle(cairo_t* cr, double x, double y, double s) {
+    rounded_rect(cr, x - 14 * s, y - 40 * s, 28 * s, 40 * s, 5 * s);
+    fill_and_line(cr, hex(0xfff4e0), hex(0xd8c8a8), 1.5);
+    glow(cr, x, y - 54 * s, 26 * s, hex(0xffd060, 0.6));
+    ellipse(cr, x, y - 52 * s, 6 * s, 11 * s);
+    fill(cr, hex(0xffb020));
+}
+
+}  // namespace
+
+void bg_loading(cairo_t* cr, const asset_row& row) {
+    const double w = row.entry->width;
+    const double h = row.entry->height;
+    gradient_sky(cr, w, h, hex(0xffd6ea), hex(0xff9cc8));
+    rng r(1);
+    for (int i = 0; i < 40; ++i) {
+        const double x = r.uniform(0, w);
+        const double y = r.uniform(0, h);
+        heart(cr, x, y, r.uniform(20, 60));
+        fill(cr, alpha(white, r.uniform(0.15, 0.35)));
+    }
+    for (int i = 0; i < 50; ++i) {
+        const double x = r.uniform(0, w);
+        const double y = r.uniform(0, h);
+        star(cr, x, y, r.uniform(4, 10), 1.5, 4);
+        fill(cr, alpha(white, 0.7));
+    }
+}
+
+void bg_title(cairo_t* cr, const asset_row& row) {
+    const double w = row.entry->width;
+    const double h = row.entry->height;
+    gradient_sky(cr, w, h, hex(0x6a3aa0), hex(0xe878c0));
+    // floor with a spotlight
+    cairo_rectangle(cr, 0, h * 0.78, w, h * 0.22);
+    fill_linear(cr, 0, h * 0.78, hex(0xb04a8a), 0, h, hex(0x7a2a6a));
+    ellipse(cr, w * 0.35, h * 0.86, 260, 60);
+    fill_radial(cr, w * 0.35, h * 0.86, 260, hex(0xffffff, 0.45), hex(0xffffff, 0));
+    cairo_move_to(cr, w * 0.25, 0);
+    cairo_line_to(cr, w * 0.45, 0);
+    cairo_line_to(cr, w * 0.6, h * 0.86);
+    cairo_line_to(cr, w * 0.1, h * 0.86);
+    cairo_close_path(cr);
+    fill_linear(cr, 0, 0, hex(0xffffff, 0.25), 0, h * 0.86, hex(0xffffff, 0.05));
+    curtain(cr, 0, 140, h * 0.85, true);
+    curtain(cr, w, w - 140, h * 0.85, false);
+    cairo_rectangle(cr, 0, 0, w, 70);
+    fill_linear(cr, 0, 0, hex(0xd0305a), 0, 70, hex(0x901a40));
+    lights(cr, w, 60, 12);
+}
+
+void bg_level(cairo_t* cr, const asset_row& row) {
+    const double w = row.entry->width;
+    const double h = row.entry->height;
+    gradient_sky(cr, w, h, hex(0x7fd0ff), hex(0xd8f4ff));
+    glow(cr, 660, 120, 120, hex(0xfff0a0, 0.9));
+    circle(cr, 660, 120, 50);
+    fill(cr, hex(0xffe066));
+    cloud(cr, 60, 200, 1.0);
+    cloud(cr, 420, 110, 0.8);
+    cloud(cr, 300, 330, 0.6);
+    // shops along the street
+    const rgba fronts[] = {hex(0xffc8e0), hex(0xc8f0e0), hex(0xe0d0ff)};
+    for (int i = 0; i < 3; ++i) {
+        const double x = 10 + i * 252;
+        rounded_rect(cr, x, h * 0.5, 244, h * 0.34, 10);
+        fill_and_line(cr, fronts[i], darker(fronts[i], 0.3), 3);
+        for (int k = 0; k < 6; ++k) {
+            cairo_rectangle(cr, x + k * 40.7, h * 0.5, 40.7, 40);
+            fill(cr, k % 2 ? white : darker(fronts[i], 0.2));
+        }
+        rounded_rect(cr, x + 30, h * 0.6, 80, 90, 8);
+        fill_and_line(cr, hex(0xd8f0ff), hex(0x8aa0c0), 3);
+        rounded_rect(cr, x + 140, h * 0.62, 70, 160, 8);
+        fill_and_line(cr, hex(0xa06a40), hex(0x6a4020), 3);
+    }
+    // pavement and grass
+    cairo_rectangle(cr, 0, h * 0.84, w, h * 0.16);
+    fill_linear(cr, 0, h * 0.84, hex(0x9ad86a), 0, h, hex(0x5fb04f));
+    cairo_rectangle(cr, 0, h * 0.84, w, 18);
+    fill(cr, hex(0xe0d8d0));
+    rng r(2);
+    for (int i = 0; i < 30; ++i) {
+        const double x = r.uniform(0, w);
+        const double y = r.uniform(h * 0.88, h - 10);
+        flower_petals(cr, x, y, 10, 5);
+        fill(cr, i % 2 ? hex(0xff8fbf) : white);
+        circle(cr, x, y, 3);
+        fill(cr, hex(0xffe066));
+    }
+}
+
+void bg_spa(cairo_t* cr, const asset_row& row) {
+    const double w = row.entry->width;
+    const double h = row.entry->height;
+    gradient_sky(cr, w, h, hex(0xd8f6f4), hex(0xa8e4e0));
+    // wall tiles
+    for (double y = 0; y < h * 0.82; y += 64) {
+        for (double x = 0; x < w; x += 64) {
+            rounded_rect(cr, x + 3, y + 3, 58, 58, 8);
+            fill(cr, alpha(white, 0.28));
+        }
+    }
+    // a round window with a view of the sky
+    circle(cr, w / 2, 150, 110);
+    fill_linear(cr, 0, 40, hex(0x9ad8ff), 0, 260, hex(0xe8f8ff), true);
+    stroke(cr, hex(0xf0f0f0), 14);
+    cloud(cr, w / 2 - 60, 170, 0.6);
+    // shelf with candles and stones
+    cairo_rectangle(cr, 0, h * 0.82, w, h * 0.18);
+    fill_linear(cr, 0, h * 0.82, hex(0xd8c0a0), 0, h, hex(0xb89a78));
+    candle(cr, 640, h * 0.82, 1.0);
+    candle(cr, 690, h * 0.82, 0.8);
+    candle(cr, 110, h * 0.82, 0.9);
+    for (int i = 0; i < 3; ++i) {
+        ellipse(cr, 40 + i * 18, h * 0.82 - 10 - i * 14, 26 - i * 5, 11 - i * 2);
+        fill_and_line(cr, hex(0x8a8a9a), hex(0x5a5a6a), 2);
+    }
+    plant(cr, 80, h * 0.82 - 60, 1.0, false);
+    plant(cr, w - 70, h * 0.82 - 60, 1.0, true);
+    rng r(3);
+    for (int i = 0; i < 16; ++i) {
+        const double x = r.uniform(0, w);
+        const double y = r.uniform(0, h * 0.8);
+        circle(cr, x, y, r.uniform(8, 22));
+        fill_and_line(cr, alpha(white, 0.25), alpha(white, 0.6), 2);
+    }
+}
+
+void bg_boutique(cairo_t* cr, const asset_row& row) {
+    const double w = row.entry->width;
+    const double h = row.entry->height;
+    // striped wallpaper
+    for (double x = 0; x < w; x += 48) {
+        cairo_rectangle(cr, x, 0, 24, h);
+        fill(cr, hex(0xffd8ea));
+        cairo_rectangle(cr, x + 24, 0, 24, h);
+        fill(cr, hex(0xffe8f2));
+    }
+    // a wardrobe rail with dresses behind the girl
+    cairo_move_to(cr, 150, 150);
+    cairo_line_to(cr, 620, 150);
+    stroke(cr, hex(0xb0b8c8), 8);
+    const rgba cs[] = {hex(0x8fd0ff), hex(0xffe066), hex(0xc8a8ff), hex(0xa8f0c0), hex(0xffb0c8)};
+    for (int i = 0; i < 5; ++i) {
+        const double x = 190 + i * 95;
+        cairo_move_to(cr, x, 150);
+        cairo_line_to(cr, x, 170);
+        stroke(cr, hex(0x8a9ab0), 3);
+        cairo_move_to(cr, x - 22, 175);
+        cairo_line_to(cr, x + 22, 175);
+        cairo_line_to(cr, x + 44, 300);
+        cairo_line_to(cr, x - 44, 300);
+        cairo_close_path(cr);
+        fill_and_line(cr, alpha(cs[i], 0.8), alpha(darker(cs[i], 0.3), 0.8), 2);
+    }
+    // parquet floor and a round rug
+    cairo_rectangle(cr, 0, h * 0.8, w, h * 0.2);
+    fill_linear(cr, 0, h * 0.8, hex(0xe0b080), 0, h, hex(0xb08050));
+    for (double x = 0; x < w; x += 64) {
+        cairo_move_to(cr, x, h * 0.8);
+        cairo_line_to(cr, x - 40, h);
+        stroke(cr, hex(0xa07040, 0.5), 2);
+    }
+    ellipse(cr, 390, h * 0.9, 230, 50);
+    fill_and_line(cr, hex(0xff8fbf), hex(0xd0508a), 4);
+    ellipse(cr, 390, h * 0.9, 180, 36);
+    stroke(cr, alpha(white, 0.8), 4);
+    rng r(6);
+    for (int i = 0; i < 30; ++i) {
+        const double x = r.uniform(0, w);
+        const double y = r.uniform(0, h * 0.75);
+        star(cr, x, y, r.uniform(4, 9), 1.5, 4);
+        fill(cr, alpha(white, 0.7));
+    }
+}
+
+}  // namespace assetgen::draw
