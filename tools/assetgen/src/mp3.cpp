@@ -35,7 +35,7 @@ std::vector<unsigned char> encode_mp3(const pcm& sound) {
     if (flushed < 0) {
         throw std::runtime_error("lame_encode_flush failed");
     }
-    out.resize(static_cast<std::size_t>(written + flushed));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(flushed));
     // the first frame was left blank for the tag: fill it in now that the length is known
     unsigned char tag[4096];
     const std::size_t tag_size = lame_get_lametag_frame(gf.get(), tag, sizeof tag);

@@ -32,7 +32,7 @@ private:
 };
 
 // melody, one entry an eighth: a MIDI note, 0 a rest, -1 holds the note before
-constexpr std::array<int, bars * eighths_per_bar> melody{
+constexpr std::array<int, static_cast<std::size_t>(bars) * eighths_per_bar> melody{
     76, 79, 84, 79, 76, 79, 81, 79,  // C
     74, 79, 83, 79, 74, 79, 81, 83,  // G
     84, 83, 81, 76, 81, 83, 84, 88,  // Am

@@ -171,7 +171,8 @@ void makeup(const std::string& in, const std::string& out, int item) {
                             "Panel_Eye_Lance_Button (%d).png", "Panel_Blush_Button (%d).png",
                             "Eye_Brow_Panal_Use_(%d).png"};
     for (int i = 0; i < 5; ++i) {
-        s.put(format_name(thumbs[(item + i) % 5], item + i <= 10 ? item + i : item), 718.4, rows[i]);
+        const auto slot = static_cast<std::size_t>(item + i) % std::size(thumbs);
+        s.put(format_name(thumbs[slot], item + i <= 10 ? item + i : item), 718.4, rows[i]);
     }
     s.put("Games_Trailer_02.png", 58, 720);
     s.save(out);
@@ -282,8 +283,10 @@ void sheet(const std::string& in, const std::string& out, std::initializer_list<
             const double h = cairo_image_surface_get_height(img);
             const double k = std::min(1.0, (cell - 8) / std::max(w, h));
             cairo_save(cr);
-            cairo_translate(cr, static_cast<double>(i % columns) * cell + (cell - w * k) / 2,
-                            static_cast<double>(i / columns) * cell + (cell - h * k) / 2);
+            const auto column = i % columns;
+            const auto row = i / columns;
+            cairo_translate(cr, static_cast<double>(column) * cell + (cell - w * k) / 2,
+                            static_cast<double>(row) * cell + (cell - h * k) / 2);
             cairo_scale(cr, k, k);
             cairo_set_source_surface(cr, img, 0, 0);
             cairo_paint(cr);
