@@ -33,6 +33,12 @@ engine::sprite* screen_layer::add_sprite(std::string name, const char* image, do
     return add_child(std::move(s), z);
 }
 
+engine::sprite* screen_layer::add_more_button(double x, double y) {
+    engine::sprite* more = add_sprite("more_button", "More (1).png", x, y);
+    more->run_action(pulse(1.1, 0.5));
+    return more;
+}
+
 std::unique_ptr<engine::action> screen_layer::pulse(double factor, double half) const {
     return engine::repeat_forever(
         engine::sequence(engine::scale_to(half, average_scale(factor)), engine::scale_to(half, average_scale())));

@@ -53,6 +53,10 @@ protected:
     // A sprite of `image` at design (x, y), scaled (sx, sy), added at draw order `z` as member `name`.
     engine::sprite* add_sprite(std::string name, const char* image, double x, double y, int z = 0);
 
+    // The pulsing "More (1).png" sprite of the hub and the sections at design (x, y), as member
+    // `more_button`; a touch on it sends the more-games command.
+    engine::sprite* add_more_button(double x, double y);
+
     // Forever: scale-to `half` s to average x `factor`, scale-to `half` s to average.
     std::unique_ptr<engine::action> pulse(double factor, double half) const;
 

@@ -22,8 +22,7 @@ bool level_screen::init() {
     read_window_size();
 
     background_sprite = add_sprite("background_sprite", "level_BG.png", 384, 512);
-    more_button = add_sprite("more_button", "More (1).png", 543, 80);
-    more_button->run_action(pulse(1.1, 0.5));
+    more_button = add_more_button(543, 80);
     spa_button = add_sign("spa_button", "Spa.png", 192, 898);
     makeup_button = add_sign("makeup_button", "MakeUp.png", 576, 898);
     dressup_button = add_sign("dressup_button", "DeressUp.png", 376, 473);

@@ -3,13 +3,14 @@
 // What the engine tests share: a per-test asset folder that the test fills with the PNG images and
 // text files it needs, and a fresh director wired to the headless recording host and audio.
 
+#include "support/fixture_pack.h"
+
 #include <engine/director.h>
 #include <engine/headless/trace.h>
 #include <engine/node.h>
 #include <engine/scene.h>
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -53,20 +54,8 @@ public:
 
     // A solid-colour RGBA PNG of the given size, written with libpng.
     void image(std::string_view name, int width, int height, std::uint32_t rgba = 0x3080C0FFU) const {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4U);
-        for (std::size_t i = 0; i < pixels.size(); i += 4) {
-            pixels[i] = static_cast<std::uint8_t>(rgba >> 24U);
-            pixels[i + 1] = static_cast<std::uint8_t>(rgba >> 16U);
-            pixels[i + 2] = static_cast<std::uint8_t>(rgba >> 8U);
-            pixels[i + 3] = static_cast<std::uint8_t>(rgba);
-        }
-        png_image img{};
-        img.version = PNG_IMAGE_VERSION;
-        img.width = static_cast<png_uint_32>(width);
-        img.height = static_cast<png_uint_32>(height);
-        img.format = PNG_FORMAT_RGBA;
         const std::filesystem::path file = path_ / std::string(name);
-        ASSERT_NE(png_image_write_to_file(&img, file.c_str(), 0, pixels.data(), 0, nullptr), 0) << file;
+        ASSERT_TRUE(salon::testing::write_png(file, width, height, rgba)) << file;
     }
 
     void file(std::string_view name, std::string_view content) const {

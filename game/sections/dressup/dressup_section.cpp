@@ -14,8 +14,7 @@ bool dressup_section::init() {
     read_window_size();
 
     background_sprite = add_sprite("background_sprite", "dressup_bg.png", 384, 512);
-    more_button = add_sprite("more_button", "More (1).png", 580, 876);
-    more_button->run_action(pulse(1.1, 0.5));
+    more_button = add_more_button(580, 876);
 
     game_trailer_create({1000, 80}, engine::point{676, 80});
     return true;

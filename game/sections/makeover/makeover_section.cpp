@@ -14,8 +14,7 @@ bool makeover_section::init() {
     read_window_size();
 
     background_sprite = add_sprite("background_sprite", "makeover_BG.png", 384, 512);
-    more_button = add_sprite("more_button", "More (1).png", 58, 600);
-    more_button->run_action(pulse(1.1, 0.5));
+    more_button = add_more_button(58, 600);
 
     game_trailer_create({-58, 720}, engine::point{58, 720});
     return true;
