@@ -28,7 +28,9 @@ node::node(director& dir) : director_(&dir), arrival_(dir.next_arrival()) {}
 node::~node() {
     // Children go first, so that each unregisters while its parent is still whole.
     children_.clear();
-    director_->actions().stop_all(*this);
+    if (running_actions_ > 0) {
+        director_->actions().stop_all(*this);  // a walk over every action: skipped for the idle
+    }
     director_->timers().unschedule_all(this);
 }
 
