@@ -1,0 +1,249 @@
+// Drawing a busy screen off screen: the engine's renderer walking the scene graph, against a plain
+// SDL loop that copies the same textures to the same places with SDL_RenderCopyExF. Both draw into
+// a 768 x 1024 target on the same SDL_Renderer (Mesa's llvmpipe) and wait for the pixels each frame.
+
+#include <engine/director.h>
+#include <engine/headless/trace.h>
+#include <engine/scene.h>
+#include <engine/sdl/offscreen.h>
+#include <engine/sprite.h>
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int width = 768;
+constexpr int height = 1024;
+constexpr int sprite_count = 60;
+
+// Images made from their names, "art_W_H_N.png": a soft-edged disc on a clear ground with a tint
+// by N, like the generated buttons and items (the background is opaque).
+bool make_image(const std::filesystem::path& file, engine::image& out) {
+    int w = 0;
+    int h = 0;
+    int n = 0;
+    if (std::sscanf(file.filename().string().c_str(), "art_%d_%d_%d.png", &w, &h, &n) != 3 || w <= 0 || h <= 0) {
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<std::size_t>(w) * h * 4U);
+    const bool opaque = n == 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x + 0.5) / w * 2.0 - 1.0;
+            const double dy = (y + 0.5) / h * 2.0 - 1.0;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            std::uint8_t* p = &out.rgba[(static_cast<std::size_t>(y) * w + x) * 4U];
+            p[0] = static_cast<std::uint8_t>(120 + (n * 37 + x) % 136);
+            p[1] = static_cast<std::uint8_t>(80 + (n * 53 + y) % 176);
+            p[2] = static_cast<std::uint8_t>(200 - (n * 29) % 120);
+            p[3] = opaque ? 255 : static_cast<std::uint8_t>(std::clamp((1.0 - r) * 8.0, 0.0, 1.0) * 255.0);
+        }
+    }
+    return true;
+}
+
+// One sprite of the busy screen, as both loops place it.
+struct placed {
+    std::string image;
+    float x, y, scale, rotation;
+    std::uint8_t opacity;
+    bool flip;
+};
+
+// The background, then sixty sprites of twelve images from 48 to 320 pixels, a third of them turned,
+// a quarter see-through, a few mirrored; the same every run.
+std::vector<placed> busy_screen() {
+    std::vector<placed> out;
+    out.push_back({"art_768_1024_0.png", 384, 512, 1.0F, 0.0F, 255, false});
+    std::uint32_t seed = 2024;
+    auto next = [&seed](int range) {
+        seed = seed * 1664525U + 1013904223U;
+        return static_cast<int>((seed >> 8U) % static_cast<std::uint32_t>(range));
+    };
+    const int sizes[][2] = {{48, 48},   {64, 96},   {96, 96},   {128, 64},  {160, 160}, {200, 120},
+                            {220, 260}, {256, 256}, {300, 180}, {320, 320}, {80, 200},  {140, 140}};
+    for (int i = 0; i < sprite_count; ++i) {
+        const int k = i % 12;
+        placed p;
+        p.image = "art_" + std::to_string(sizes[k][0]) + "_" + std::to_string(sizes[k][1]) + "_" +
+                  std::to_string(k + 1) + ".png";
+        p.x = static_cast<float>(next(width));
+        p.y = static_cast<float>(next(height));
+        p.scale = 0.6F + static_cast<float>(next(80)) / 100.0F;
+        p.rotation = i % 3 == 0 ? static_cast<float>(next(360)) : 0.0F;
+        p.opacity = i % 4 == 0 ? static_cast<std::uint8_t>(100 + next(130)) : std::uint8_t{255};
+        p.flip = i % 7 == 0;
+        out.push_back(p);
+    }
+    return out;
+}
+
+struct bench_director {
+    engine::headless::trace trace;
+    engine::headless::recording_host host{trace};
+    engine::headless::recording_audio audio{trace, host, "generated"};
+    engine::director dir{engine::director_config{&audio, &host, "generated", make_image}};
+
+    bench_director() {
+        dir.set_frame_size(static_cast<float>(width), static_cast<float>(height));
+        auto scene = engine::scene::create(dir);
+        auto layer = std::make_unique<engine::layer>(dir);
+        layer->init();
+        for (const placed& p : busy_screen()) {
+            auto s = engine::sprite::create(dir, p.image);
+            s->set_position({p.x, p.y});
+            s->set_scale(p.scale);
+            s->set_rotation(p.rotation);
+            s->set_opacity(p.opacity);
+            s->set_flip_x(p.flip);
+            layer->add_child(std::move(s));
+        }
+        scene->add_child(std::move(layer));
+        dir.run_with_scene(std::move(scene));
+    }
+};
+
+// The SDL_Renderer the offscreen renderer draws with: the one of the window its GL context is on.
+SDL_Renderer* current_renderer() {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    return window != nullptr ? SDL_GetRenderer(window) : nullptr;
+}
+
+// Waits until the frame's pixels exist: SDL flushes its batch and GL finishes drawing.
+void wait_for_pixels(SDL_Renderer* r) {
+    std::uint32_t pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    benchmark::DoNotOptimize(pixel);
+}
+
+void engine_renderer(benchmark::State& state) {
+    bench_director b;
+    std::string error;
+    auto r = engine::sdl::offscreen_renderer::create(width, height, error);
+    SDL_Renderer* sdl = r ? current_renderer() : nullptr;
+    if (sdl == nullptr) {
+        state.SkipWithError(("no offscreen OpenGL renderer: " + error).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        r->draw(b.dir);
+        wait_for_pixels(sdl);
+    }
+    state.SetItemsProcessed(state.iterations() * (sprite_count + 1));
+}
+BENCHMARK(engine_renderer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void plain_sdl_loop(benchmark::State& state) {
+    bench_director b;
+    std::string error;
+    // The same kind of renderer, so both loops run on the same SDL_Renderer and GL context.
+    auto r = engine::sdl::offscreen_renderer::create(width, height, error);
+    SDL_Renderer* sdl = r ? current_renderer() : nullptr;
+    if (sdl == nullptr) {
+        state.SkipWithError(("no offscreen OpenGL renderer: " + error).c_str());
+        return;
+    }
+    SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    std::map<std::string, SDL_Texture*> textures;
+    struct copy {
+        SDL_Texture* tex;
+        SDL_FRect dst;
+        double angle;
+        std::uint8_t alpha;
+        SDL_RendererFlip flip;
+    };
+    std::vector<copy> copies;
+    for (const placed& p : busy_screen()) {
+        const engine::texture* t = b.dir.textures().find(p.image);
+        SDL_Texture*& tex = textures[p.image];
+        if (tex == nullptr) {
+            tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
+            SDL_UpdateTexture(tex, nullptr, t->pixels.rgba.data(), t->width() * 4);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        }
+        const float w = static_cast<float>(t->width()) * p.scale;
+        const float h = static_cast<float>(t->height()) * p.scale;
+        copies.push_back({tex,
+                          {p.x - w / 2, static_cast<float>(height) - p.y - h / 2, w, h},
+                          p.rotation,
+                          p.opacity,
+                          p.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE});
+    }
+    for (auto _ : state) {
+        SDL_SetRenderTarget(sdl, target);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        for (const copy& c : copies) {
+            SDL_SetTextureAlphaMod(c.tex, c.alpha);
+            SDL_RenderCopyExF(sdl, c.tex, nullptr, &c.dst, c.angle, nullptr, c.flip);
+        }
+        wait_for_pixels(sdl);
+    }
+    state.SetItemsProcessed(state.iterations() * (sprite_count + 1));
+    for (auto& [name, tex] : textures) {
+        SDL_DestroyTexture(tex);
+    }
+    SDL_DestroyTexture(target);
+}
+BENCHMARK(plain_sdl_loop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The console report, and at the end how the engine's frame compares with the plain loop's.
+class ratio_reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // The median when there are repetitions, else the one run.
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!run.error_occurred && (median || (run.run_type == Run::RT_Iteration && runs.size() == 1))) {
+                times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void print_ratio() const {
+        const auto e = times_.find("engine_renderer");
+        const auto p = times_.find("plain_sdl_loop");
+        if (e != times_.end() && p != times_.end() && p->second.real > 0.0 && p->second.cpu > 0.0) {
+            std::printf("engine_renderer / plain_sdl_loop: %.2f in real time, %.2f in the drawing thread's CPU time\n",
+                        e->second.real / p->second.real, e->second.cpu / p->second.cpu);
+        }
+    }
+
+private:
+    struct times {
+        double real;
+        double cpu;
+    };
+    std::map<std::string, times> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    ratio_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratio();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <engine/renderer.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine::sdl {
+
+class sdl_renderer;
+
+// Draws frames into an off-screen picture of a fixed size and saves them as PNG, with no display:
+// SDL's offscreen video driver and its OpenGL renderer (the software one when OpenGL is missing).
+class offscreen_renderer : public engine::renderer {
+public:
+    // A renderer of `width` x `height` pixels, or null with `error` set when none can be made.
+    static std::unique_ptr<offscreen_renderer> create(int width, int height, std::string& error);
+
+    ~offscreen_renderer() override;
+
+    offscreen_renderer(const offscreen_renderer&) = delete;
+    offscreen_renderer& operator=(const offscreen_renderer&) = delete;
+
+    // Draws the current frame of `dir` into the picture.
+    void draw(const engine::director& dir) override;
+
+    // Drops every uploaded texture; they upload again when next drawn.
+    void reset() override;
+
+    // Writes the last picture drawn as a PNG; false, with `error` set, when it cannot.
+    bool save_png(const std::filesystem::path& file, std::string& error);
+
+private:
+    offscreen_renderer() = default;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* picture_ = nullptr;
+    std::unique_ptr<sdl_renderer> drawer_;
+    bool video_ = false;
+};
+
+}  // namespace engine::sdl

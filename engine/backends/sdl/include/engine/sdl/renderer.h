@@ -1,0 +1,95 @@
+#pragma once
+
+#include <engine/renderer.h>
+#include <engine/texture.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+class director;
+class node;
+class particle_system;
+class progress_bar;
+struct affine;
+struct rect;
+}  // namespace engine
+
+namespace engine::sdl {
+
+// Reads back what `target` has drawn into its current render target (the window when none) as RGBA;
+// false, with `error` set, when it cannot.
+bool read_pixels(SDL_Renderer* target, engine::image& out, std::string& error);
+
+// Draws the director's running scene on an SDL_Renderer: the whole output black, then the show-all
+// picture, node by node in draw order. Keeps one SDL_Texture per engine texture and generation.
+class sdl_renderer : public engine::renderer {
+public:
+    // Draws on `target`, which stays the caller's and must outlive this renderer. With `present`
+    // every drawn frame is shown at once (a window); `warn` receives faults such as a failed upload.
+    explicit sdl_renderer(SDL_Renderer* target, bool present = false, std::function<void(std::string_view)> warn = {});
+    ~sdl_renderer() override;
+
+    sdl_renderer(const sdl_renderer&) = delete;
+    sdl_renderer& operator=(const sdl_renderer&) = delete;
+
+    // Draws the current frame of `dir` into the current render target, filling its whole size.
+    void draw(const director& dir) override;
+
+    // Drops every SDL texture; they upload again when next drawn.
+    void reset() override;
+
+    // Draws the current frame of `dir` off screen at the output's size and reads it back as RGBA.
+    bool capture(const director& dir, engine::image& out, std::string& error);
+
+    // True on SDL's software renderer, which samples nearest and cannot take big textured triangles.
+    bool software() const { return software_; }
+
+    // SDL textures held now.
+    std::size_t texture_count() const { return textures_.size(); }
+
+private:
+    struct cached_texture {
+        SDL_Texture* handle = nullptr;
+        std::uint32_t generation = 0;
+        int width = 0;
+        int height = 0;
+        bool failed = false;
+    };
+    struct tint {
+        std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    };
+
+    void release_all();
+    void drop_textures();
+    void draw_frame(const director& dir);
+    void draw_node(const node& n, const affine& parent_to_output);
+    void draw_content(const node& n, const affine& to_output, const affine& parent_to_output);
+    void draw_progress(const progress_bar& bar, const affine& to_output);
+    void draw_particles(const particle_system& system, const affine& parent_to_output);
+    // Draws the pixels `src_*` of `tex` over the content rectangle `quad`.
+    void draw_quad(SDL_Texture* tex, int tex_w, int tex_h, int src_x, int src_y, int src_w, int src_h, const rect& quad,
+                   const affine& to_output, bool flip_x, tint colour, bool additive);
+    SDL_Texture* upload(const texture& t);
+    SDL_Texture* soft_dot();
+    void warn(std::string_view text) const;
+
+    SDL_Renderer* target_;
+    bool present_;
+    bool software_ = false;
+    std::function<void(std::string_view)> warn_;
+    std::unordered_map<const texture*, cached_texture> textures_;
+    SDL_Texture* dot_ = nullptr;
+    SDL_Texture* capture_target_ = nullptr;
+    int capture_w_ = 0;
+    int capture_h_ = 0;
+    const director* last_director_ = nullptr;
+};
+
+}  // namespace engine::sdl

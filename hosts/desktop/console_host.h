@@ -1,0 +1,39 @@
+#pragma once
+
+#include <engine/host.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace salon::desktop {
+
+// The engine's host services on a terminal: commands and log lines on standard output, warnings on
+// standard error, one line each.
+class console_host final : public engine::host {
+public:
+    // `report_scenes` adds a "scene: NAME" line for every screen change.
+    console_host(std::ostream& out, std::ostream& err, bool report_scenes);
+
+    void open_url(std::string_view text) override;
+    void log(std::string_view text) override;
+    void terminate() override { terminated_ = true; }
+    void warning(std::string_view text) override;
+    void scene_changed(std::string_view layer_class) override;
+
+    // True once the director has ended.
+    bool terminated() const { return terminated_; }
+    // The class of the running screen's layer.
+    const std::string& screen() const { return screen_; }
+
+private:
+    void line(std::ostream& to, std::string_view label, std::string_view text);
+
+    std::ostream& out_;
+    std::ostream& err_;
+    bool report_scenes_;
+    bool terminated_ = false;
+    std::string screen_;
+};
+
+}  // namespace salon::desktop

@@ -1,0 +1,62 @@
+#pragma once
+
+// The desktop host: the game in a resizable window, the mouse as the finger, the keyboard's Escape
+// as the back key, and SDL_mixer for sound.
+
+#include <engine/geometry.h>
+
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct SDL_Window;
+
+namespace engine {
+class director;
+}
+
+namespace salon::desktop {
+
+// What a frame hook sees at the start of a frame.
+struct frame_view {
+    // Seconds of frames the game has run (not counting time in the background).
+    double game_time = 0.0;
+    // The class of the running screen's layer; empty before the first.
+    std::string_view screen;
+    const engine::director* director = nullptr;
+    // The game's window.
+    SDL_Window* window = nullptr;
+    // Drawable pixels per window coordinate (above 1 on High-DPI displays).
+    float pixels_per_point = 1.0F;
+
+    // The window coordinates, as mouse events carry them, of a design point.
+    engine::point window_point(engine::point design) const;
+};
+
+struct desktop_options {
+    // The game's images, particle descriptions and sounds.
+    std::filesystem::path asset_dir;
+    // The window's size in window coordinates; 0 fits the 768 x 1024 design to the display.
+    int window_width = 0;
+    int window_height = 0;
+    // Prints "scene: NAME" on standard output whenever the screen changes.
+    bool report_scenes = false;
+    // Called at the start of every frame, before the events are read (a test pushes events here).
+    std::function<void(const frame_view&)> frame_hook;
+};
+
+// Opens the window and runs the game until it ends or the window is closed. Returns 0 then, or 1
+// when no window can be opened (one line on standard error says so).
+int run_desktop(const desktop_options& options);
+
+// Reads the desktop program's arguments into `out` (which keeps its values for options not given);
+// false, with `error` naming the bad argument, when they do not parse.
+bool parse_desktop_args(std::span<const std::string_view> args, desktop_options& out, std::string& error);
+
+// `salon` without --headless: parses `args`, then runs the window with the assets in
+// `default_assets` unless --assets names others. Returns the exit status: 2 for a bad argument.
+int run_desktop_main(std::span<const std::string_view> args, const std::filesystem::path& default_assets);
+
+}  // namespace salon::desktop

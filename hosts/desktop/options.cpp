@@ -1,0 +1,78 @@
+#include "desktop/desktop.h"
+
+#include <charconv>
+#include <iostream>
+
+namespace salon::desktop {
+
+namespace {
+
+constexpr int largest_window = 16384;
+
+const char* const usage =
+    "usage: salon [--assets DIR] [--frame WxH] [--report-scenes]\n"
+    "       salon --headless [--script FILE] [--trace FILE] [--frame WxH] [--assets DIR]\n"
+    "In the window: the mouse is the finger, Esc or Backspace the back key, F11 or Alt+Enter\n"
+    "fullscreen, M mutes, P saves a photo (salon-photo-NNN.png in the current folder).\n";
+
+bool parse_int(std::string_view text, int& out) {
+    const auto* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+
+}  // namespace
+
+bool parse_desktop_args(std::span<const std::string_view> args, desktop_options& out, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool has_value = i + 1 < args.size();
+        if (arg == "--assets" || arg == "--frame") {
+            if (!has_value) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            const std::string_view value = args[++i];
+            if (arg == "--assets") {
+                out.asset_dir = std::filesystem::path(std::string(value));
+                continue;
+            }
+            const auto x = value.find('x');
+            int w = 0;
+            int h = 0;
+            if (x == std::string_view::npos || !parse_int(value.substr(0, x), w) ||
+                !parse_int(value.substr(x + 1), h) || w <= 0 || h <= 0 || w > largest_window || h > largest_window) {
+                error = "--frame takes WIDTHxHEIGHT in window units, 1 to " + std::to_string(largest_window) +
+                        " each, not \"" + std::string(value) + "\"";
+                return false;
+            }
+            out.window_width = w;
+            out.window_height = h;
+        } else if (arg == "--report-scenes") {
+            out.report_scenes = true;
+        } else {
+            error = "unknown argument \"" + std::string(arg) + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+int run_desktop_main(std::span<const std::string_view> args, const std::filesystem::path& default_assets) {
+    for (const std::string_view arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::cout << usage;
+            return 0;
+        }
+    }
+    desktop_options options;
+    options.asset_dir = default_assets;
+    std::string error;
+    if (!parse_desktop_args(args, options, error)) {
+        std::cerr << "salon: " << error << " (salon --help lists the options)\n";
+        return 2;
+    }
+    return run_desktop(options);
+}
+
+}  // namespace salon::desktop
