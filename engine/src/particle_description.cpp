@@ -89,7 +89,39 @@ constexpr color_key color_keys[] = {
     {"end_color_variance", &particle_description::end_color_variance},
 };
 
+std::string number_text(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
+    return buf;
+}
+
 }  // namespace
+
+std::string write_particle_description(const particle_description& d) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    auto key = [&out](std::string_view name) {
+        out += "  <key>";
+        out += name;
+        out += "</key>";
+    };
+    key("texture");
+    out += "<string>" + d.texture + "</string>\n";
+    key("max_particles");
+    out += "<integer>" + std::to_string(d.max_particles) + "</integer>\n";
+    for (const auto& r : real_keys) {
+        key(r.key);
+        out += "<real>" + number_text(d.*(r.member)) + "</real>\n";
+    }
+    for (const auto& c : color_keys) {
+        const color4& v = d.*(c.member);
+        key(c.key);
+        out += "<array><real>" + number_text(v.r) + "</real><real>" + number_text(v.g) + "</real><real>" +
+               number_text(v.b) + "</real><real>" + number_text(v.a) + "</real></array>\n";
+    }
+    key("blend_additive");
+    out += d.blend_additive ? "<true/>\n" : "<false/>\n";
+    return out + "</dict>\n</plist>\n";
+}
 
 bool parse_particle_description(std::string_view text, particle_description& out, std::string& error) {
     tinyxml2::XMLDocument doc;

@@ -98,6 +98,43 @@ TEST(particle_description_parse, reads_every_key) {
     EXPECT_EQ(d.end_color.g, 0.25F);
     EXPECT_EQ(d.end_color_variance.a, 0.5F);
     EXPECT_TRUE(d.blend_additive);
+
+    // What the asset generator writes is the same description again, with every documented key.
+    const std::string written = engine::write_particle_description(d);
+    for (const char* key : {"texture",
+                            "max_particles",
+                            "duration",
+                            "emission_rate",
+                            "life",
+                            "life_variance",
+                            "angle",
+                            "angle_variance",
+                            "speed",
+                            "speed_variance",
+                            "gravity_x",
+                            "gravity_y",
+                            "position_variance_x",
+                            "position_variance_y",
+                            "start_size",
+                            "start_size_variance",
+                            "end_size",
+                            "end_size_variance",
+                            "start_spin",
+                            "start_spin_variance",
+                            "end_spin",
+                            "end_spin_variance",
+                            "start_color",
+                            "start_color_variance",
+                            "end_color",
+                            "end_color_variance",
+                            "blend_additive"}) {
+        EXPECT_NE(written.find(std::string("<key>") + key + "</key>"), std::string::npos) << key;
+    }
+    particle_description again;
+    ASSERT_TRUE(engine::parse_particle_description(written, again, error)) << error;
+    EXPECT_EQ(engine::write_particle_description(again), written);
+    EXPECT_EQ(again.end_spin_variance, 13.0F);
+    EXPECT_EQ(again.start_color_variance.b, 0.2F);
 }
 
 TEST(particle_description_parse, max_particles_is_kept_between_1_and_10000) {

@@ -41,6 +41,9 @@ struct particle_description {
     bool blend_additive = false;
 };
 
+// The XML property list of `d`, every key written, that `parse_particle_description` reads back.
+std::string write_particle_description(const particle_description& d);
+
 // Parses the XML property list in `text`; false, with `error` set, when it is not one.
 bool parse_particle_description(std::string_view text, particle_description& out, std::string& error);
 
