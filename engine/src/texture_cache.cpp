@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -30,6 +31,14 @@ bool decode_png_file(const std::filesystem::path& file, image& out) {
     out.rgba = std::move(pixels);
     return true;
 }
+
+namespace {
+// Generations for the whole process: only their inequality matters.
+std::uint64_t next_generation() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+}  // namespace
 
 texture_cache::texture_cache(std::filesystem::path asset_dir, std::function<void(std::string_view)> warn,
                              image_decoder decoder)
@@ -67,7 +76,7 @@ bool texture_cache::load(texture& t) {
     image decoded;
     const bool ok = decoder_ && decoder_(asset_dir_ / t.name, decoded);
     t.pixels = ok ? std::move(decoded) : image{};
-    ++t.generation;
+    t.generation = next_generation();
     return ok;
 }
 

@@ -16,11 +16,13 @@ struct image {
 };
 
 // One image of the texture cache. The cache owns it for the director's lifetime; sprites keep plain
-// pointers. Renderers upload `pixels` and upload again whenever `generation` changes.
+// pointers. Renderers upload `pixels` and upload again whenever `generation` changes; no two loads
+// in the process share a generation, so a texture of a later director at a reused address still
+// reads as new.
 struct texture {
     std::string name;              // bare asset name it was loaded from
     engine::image pixels;          // empty when the file was missing or unreadable
-    std::uint32_t generation = 0;  // bumped by every reload
+    std::uint64_t generation = 0;  // new at every load and reload
 
     int width() const { return pixels.width; }
     int height() const { return pixels.height; }

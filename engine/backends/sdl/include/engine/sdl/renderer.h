@@ -57,7 +57,7 @@ public:
 private:
     struct cached_texture {
         SDL_Texture* handle = nullptr;
-        std::uint32_t generation = 0;
+        std::uint64_t generation = 0;
         int width = 0;
         int height = 0;
         bool failed = false;
