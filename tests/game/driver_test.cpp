@@ -1,7 +1,10 @@
 // The salon --headless command line: options, script errors, the trace file and the end of a game.
 
 #include "driver/cli.h"
+#include "front_pack.h"
 #include "support/fixture_pack.h"
+
+#include <engine/texture_cache.h>
 
 #include <gtest/gtest.h>
 
@@ -19,11 +22,12 @@ struct cli_result {
     std::string err;
 };
 
-cli_result run_cli(std::vector<std::string_view> args, const std::string& script) {
+cli_result run_cli(std::vector<std::string_view> args, const std::string& script,
+                   const std::filesystem::path& assets = "no-assets-here") {
     std::istringstream in(script);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = driver::run_headless(args, "no-assets-here", in, out, err);
+    const int status = driver::run_headless(args, assets, in, out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -99,6 +103,26 @@ TEST(headless_cli, writes_the_trace_and_dump_files_as_json_lines) {
     std::string scene_line;
     std::getline(d, scene_line);
     EXPECT_NE(scene_line.find(R"("kind": "scene")"), std::string::npos);
+}
+
+TEST(headless_cli, a_screenshot_is_the_surface_with_its_bands) {
+    fixture_pack pack;
+    write_front_pack(pack);  // the loading screen's background fills the design area
+    const auto shot = pack.dir() / "shot.png";
+    const auto r =
+        run_cli({"--script", "-", "--frame", "1080x1920"}, "wait 0.5\nscreenshot " + shot.string() + "\n", pack.dir());
+    ASSERT_EQ(r.status, 0) << r.err;
+    engine::image png;
+    ASSERT_TRUE(engine::decode_png_file(shot, png));
+    ASSERT_EQ(png.width, 1080);
+    ASSERT_EQ(png.height, 1920);
+    auto pixel = [&png](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * 1080 + static_cast<std::size_t>(x)) * 4;
+        return std::vector<int>{png.rgba[i], png.rgba[i + 1], png.rgba[i + 2]};
+    };
+    EXPECT_EQ(pixel(540, 100), (std::vector<int>{0, 0, 0})) << "the band above the picture stays empty";
+    EXPECT_EQ(pixel(540, 1860), (std::vector<int>{0, 0, 0})) << "and the one below";
+    EXPECT_EQ(pixel(20, 300), (std::vector<int>{0xFF, 0x80, 0x40})) << "the background inside the picture";
 }
 
 TEST(headless_cli, a_dump_that_cannot_be_written_fails_the_run) {
