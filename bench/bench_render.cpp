@@ -131,13 +131,23 @@ void wait_for_pixels(SDL_Renderer* r) {
     benchmark::DoNotOptimize(pixel);
 }
 
-void engine_renderer(benchmark::State& state) {
-    bench_director b;
+// The offscreen renderer both loops draw with, or null after skipping the benchmark.
+std::unique_ptr<engine::sdl::offscreen_renderer> offscreen_or_skip(benchmark::State& state, SDL_Renderer*& sdl) {
     std::string error;
     auto r = engine::sdl::offscreen_renderer::create(width, height, error);
-    SDL_Renderer* sdl = r ? current_renderer() : nullptr;
+    sdl = r ? current_renderer() : nullptr;
     if (sdl == nullptr) {
         state.SkipWithError(("no offscreen OpenGL renderer: " + error).c_str());
+        return nullptr;
+    }
+    return r;
+}
+
+void engine_renderer(benchmark::State& state) {
+    bench_director b;
+    SDL_Renderer* sdl = nullptr;
+    auto r = offscreen_or_skip(state, sdl);
+    if (!r) {
         return;
     }
     for (auto _ : state) {
@@ -150,12 +160,10 @@ BENCHMARK(engine_renderer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void plain_sdl_loop(benchmark::State& state) {
     bench_director b;
-    std::string error;
     // The same kind of renderer, so both loops run on the same SDL_Renderer and GL context.
-    auto r = engine::sdl::offscreen_renderer::create(width, height, error);
-    SDL_Renderer* sdl = r ? current_renderer() : nullptr;
-    if (sdl == nullptr) {
-        state.SkipWithError(("no offscreen OpenGL renderer: " + error).c_str());
+    SDL_Renderer* sdl = nullptr;
+    auto r = offscreen_or_skip(state, sdl);
+    if (!r) {
         return;
     }
     SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);

@@ -99,10 +99,11 @@ void fill_and_line(cairo_t* cr, rgba c, rgba line, double width) {
     stroke(cr, line, width);
 }
 
-void fill_linear(cairo_t* cr, double x0, double y0, rgba c0, double x1, double y1, rgba c1, bool keep) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-    cairo_pattern_add_color_stop_rgba(p, 0, c0.r, c0.g, c0.b, c0.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, c1.r, c1.g, c1.b, c1.a);
+namespace {
+// Fills the current path with a two-stop gradient `p`, which it takes over.
+void fill_gradient(cairo_t* cr, cairo_pattern_t* p, rgba from, rgba to, bool keep) {
+    cairo_pattern_add_color_stop_rgba(p, 0, from.r, from.g, from.b, from.a);
+    cairo_pattern_add_color_stop_rgba(p, 1, to.r, to.g, to.b, to.a);
     cairo_set_source(cr, p);
     if (keep) {
         cairo_fill_preserve(cr);
@@ -111,18 +112,14 @@ void fill_linear(cairo_t* cr, double x0, double y0, rgba c0, double x1, double y
     }
     cairo_pattern_destroy(p);
 }
+}  // namespace
+
+void fill_linear(cairo_t* cr, double x0, double y0, rgba c0, double x1, double y1, rgba c1, bool keep) {
+    fill_gradient(cr, cairo_pattern_create_linear(x0, y0, x1, y1), c0, c1, keep);
+}
 
 void fill_radial(cairo_t* cr, double cx, double cy, double r, rgba centre, rgba edge, bool keep) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    cairo_pattern_add_color_stop_rgba(p, 0, centre.r, centre.g, centre.b, centre.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, edge.r, edge.g, edge.b, edge.a);
-    cairo_set_source(cr, p);
-    if (keep) {
-        cairo_fill_preserve(cr);
-    } else {
-        cairo_fill(cr);
-    }
-    cairo_pattern_destroy(p);
+    fill_gradient(cr, cairo_pattern_create_radial(cx, cy, 0, cx, cy, r), centre, edge, keep);
 }
 
 void glow(cairo_t* cr, double cx, double cy, double r, rgba c) {
