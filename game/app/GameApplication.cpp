@@ -2,7 +2,7 @@
 
 #include "common/design_space.h"
 #include "common/sounds.h"
-#include "screens/lodingscreen.h"
+#include "common/screens.h"
 
 #include <engine/audio.h>
 #include <engine/director.h>
@@ -16,7 +16,7 @@ bool GameApplication::application_did_finish_launching() {
     d.sound().play_background_music(salon::sound::background_music, true);
     d.sound().set_background_music_volume(1.0F);
     d.sound().set_effects_volume(1.0F);
-    d.run_with_scene(lodingscreen::scene(d));
+    d.run_with_scene(salon::make_scene(salon::screen_id::loading, d));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/design_space.h"
+#include "common/screens.h"
 
 #include <engine/actions.h>
 #include <engine/director.h>
@@ -22,8 +23,9 @@ public:
 
     // Stores the touch; nothing more.
     void on_touches_moved(const engine::touch_set& touches) override;
-    // Stores the touch and writes "x==>%f,y==>%f" to the debug log.
-    void on_touches_ended(const engine::touch_set& touches) override;
+    // Stores the touch, writes "x==>%f,y==>%f" to the debug log, then runs touch_released. Final, so
+    // that no screen can lose the log line.
+    void on_touches_ended(const engine::touch_set& touches) final;
 
     // The promo item's callback: a tap on it has no effect.
     void game_vedio_show(engine::menu_item& sender);
@@ -40,6 +42,9 @@ public:
     engine::menu* trailer_menu = nullptr;
 
 protected:
+    // What a screen does when a touch ends, after the log line: nothing by default.
+    virtual void touch_released() {}
+
     // Converts one touch of the set (the first) to design coordinates and stores it in touch_point.
     void store_touch_point(const engine::touch_set& touches);
 
@@ -67,11 +72,8 @@ protected:
     // 1.0 s in 0.5 s.
     void game_trailer_create(engine::point start, std::optional<engine::point> slide_to = std::nullopt);
 
-    // Replaces the running scene with a new one of screen class T.
-    template <class T>
-    void show() {
-        dir().replace_scene(T::scene(dir()));
-    }
+    // Replaces the running scene with a new one of screen `id`.
+    void show(screen_id id) { dir().replace_scene(make_scene(id, dir())); }
 };
 
 // Gives screen class T its static `create` and `scene`.

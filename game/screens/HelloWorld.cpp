@@ -2,7 +2,6 @@
 
 #include "common/host_commands.h"
 #include "common/sounds.h"
-#include "screens/level_screen.h"
 
 #include <engine/audio.h>
 #include <engine/director.h>
@@ -52,7 +51,7 @@ void HelloWorld::animation_apply(float /*dt*/) {
     play_button->run_action(pulse(1.3, 1.0));
 }
 
-void HelloWorld::levelsceen_move(float /*dt*/) { show<level_screen>(); }
+void HelloWorld::levelsceen_move(float /*dt*/) { show(salon::screen_id::hub); }
 
 void HelloWorld::on_touches_began(const engine::touch_set& touches) {
     store_touch_point(touches);

@@ -3,10 +3,6 @@
 #include "common/host_commands.h"
 #include "common/shared_selections.h"
 #include "common/sounds.h"
-#include "screens/HelloWorld.h"
-#include "sections/dressup/dressup_section.h"
-#include "sections/makeover/makeover_section.h"
-#include "sections/makeup/makeup_section.h"
 
 #include <engine/audio.h>
 #include <engine/director.h>
@@ -48,20 +44,20 @@ void level_screen::on_touches_began(const engine::touch_set& touches) {
     }
     if (spa_button->bounding_box().contains_point(touch_point)) {
         click();
-        show<makeover_section>();
+        show(salon::screen_id::makeover);
     }
     if (makeup_button->bounding_box().contains_point(touch_point)) {
         click();
-        show<makeup_section>();
+        show(salon::screen_id::makeup);
     }
     if (dressup_button->bounding_box().contains_point(touch_point)) {
         click();
-        show<dressup_section>();
+        show(salon::screen_id::dressup);
     }
     if (back_button->bounding_box().contains_point(touch_point)) {
         click();
-        show<HelloWorld>();
+        show(salon::screen_id::title);
     }
 }
 
-void level_screen::on_back_key() { show<HelloWorld>(); }
+void level_screen::on_back_key() { show(salon::screen_id::title); }

@@ -1,7 +1,6 @@
 #include "screens/lodingscreen.h"
 
 #include "common/host_commands.h"
-#include "screens/HelloWorld.h"
 
 #include <engine/director.h>
 
@@ -60,7 +59,7 @@ void lodingscreen::progress_done(float /*dt*/) {
 void lodingscreen::on_touches_began(const engine::touch_set& touches) {
     store_touch_point(touches);
     if (play_button->bounding_box().contains_point(touch_point)) {
-        show<HelloWorld>();
+        show(salon::screen_id::title);
     }
     if (more_button->bounding_box().contains_point(touch_point)) {
         salon::send_more_games(dir());

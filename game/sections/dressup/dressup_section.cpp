@@ -1,7 +1,6 @@
 #include "sections/dressup/dressup_section.h"
 
 #include "common/host_commands.h"
-#include "screens/level_screen.h"
 
 #include <engine/director.h>
 
@@ -27,4 +26,4 @@ void dressup_section::on_touches_began(const engine::touch_set& touches) {
     }
 }
 
-void dressup_section::on_back_key() { show<level_screen>(); }
+void dressup_section::on_back_key() { show(salon::screen_id::hub); }

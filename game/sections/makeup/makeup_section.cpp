@@ -1,7 +1,6 @@
 #include "sections/makeup/makeup_section.h"
 
 #include "common/host_commands.h"
-#include "screens/level_screen.h"
 
 #include <engine/director.h>
 
@@ -27,4 +26,4 @@ void makeup_section::on_touches_began(const engine::touch_set& touches) {
     }
 }
 
-void makeup_section::on_back_key() { show<level_screen>(); }
+void makeup_section::on_back_key() { show(salon::screen_id::hub); }
