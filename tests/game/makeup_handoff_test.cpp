@@ -1,0 +1,123 @@
+// Leaving the makeup screen: the next-section button hands the chosen families over to the shared
+// selections in its order with its log lines, choices count when made, not when applied; the back
+// button and the back key leave the selections alone.
+
+#include "makeup_run.h"
+
+#include "common/shared_selections.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace salon::testing {
+namespace {
+
+constexpr double next_x = 708;
+constexpr double next_y = 880;
+
+std::vector<std::string> logs_from(const makeup_run& m, std::size_t from) {
+    std::vector<std::string> out;
+    for (const auto& e : m.s().timeline(from)) {
+        if (e.starts_with("log:") && e.find("x==>") == std::string::npos)
+            out.push_back(e.substr(4));
+    }
+    return out;
+}
+
+TEST(makeup_handoff, nothing_chosen_leaves_the_start_values_and_logs_nothing) {
+    makeup_run m;
+    const auto from = m.s().event_count();
+    m.tap(next_x, next_y);
+    EXPECT_EQ(m.s().scene_name(), "\"dressup_section\"");
+    EXPECT_TRUE(logs_from(m, from).empty());
+    EXPECT_EQ(pass_blush_count, 11);
+    EXPECT_EQ(pass_eyeshadow_count, 11);
+    EXPECT_EQ(pass_eyelash_count, 11);
+    EXPECT_EQ(pass_eyelansh_count, 1);
+    EXPECT_EQ(pass_lipstic_count, 1);
+    EXPECT_EQ(pass_eyebrow_count, 10);
+}
+
+TEST(makeup_handoff, a_choice_never_applied_is_handed_over) {
+    makeup_run m;
+    m.open("eyelash");
+    m.frames(1);
+    m.tap_item(4);
+    const auto from = m.s().event_count();
+    m.down(next_x, next_y);
+    EXPECT_EQ(m.image("eyelash_layer"), "\"Eye_Lash_Use (11).png\"") << "this face never showed it";
+    m.play("frames 1");
+    EXPECT_EQ(pass_eyelash_count, 4);
+    EXPECT_EQ(logs_from(m, from), (std::vector<std::string>{"eyelash for dressup=4"}));
+    EXPECT_EQ(m.s().scene_name(), "\"dressup_section\"");
+    EXPECT_EQ(m.global("pass_eyelash_count"), 4);
+    EXPECT_EQ(m.global("pass_blush_count"), 11);
+}
+
+TEST(makeup_handoff, every_family_in_the_handoff_order_then_the_click_and_the_dressup_scene) {
+    makeup_run m;
+    m.tap(shown_x, row_y(3));  // eye-liner 3, at once
+    struct pick {
+        const char* family;
+        int item;
+    };
+    for (const pick p : {pick{"eyelash", 5}, pick{"eye_shadow", 2}, pick{"lips", 4}, pick{"blush", 1}}) {
+        m.open(p.family);
+        m.frames(1);
+        m.tap_item(p.item);
+    }
+    m.open("eyebrow");
+    m.frames(1);
+    m.tap(eyebrow_x, eyebrow_rows_y[1]);  // eyebrow 2, never applied
+    const auto from = m.s().event_count();
+    m.down(next_x, next_y);
+    EXPECT_EQ(logs_from(m, from),
+              (std::vector<std::string>{"blush for dressup=1", "shadow for dressup=2", "eyelash for dressup=5",
+                                        "lansh for dressup=3", "lipstic for dressup=4"}));
+    const auto order = m.s().timeline(from);
+    EXPECT_EQ(order.back(), "effect:Button_Click.mp3") << "the click after the lines";
+    m.play("frames 1");
+    EXPECT_EQ(m.s().scene_name(), "\"dressup_section\"");
+    const auto globals = split_json_object(m.s().screen()["globals"]);
+    EXPECT_EQ(globals.at("pass_blush_count"), "1");
+    EXPECT_EQ(globals.at("pass_eyeshadow_count"), "2");
+    EXPECT_EQ(globals.at("pass_eyelash_count"), "5");
+    EXPECT_EQ(globals.at("pass_eyelansh_count"), "3");
+    EXPECT_EQ(globals.at("pass_lipstic_count"), "4");
+    EXPECT_EQ(globals.at("pass_eyebrow_count"), "2");
+}
+
+TEST(makeup_handoff, back_leads_to_the_makeover_and_the_back_key_to_the_hub_without_writing) {
+    struct exit_row {
+        const char* script;
+        const char* scene;
+        bool click;
+    };
+    constexpr exit_row exits[] = {{"tap 60 880", "makeover_section", true}, {"back", "level_screen", false}};
+    for (const auto& row : exits) {
+        SCOPED_TRACE(row.script);
+        makeup_run m;
+        m.open("lips");
+        m.frames(1);
+        m.tap_item(4);
+        const auto clicks = m.count("effect", "Button_Click.mp3");
+        m.play(std::string(row.script) + "\nframes 1");
+        EXPECT_EQ(m.s().scene_name(), std::string("\"") + row.scene + "\"");
+        EXPECT_EQ(m.count("effect", "Button_Click.mp3"), clicks + (row.click ? 1 : 0));
+        EXPECT_EQ(pass_lipstic_count, 1);
+    }
+}
+
+TEST(makeup_handoff, more_sends_the_more_games_command) {
+    makeup_run m;
+    m.tap(58, 600);
+    ASSERT_EQ(m.s().events("open_url").size(), 2U);  // the hub's advertisement request came first
+    EXPECT_EQ(m.s().events("open_url")[1].text("text"), "Chartboost_othergames");
+    EXPECT_EQ(m.s().scene_name(), "\"makeup_section\"");
+}
+
+}  // namespace
+}  // namespace salon::testing
