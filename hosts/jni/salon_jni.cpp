@@ -443,9 +443,9 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     const std::optional<std::string> dir = p.java.call_string(p.java.asset_dir);
     std::error_code ec;
     if (!dir || dir->empty() || !std::filesystem::is_directory(*dir, ec)) {
-        p.load_failure = "SalonNative.assetDir() gave no asset folder" +
-                         (dir && !dir->empty() ? " (\"" + salon::jni::cut_text(*dir, 120) + "\" is not a folder)"
-                                               : std::string());
+        p.load_failure =
+            "SalonNative.assetDir() gave no asset folder" +
+            (dir && !dir->empty() ? " (\"" + salon::jni::cut_text(*dir, 120) + "\" is not a folder)" : std::string());
         refuse("JNI_OnLoad: " + p.load_failure + "; every call will be ignored");
         return salon::jni_version_1_4;
     }
