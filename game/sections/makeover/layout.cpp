@@ -73,10 +73,14 @@ void makeover_section::build_face() {
 void makeover_section::build_panel() {
     tool_panel_sprite = add_sprite("tool_panel_sprite", "makeover_Panel.png", 384, 63);
     panel_page = 1;
-    panel_next_item = add_button(panel_next_menu, "panel_next_item", "panel_next_menu", "Next_Button.png",
-                                 design_point(710, 191), 1, &makeover_section::next_method);
-    panel_back_item = add_button(panel_back_menu, "panel_back_item", "panel_back_menu", "Back_Button.png",
-                                 design_point(5000, 191), 1, &makeover_section::prev_method);
+    const auto next = add_menu_button("panel_next_item", "panel_next_menu", "Next_Button.png", {710, 191}, 1,
+                                      [this](engine::menu_item& sender) { next_method(sender); });
+    panel_next_item = next.item;
+    panel_next_menu = next.holder;
+    const auto back = add_menu_button("panel_back_item", "panel_back_menu", "Back_Button.png", {5000, 191}, 1,
+                                      [this](engine::menu_item& sender) { prev_method(sender); });
+    panel_back_item = back.item;
+    panel_back_menu = back.holder;
     for (const tool_id id : salon::makeover::button_order) {
         add_tool_button(id);
     }
@@ -131,27 +135,15 @@ void makeover_section::add_sprites(std::array<engine::sprite*, N>& out, std::str
     }
 }
 
-engine::menu_item* makeover_section::add_button(engine::menu*& menu_out, std::string_view item_name,
-                                                std::string_view menu_name, const char* image, engine::point at, int z,
-                                                void (makeover_section::*callback)(engine::menu_item&)) {
-    auto item = engine::menu_item::create(dir(), image, image,
-                                          [this, callback](engine::menu_item& sender) { (this->*callback)(sender); });
-    item->set_name(std::string(item_name));
-    item->set_scale(sx, sy);
-    auto m = engine::menu::create(dir());
-    m->set_name(std::string(menu_name));
-    engine::menu_item* raw = m->add_child(std::move(item));
-    m->set_position(at);
-    menu_out = add_child(std::move(m), z);
-    return raw;
-}
-
 // A button of page 1 at its slot, any other right of the screen at its slot's height.
 void makeover_section::add_tool_button(tool_id id) {
     const auto& row = tool(id);
     const float x = row.page == salon::makeover::first_page ? row.slot.x : salon::makeover::right_of_panel;
-    this->*row.item.ptr = add_button(this->*row.menu.ptr, row.item.name, row.menu.name, row.button_image,
-                                     design_point(x, row.slot.y), 0, row.callback);
+    const auto button =
+        add_menu_button(std::string(row.item.name), std::string(row.menu.name), row.button_image, {x, row.slot.y}, 0,
+                        [this, cb = row.callback](engine::menu_item& sender) { (this->*cb)(sender); });
+    this->*row.item.ptr = button.item;
+    this->*row.menu.ptr = button.holder;
 }
 
 engine::sprite* makeover_section::add_tool_sprite(tool_id id, double x, double y, int z) {

@@ -176,15 +176,12 @@ private:
     void build_panel();
     void build_tools();
 
-    // The layout helpers: a face layer at the character's point, a tool button at its page's place,
-    // a tool sprite parked off-screen, a particle system at a window position.
+    // The layout helpers: a face layer at the character's point, an array of sprites, a tool button at its page's
+    // place, a tool sprite parked off-screen, a particle system at a window position.
     engine::sprite* add_face_layer(std::string name, const char* image);
     template <std::size_t N>
     void add_sprites(std::array<engine::sprite*, N>& out, std::string_view name, const char* image,
                      const std::array<salon::makeover::design_xy, N>& at);
-    engine::menu_item* add_button(engine::menu*& menu_out, std::string_view item_name, std::string_view menu_name,
-                                  const char* image, engine::point at, int z,
-                                  void (makeover_section::*callback)(engine::menu_item&));
     void add_tool_button(salon::makeover::tool_id id);
     engine::sprite* add_tool_sprite(salon::makeover::tool_id id, double x, double y, int z = 0);
     engine::particle_system* add_particles(std::string name, const char* file, float x, float y, float rotation);

@@ -114,8 +114,8 @@ struct tool_row {
     engine::point tool_park{20000, 20000};
 };
 
-inline constexpr engine::point window_park{20000, 20000};
-inline constexpr engine::point far_park{200000, 20000};
+inline constexpr engine::point window_park = parked_point;
+inline constexpr engine::point far_park = far_parked_point;
 
 inline constexpr sound picked{"tools_picked.mp3", false};
 inline constexpr sound shower_loop{"shower.mp3", true};
