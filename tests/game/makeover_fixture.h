@@ -82,7 +82,8 @@ inline void write_makeover_pack(fixture_pack& pack) {
     for (const char* p : {"shower_particle.plist", "steam.plist", "multicolor_shine_star.plist"}) {
         pack.file(p, dots_plist(-1));
     }
-    pack.file("progressDoneParticles.plist", dots_plist(0.5));
+    // The reward emits for a minute here, so a test can count every reward of its run.
+    pack.file("progressDoneParticles.plist", dots_plist(60));
     pack.file("eyebrow.plist", dots_plist(0.2));
 }
 
@@ -124,7 +125,8 @@ public:
         std::istringstream in(out.str());
         int n = 0;
         for (std::string line; std::getline(in, line);) {
-            n += line.find("\"file\": \"" + file + "\"") != std::string::npos && line.find("\"name\": \"\"") != std::string::npos;
+            n += line.find("\"file\": \"" + file + "\"") != std::string::npos &&
+                 line.find("\"name\": \"\"") != std::string::npos;
         }
         return n;
     }
@@ -133,7 +135,8 @@ public:
     std::vector<std::string> effects_since(std::size_t from) {
         std::vector<std::string> out;
         for (const auto& label : timeline(from)) {
-            if (label.rfind("effect:", 0) == 0 || label == "effects_stop") out.push_back(label);
+            if (label.rfind("effect:", 0) == 0 || label == "effects_stop")
+                out.push_back(label);
         }
         return out;
     }

@@ -38,9 +38,9 @@ std::vector<std::string> layer_children(scenario& s) {
 
 TEST(makeover_layout, every_node_in_draw_order) {
     makeover_scenario s;
-    std::vector<std::string> expected = {"background_sprite", "more_button",   "character_sprite",  "head_towel_sprite",
-                                         "lips_layer",        "eye_layer",     "eyeball_layer",     "closed_eyes_layer",
-                                         "eyebrow_layer"};
+    std::vector<std::string> expected = {"background_sprite", "more_button",       "character_sprite",
+                                         "head_towel_sprite", "lips_layer",        "eye_layer",
+                                         "eyeball_layer",     "closed_eyes_layer", "eyebrow_layer"};
     auto append = [&expected](const std::vector<std::string>& more) {
         expected.insert(expected.end(), more.begin(), more.end());
     };
@@ -50,12 +50,16 @@ TEST(makeover_layout, every_node_in_draw_order) {
     append(indexed("water_drops", 10));
     append({"stretch_layer", "green_mask"});
     append(indexed("bubbles", 24));
-    append({"tool_panel_sprite", "soap_menu", "towel_menu", "shower_menu", "bandage_menu", "steam_menu",
-            "hair_remover_menu", "pimple_remover_menu", "mask_menu", "green_shower_menu", "cucumber_menu",
-            "lotion_menu", "sponge_tool", "shower_particles", "shower_probe", "bandage_tool", "steam_tool",
-            "steam_particles", "hair_remover_tool", "hair_remover_probe", "pimple_remover_tool",
-            "pimple_remover_probe", "mask_brush", "lotion_sparkles", "eye_cucumbers", "green_shower_tool",
-            "next_section_button", "back_button"});
+    append({"tool_panel_sprite",    "soap_menu",           "towel_menu",
+            "shower_menu",          "bandage_menu",        "steam_menu",
+            "hair_remover_menu",    "pimple_remover_menu", "mask_menu",
+            "green_shower_menu",    "cucumber_menu",       "lotion_menu",
+            "sponge_tool",          "shower_particles",    "shower_probe",
+            "bandage_tool",         "steam_tool",          "steam_particles",
+            "hair_remover_tool",    "hair_remover_probe",  "pimple_remover_tool",
+            "pimple_remover_probe", "mask_brush",          "lotion_sparkles",
+            "eye_cucumbers",        "green_shower_tool",   "next_section_button",
+            "back_button"});
     // z-order 1, in the order built.
     append({"panel_next_menu", "panel_back_menu", "shower_tool", "towel_tool", "lotion_brush", "cucumber_tool",
             "trailer_menu"});
@@ -185,11 +189,10 @@ TEST(makeover_layout, starts_on_page_one_with_nothing_armed) {
     makeover_scenario s;
     const auto state = split_json_object(s.screen()["state"]);
     const std::map<std::string, std::string> expected = {
-        {"panel_page", "1"},         {"soap_armed", "0"},         {"towel_armed", "0"},
-        {"shower_armed", "0"},       {"steam_armed", "0"},        {"bandage_armed", "0"},
-        {"hair_remover_armed", "0"}, {"pimple_remover_armed", "0"}, {"mask_armed", "0"},
-        {"green_shower_armed", "0"}, {"lotion_armed", "0"},       {"cucumber_state", "0"},
-        {"eyes_covered", "1"},       {"bubbles_rinsed", "0"},     {"bandage_applied", "0"},
+        {"panel_page", "1"},   {"soap_armed", "0"},         {"towel_armed", "0"},        {"shower_armed", "0"},
+        {"steam_armed", "0"},  {"bandage_armed", "0"},      {"hair_remover_armed", "0"}, {"pimple_remover_armed", "0"},
+        {"mask_armed", "0"},   {"green_shower_armed", "0"}, {"lotion_armed", "0"},       {"cucumber_state", "0"},
+        {"eyes_covered", "1"}, {"bubbles_rinsed", "0"},     {"bandage_applied", "0"},
     };
     EXPECT_EQ(state, expected);
     // The promo item slides in after a second.
@@ -220,10 +223,18 @@ const std::vector<page_case> pages_forward = {
       {"hair_remover_menu", -200, 90},
       {"panel_back_menu", 50, 191},
       {"panel_next_menu", 710, 191}}},
-    {3, {{"steam_menu", -200, 100}, {"bandage_menu", -200, 100}, {"hair_remover_menu", 232, 90},
-         {"pimple_remover_menu", 542, 90}, {"mask_menu", -200, 80}}},
-    {4, {{"hair_remover_menu", -200, 90}, {"pimple_remover_menu", -200, 90}, {"mask_menu", 244, 80},
-         {"green_shower_menu", 536, 100}, {"cucumber_menu", -200, 70}}},
+    {3,
+     {{"steam_menu", -200, 100},
+      {"bandage_menu", -200, 100},
+      {"hair_remover_menu", 232, 90},
+      {"pimple_remover_menu", 542, 90},
+      {"mask_menu", -200, 80}}},
+    {4,
+     {{"hair_remover_menu", -200, 90},
+      {"pimple_remover_menu", -200, 90},
+      {"mask_menu", 244, 80},
+      {"green_shower_menu", 536, 100},
+      {"cucumber_menu", -200, 70}}},
     {5,
      {{"mask_menu", -200, 80},
       {"green_shower_menu", -200, 100},
@@ -286,12 +297,21 @@ struct back_case {
 // Back from page 5: the page left behind ends left of the screen on pages 2 to 4 (the snap that
 // follows those slides is the forward one) and right of it on page 1.
 const std::vector<back_case> pages_back = {
-    {4, {{"mask_menu", 244, 80}, {"green_shower_menu", 536, 100}, {"cucumber_menu", -200, 70},
-         {"lotion_menu", -200, 80}, {"panel_next_menu", 710, 191}}},
+    {4,
+     {{"mask_menu", 244, 80},
+      {"green_shower_menu", 536, 100},
+      {"cucumber_menu", -200, 70},
+      {"lotion_menu", -200, 80},
+      {"panel_next_menu", 710, 191}}},
     {3, {{"hair_remover_menu", 232, 90}, {"pimple_remover_menu", 542, 90}, {"mask_menu", -200, 80}}},
     {2, {{"steam_menu", 240, 100}, {"bandage_menu", 525, 100}, {"hair_remover_menu", -200, 90}}},
-    {1, {{"soap_menu", 118, 140}, {"towel_menu", 389, 91}, {"shower_menu", 640, 100}, {"steam_menu", 1100, 100},
-         {"cucumber_menu", 1100, 70}, {"panel_back_menu", 20000, 20000}}},
+    {1,
+     {{"soap_menu", 118, 140},
+      {"towel_menu", 389, 91},
+      {"shower_menu", 640, 100},
+      {"steam_menu", 1100, 100},
+      {"cucumber_menu", 1100, 70},
+      {"panel_back_menu", 20000, 20000}}},
 };
 
 TEST(makeover_panel, back_from_page_five_to_page_one) {
