@@ -92,8 +92,8 @@ engine::menu* dressup_section::add_arrow(const char* member, const char* image, 
 }
 
 void dressup_section::add_thumbnails(const category& k) {
-    const auto thumbs = k.thumbs(*this);
-    for (int n = 1; n <= k.count; ++n) {
+    const auto thumbs = k.thumbs.of(*this);
+    for (int n = 1; n <= k.thumbs.count; ++n) {
         const std::string image = engine::format(k.thumb_format, n);
         auto t = engine::sprite::create(dir(), image);
         t->set_name(element_name(k.thumbs_name, n - 1));
@@ -102,7 +102,7 @@ void dressup_section::add_thumbnails(const category& k) {
     }
     // The panel open on entry (the dress) shows its first page; everything else waits off the right
     // edge.
-    for (int n = 1; n <= k.count; ++n) {
+    for (int n = 1; n <= k.thumbs.count; ++n) {
         const bool shown = k.open_flag != nullptr && this->*k.open_flag == 1 && thumbnail_column::page_of(n) == 1;
         const double x = shown ? panel_column.shown_x : panel_column.waiting_x;
         thumbs[static_cast<std::size_t>(n - 1)]->set_position(design_point(x, panel_column.y_of(n)));

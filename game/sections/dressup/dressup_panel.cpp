@@ -60,18 +60,19 @@ const category* dressup_section::open_paged_category() const {
 void dressup_section::next_object_change() {
     for (const category_id k : thumb_order) {
         const category& c = categories[k];
-        const auto thumbs = c.thumbs(*this);
-        for (int n = 1; n <= c.count; ++n) {
+        const auto thumbs = c.thumbs.of(*this);
+        for (int n = 1; n <= c.thumbs.count; ++n) {
             thumbs[static_cast<std::size_t>(n - 1)]->set_position(
                 design_point(panel_column.waiting_x, panel_column.y_of(n)));
         }
     }
 }
 
-void dressup_section::slide(const category& k, int first, int last, bool shown, double seconds) {
-    const auto thumbs = k.thumbs(*this);
+void dressup_section::slide(const category& k, int page, bool shown, double seconds) {
+    const auto thumbs = k.thumbs.of(*this);
     const double x = shown ? panel_column.shown_x : panel_column.waiting_x;
-    for (int n = first; n <= last; ++n) {
+    const int last = thumbnail_column::last_of_page(page, k.thumbs.count);
+    for (int n = thumbnail_column::first_of_page(page); n <= last; ++n) {
         thumbs[static_cast<std::size_t>(n - 1)]->run_action(
             engine::move_to(seconds, design_point(x, panel_column.y_of(n))));
     }
@@ -87,7 +88,7 @@ void dressup_section::open_category(const category& k) {
     down_arrow_menu->set_position(design_point(down.x, down.y));
     up_arrow_menu->set_position(design_point(up_arrow_hidden.x, up_arrow_hidden.y));
     next_object_change();
-    slide(k, 1, thumbnail_column::last_of_page(1, k.count), true, open_slide_seconds);
+    slide(k, 1, true, open_slide_seconds);
     schedule_once(&dressup_section::allbutton_enabled, lock_seconds);
 }
 
@@ -102,11 +103,8 @@ void dressup_section::next_method() {
         if (panel_page == k->pages) {
             down_arrow_menu->set_position(design_point(down_arrow_hidden_last.x, down_arrow_hidden_last.y));
         }
-        const int leaving = panel_page - 1;
-        slide(*k, thumbnail_column::first_of_page(leaving), thumbnail_column::last_of_page(leaving, k->count), false,
-              page_slide_seconds);
-        slide(*k, thumbnail_column::first_of_page(panel_page), thumbnail_column::last_of_page(panel_page, k->count),
-              true, page_slide_seconds);
+        slide(*k, panel_page - 1, false, page_slide_seconds);
+        slide(*k, panel_page, true, page_slide_seconds);
     }
     // The arrows are off-screen whenever no page lies ahead, so this always follows a page change;
     // the lock is lifted in any case.
@@ -124,11 +122,8 @@ void dressup_section::prev_method() {
         if (panel_page == k->pages - 1) {
             down_arrow_menu->set_position(design_point(down_arrow_shown.x, down_arrow_shown.y));
         }
-        const int leaving = panel_page + 1;
-        slide(*k, thumbnail_column::first_of_page(leaving), thumbnail_column::last_of_page(leaving, k->count), false,
-              page_slide_seconds);
-        slide(*k, thumbnail_column::first_of_page(panel_page), thumbnail_column::last_of_page(panel_page, k->count),
-              true, page_slide_seconds);
+        slide(*k, panel_page + 1, false, page_slide_seconds);
+        slide(*k, panel_page, true, page_slide_seconds);
     }
     schedule_once(&dressup_section::allbutton_enabled, lock_seconds);
 }

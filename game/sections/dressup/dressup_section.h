@@ -118,8 +118,8 @@ private:
     // A particle burst of `file` at `at`, added above every child of draw order 0; `duration`
     // replaces the one its file gives.
     void add_burst(const char* file, engine::point at, std::optional<float> duration);
-    // Moves items [first, last] of `k` to their shown or waiting slots in `seconds`.
-    void slide(const salon::dressup::category& k, int first, int last, bool shown, double seconds);
+    // Moves the items of page `page` of `k` to their shown or waiting slots in `seconds`.
+    void slide(const salon::dressup::category& k, int page, bool shown, double seconds);
     // Sets the open flags: that of `k` to 1 and the others to 0 (all to 0 for null).
     void set_open_flags(const salon::dressup::category* k);
     const salon::dressup::category* open_paged_category() const;

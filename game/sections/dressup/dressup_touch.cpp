@@ -55,8 +55,8 @@ void dressup_section::on_touches_began(const engine::touch_set& touches) {
     }
     for (const category_id k : thumb_hit_order) {
         const category& c = categories[k];
-        const auto thumbs = c.thumbs(*this);
-        for (int n = 1; n <= c.count; ++n) {
+        const auto thumbs = c.thumbs.of(*this);
+        for (int n = 1; n <= c.thumbs.count; ++n) {
             if (hit(thumbs[static_cast<std::size_t>(n - 1)])) {
                 choose_item(c, n);
             }
@@ -103,7 +103,7 @@ void dressup_section::show_finale() {
         n->set_position(cleared_button);
     }
     for (const category_id k : thumb_order) {
-        for (engine::sprite* t : categories[k].thumbs(*this)) {
+        for (engine::sprite* t : categories[k].thumbs.of(*this)) {
             t->set_position(cleared_thumb);
         }
     }
