@@ -81,7 +81,7 @@ TEST(dressup_layout, every_node_is_where_the_screen_puts_it) {
     for (const auto& row : layout) {
         SCOPED_TRACE(row.name);
         const auto& n = v[row.name];
-        EXPECT_EQ(n.get("image"), std::string("\"") + row.image + "\"");
+        EXPECT_EQ(n.get("image"), quoted(row.image));
         EXPECT_FLOAT_EQ(static_cast<float>(n.number("x")), row.x);
         EXPECT_FLOAT_EQ(static_cast<float>(n.number("y")), row.y);
         EXPECT_FLOAT_EQ(static_cast<float>(n.number("scale_x")), row.scale);
@@ -131,7 +131,7 @@ TEST(dressup_layout, the_dress_panel_shows_its_first_page_and_every_other_thumbn
         for (int n = 1; n <= t.count; ++n, ++total) {
             SCOPED_TRACE(element(t.array, n - 1));
             const auto& node = v[element(t.array, n - 1)];
-            EXPECT_EQ(node.get("image"), "\"" + numbered(t.format, n) + "\"");
+            EXPECT_EQ(node.get("image"), quoted(numbered(t.format, n)));
             EXPECT_FLOAT_EQ(static_cast<float>(node.number("scale_x")), t.scale);
             const bool shown = std::string(t.array) == "dress_thumbs" && n <= 4;
             EXPECT_FLOAT_EQ(static_cast<float>(node.number("x")), shown ? shown_x : waiting_x);
@@ -189,7 +189,7 @@ TEST(dressup_layout, the_face_shows_each_shared_selection_read_once) {
             const std::string image = numbered(layers[i].second, c.values[i]);
             const bool exists = c.values[i] >= 1 && c.values[i] <= 11;
             if (exists) {
-                EXPECT_EQ(n.get("image"), "\"" + image + "\"") << layers[i].first;
+                EXPECT_EQ(n.get("image"), quoted(image)) << layers[i].first;
                 EXPECT_GT(n.number("width"), 0) << layers[i].first;
             } else {
                 ++missing;

@@ -21,6 +21,16 @@ namespace salon::testing {
 // Colour of image `name` (RGBA); the default paints everything in the fixture's orange.
 using image_colour = std::function<std::uint32_t(const std::string& name)>;
 
+// `text` in double quotes, as the dump writes a string.
+inline std::string quoted(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
+
 inline std::string numbered(const char* format, int n) {
     char buf[96];
     std::snprintf(buf, sizeof buf, format, n);
@@ -148,7 +158,7 @@ struct scene_view {
     std::vector<dumped_node> of_kind(const std::string& kind) const {
         std::vector<dumped_node> out;
         for (const auto& n : all) {
-            if (n.get("kind") == "\"" + kind + "\"")
+            if (n.get("kind") == quoted(kind))
                 out.push_back(n);
         }
         return out;

@@ -189,7 +189,7 @@ TEST(dressup_touch, back_leads_to_the_makeup_section_and_the_back_key_to_the_hub
         s.play("wait 1.3");
         const auto before = s.event_count();
         s.play(std::string(w.input) + "\nframes 1");
-        EXPECT_EQ(s.scene_name(), std::string("\"") + w.scene + "\"");
+        EXPECT_EQ(s.scene_name(), quoted(w.scene));
         EXPECT_EQ(effects(s, before).size(), w.click ? 1U : 0U);
     }
 }
