@@ -16,10 +16,6 @@ void scale_by(engine::sprite* s, double factor, float sx, float sy) {
     s->set_scale(static_cast<float>(factor * sx), static_cast<float>(factor * sy));
 }
 
-std::string element_name(std::string_view array, int category_id) {
-    return std::string(array) + "[" + std::to_string(category_id) + "]";
-}
-
 }  // namespace
 
 bool dressup_section::init() {
@@ -50,9 +46,9 @@ bool dressup_section::init_helper() {
         add_worn_layer(categories[k]);
     }
 
-    down_arrow_menu =
-        add_arrow("down_arrow", "k_down_button.png", &dressup_section::next_method, down_arrow_item, 730, 165);
-    up_arrow_menu = add_arrow("up_arrow", "k_up_button.png", &dressup_section::prev_method, up_arrow_item, 7300, 795);
+    add_panel_arrows(
+        {730, 165}, {7300, 795}, 2, [this](engine::menu_item& /*sender*/) { next_method(); },
+        [this](engine::menu_item& /*sender*/) { prev_method(); });
     panel_sprite = add_sprite("panel_sprite", "comman_Panel.png", 699, 479);
     for (const category_id k : button_build_order) {
         add_category_button(categories[k]);
@@ -78,35 +74,15 @@ void dressup_section::add_category_button(const category& k) {
     this->*k.button = b;
 }
 
-engine::menu* dressup_section::add_arrow(const char* member, const char* image, void (dressup_section::*action)(),
-                                         engine::menu_item*& item, double x, double y) {
-    auto button =
-        engine::menu_item::create(dir(), image, image, [this, action](engine::menu_item&) { (this->*action)(); });
-    button->set_name(std::string(member) + "_item");
-    button->set_scale(sx, sy);
-    auto m = engine::menu::create(dir());
-    m->set_name(std::string(member) + "_menu");
-    item = m->add_child(std::move(button));
-    m->set_position(design_point(x, y));
-    return add_child(std::move(m), 2);
-}
-
 void dressup_section::add_thumbnails(const category& k) {
     const auto thumbs = k.thumbs.of(*this);
-    for (int n = 1; n <= k.thumbs.count; ++n) {
-        const std::string image = engine::format(k.thumb_format, n);
-        auto t = engine::sprite::create(dir(), image);
-        t->set_name(element_name(k.thumbs_name, n - 1));
-        scale_by(t.get(), k.thumb_scale, sx, sy);
-        thumbs[static_cast<std::size_t>(n - 1)] = add_child(std::move(t));
-    }
+    salon::add_thumbnails(*this, factors(), k.thumbs_name, k.thumb_format, thumbs, k.thumb_scale);
     // The panel open on entry (the dress) shows its first page; everything else waits off the right
     // edge.
-    for (int n = 1; n <= k.thumbs.count; ++n) {
-        const bool shown = k.open_flag != nullptr && this->*k.open_flag == 1 && thumbnail_column::page_of(n) == 1;
-        const double x = shown ? panel_column.shown_x : panel_column.waiting_x;
-        thumbs[static_cast<std::size_t>(n - 1)]->set_position(design_point(x, panel_column.y_of(n)));
-    }
+    const bool open = k.open_flag != nullptr && this->*k.open_flag == 1;
+    const int shown = open ? panel_column.last_of_page(1, k.thumbs.count) : 0;
+    salon::place_thumbnails(thumbs, 1, shown, panel_column, salon::slot::shown, factors());
+    salon::place_thumbnails(thumbs, shown + 1, k.thumbs.count, panel_column, salon::slot::waiting, factors());
 }
 
 std::vector<std::pair<std::string_view, int>> dressup_section::state() const {

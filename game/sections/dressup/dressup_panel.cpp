@@ -6,7 +6,6 @@
 #include "sections/dressup/dressup_section.h"
 #include "sections/dressup/panel_column.h"
 
-#include <engine/actions.h>
 #include <engine/audio.h>
 #include <engine/director.h>
 
@@ -28,18 +27,6 @@ constexpr engine::point up_arrow_hidden{7230, 795};
 
 }  // namespace
 
-void dressup_section::allbutton_desabled() {
-    set_touch_enabled(false);
-    down_arrow_item->set_enabled(false);
-    up_arrow_item->set_enabled(false);
-}
-
-void dressup_section::allbutton_enabled(float /*dt*/) {
-    set_touch_enabled(true);
-    down_arrow_item->set_enabled(true);
-    up_arrow_item->set_enabled(true);
-}
-
 void dressup_section::set_open_flags(const category* k) {
     for (const category& c : categories) {
         if (c.open_flag != nullptr) {
@@ -60,22 +47,14 @@ const category* dressup_section::open_paged_category() const {
 void dressup_section::next_object_change() {
     for (const category_id k : thumb_order) {
         const category& c = categories[k];
-        const auto thumbs = c.thumbs.of(*this);
-        for (int n = 1; n <= c.thumbs.count; ++n) {
-            thumbs[static_cast<std::size_t>(n - 1)]->set_position(
-                design_point(panel_column.waiting_x, panel_column.y_of(n)));
-        }
+        salon::place_thumbnails(c.thumbs.of(*this), 1, c.thumbs.count, panel_column, salon::slot::waiting, factors());
     }
 }
 
 void dressup_section::slide(const category& k, int page, bool shown, double seconds) {
-    const auto thumbs = k.thumbs.of(*this);
-    const double x = shown ? panel_column.shown_x : panel_column.waiting_x;
-    const int last = thumbnail_column::last_of_page(page, k.thumbs.count);
-    for (int n = thumbnail_column::first_of_page(page); n <= last; ++n) {
-        thumbs[static_cast<std::size_t>(n - 1)]->run_action(
-            engine::move_to(seconds, design_point(x, panel_column.y_of(n))));
-    }
+    salon::slide_thumbnails(k.thumbs.of(*this), panel_column.first_of_page(page),
+                            panel_column.last_of_page(page, k.thumbs.count), panel_column,
+                            shown ? salon::slot::shown : salon::slot::waiting, seconds, factors());
 }
 
 void dressup_section::open_category(const category& k) {
@@ -89,7 +68,7 @@ void dressup_section::open_category(const category& k) {
     up_arrow_menu->set_position(design_point(up_arrow_hidden.x, up_arrow_hidden.y));
     next_object_change();
     slide(k, 1, true, open_slide_seconds);
-    schedule_once(&dressup_section::allbutton_enabled, lock_seconds);
+    unlock_after(lock_seconds);
 }
 
 void dressup_section::next_method() {
@@ -108,7 +87,7 @@ void dressup_section::next_method() {
     }
     // The arrows are off-screen whenever no page lies ahead, so this always follows a page change;
     // the lock is lifted in any case.
-    schedule_once(&dressup_section::allbutton_enabled, lock_seconds);
+    unlock_after(lock_seconds);
 }
 
 void dressup_section::prev_method() {
@@ -125,5 +104,5 @@ void dressup_section::prev_method() {
         slide(*k, panel_page + 1, false, page_slide_seconds);
         slide(*k, panel_page, true, page_slide_seconds);
     }
-    schedule_once(&dressup_section::allbutton_enabled, lock_seconds);
+    unlock_after(lock_seconds);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/input_lock.h"
 #include "common/screen.h"
 
 #include <array>
@@ -17,7 +18,7 @@ struct category;
 // of clothes and accessories open from the column on the left into a paged panel of four
 // thumbnails on the right, and every choice is put on her with a burst of stars. The finish button
 // clears the screen for a shower of stars and a Done button that leads to the title.
-class dressup_section : public salon::screen<dressup_section> {
+class dressup_section : public salon::screen<dressup_section, salon::panel_screen_layer> {
 public:
     using screen::screen;
 
@@ -39,9 +40,6 @@ public:
     void prev_method();
     // Puts every thumbnail of every category in its waiting slot at once.
     void next_object_change();
-    // The input lock around panel movements: the layer's touches and both arrows off, then on.
-    void allbutton_desabled();
-    void allbutton_enabled(float dt = 0.0F);
 
     // Puts item `n` of category `k` on the girl, with a star burst.
     void choose_item(const salon::dressup::category& k, int n);
@@ -73,10 +71,8 @@ public:
     engine::sprite* hair_net_layer = nullptr;
     engine::sprite* flower_layer = nullptr;
 
-    engine::menu_item* down_arrow_item = nullptr;
-    engine::menu_item* up_arrow_item = nullptr;
-    engine::menu* down_arrow_menu = nullptr;
-    engine::menu* up_arrow_menu = nullptr;
+    // The arrows (down_arrow_item, down_arrow_menu, up_arrow_item, up_arrow_menu) and the input
+    // lock around the panel's slides come with the panel skeleton.
     engine::sprite* panel_sprite = nullptr;
 
     engine::sprite* dress_button = nullptr;
@@ -113,8 +109,6 @@ private:
     void add_worn_layer(const salon::dressup::category& k);
     void add_category_button(const salon::dressup::category& k);
     void add_thumbnails(const salon::dressup::category& k);
-    engine::menu* add_arrow(const char* member, const char* image, void (dressup_section::*action)(),
-                            engine::menu_item*& item, double x, double y);
     // A particle burst of `file` at `at`, added above every child of draw order 0; `duration`
     // replaces the one its file gives.
     void add_burst(const char* file, engine::point at, std::optional<float> duration);

@@ -26,10 +26,6 @@ constexpr const char* star_burst = "star.plist";
 constexpr const char* finale_stars = "fullscreen_star.plist";
 constexpr float star_burst_seconds = 0.5F;
 
-// Screen points (not design units) far off the screen where the finale clears things away.
-constexpr engine::point cleared_button{20000, 20000};
-constexpr engine::point cleared_thumb{200000, 20000};
-
 }  // namespace
 
 void dressup_section::on_touches_began(const engine::touch_set& touches) {
@@ -96,15 +92,15 @@ void dressup_section::show_finale() {
     panel_page = 0;
     done_button->set_position(design_point(67, 854));
     for (const category_id k : finale_button_order) {
-        (this->*categories[k].button)->set_position(cleared_button);
+        (this->*categories[k].button)->set_position(salon::parked_point);
     }
     for (engine::node* n : std::initializer_list<engine::node*>{panel_sprite, down_arrow_menu, up_arrow_menu,
                                                                 finish_button, back_button}) {
-        n->set_position(cleared_button);
+        n->set_position(salon::parked_point);
     }
     for (const category_id k : thumb_order) {
         for (engine::sprite* t : categories[k].thumbs.of(*this)) {
-            t->set_position(cleared_thumb);
+            t->set_position(salon::far_parked_point);
         }
     }
     // The shower keeps the duration its file gives.
