@@ -39,6 +39,8 @@ TEST(makeup_handoff, nothing_chosen_leaves_the_start_values_and_logs_nothing) {
     EXPECT_EQ(pass_eyelansh_count, 1);
     EXPECT_EQ(pass_lipstic_count, 1);
     EXPECT_EQ(pass_eyebrow_count, 10);
+    EXPECT_EQ(m.image("blush_layer"), "\"Blush_Use (11).png\"");
+    EXPECT_EQ(m.image("eyebrow_layer"), "\"Eye_Brow_Use_(10).png\"");
 }
 
 TEST(makeup_handoff, a_choice_never_applied_is_handed_over) {
@@ -77,8 +79,13 @@ TEST(makeup_handoff, every_family_in_the_handoff_order_then_the_click_and_the_dr
     EXPECT_EQ(logs_from(m, from),
               (std::vector<std::string>{"blush for dressup=1", "shadow for dressup=2", "eyelash for dressup=5",
                                         "lansh for dressup=3", "lipstic for dressup=4"}));
-    const auto order = m.s().timeline(from);
-    EXPECT_EQ(order.back(), "effect:Button_Click.mp3") << "the click after the lines";
+    std::vector<std::string> heard;  // what the hand-off said and played, without the new screen's warnings
+    for (const auto& e : m.s().timeline(from)) {
+        if (!e.starts_with("warning:"))
+            heard.push_back(e);
+    }
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "effect:Button_Click.mp3") << "the click after the lines";
     m.play("frames 1");
     EXPECT_EQ(m.s().scene_name(), "\"dressup_section\"");
     const auto globals = split_json_object(m.s().screen()["globals"]);
@@ -88,6 +95,16 @@ TEST(makeup_handoff, every_family_in_the_handoff_order_then_the_click_and_the_dr
     EXPECT_EQ(globals.at("pass_eyelansh_count"), "3");
     EXPECT_EQ(globals.at("pass_lipstic_count"), "4");
     EXPECT_EQ(globals.at("pass_eyebrow_count"), "2");
+    // The dress-up face shows the images the hand-off named.
+    constexpr struct {
+        const char* layer;
+        const char* image;
+    } worn[] = {
+        {"blush_layer", "Blush_Use (1).png"},      {"eye_shadow_layer", "Eye_Shadow_Use (2).png"},
+        {"eyelash_layer", "Eye_Lash_Use (5).png"}, {"eyeliner_layer", "Eye_Lance_Use (3).png"},
+        {"lips_layer", "Lips_Use (4).png"},        {"eyebrow_layer", "Eye_Brow_Use_(2).png"},
+    };
+    for (const auto& w : worn) EXPECT_EQ(m.image(w.layer), std::string("\"") + w.image + "\"") << w.layer;
 }
 
 TEST(makeup_handoff, back_leads_to_the_makeover_and_the_back_key_to_the_hub_without_writing) {
