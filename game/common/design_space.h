@@ -8,6 +8,11 @@ namespace salon {
 inline constexpr float design_width = 768.0F;
 inline constexpr float design_height = 1024.0F;
 
+// Parking places for nodes not in use: window points, not scaled by the design factors, far off the
+// screen. A parked node comes back by being placed again.
+inline constexpr engine::point parked_point{20000.0F, 20000.0F};
+inline constexpr engine::point far_parked_point{200000.0F, 20000.0F};
+
 // Design factors of a window: sx = width / 768, sy = height / 1024.
 struct design_factors {
     float sx = 1.0F;

@@ -2,6 +2,8 @@
 
 #include <engine/director.h>
 
+#include <utility>
+
 namespace salon {
 
 void screen_layer::store_touch_point(const engine::touch_set& touches) {
@@ -32,6 +34,20 @@ engine::sprite* screen_layer::add_sprite(std::string name, const char* image, do
     s->set_position(design_point(x, y));
     s->set_scale(sx, sy);
     return add_child(std::move(s), z);
+}
+
+menu_button screen_layer::add_menu_button(std::string item_name, std::string menu_name, const char* image,
+                                          engine::point at, int z, engine::menu_item::callback fn) {
+    auto item = engine::menu_item::create(dir(), image, image, std::move(fn));
+    item->set_name(std::move(item_name));
+    item->set_scale(sx, sy);
+    auto m = engine::menu::create(dir());
+    m->set_name(std::move(menu_name));
+    menu_button out;
+    out.item = m->add_child(std::move(item));
+    m->set_position(design_point(at.x, at.y));
+    out.holder = add_child(std::move(m), z);
+    return out;
 }
 
 engine::sprite* screen_layer::add_more_button(double x, double y) {

@@ -15,6 +15,12 @@
 
 namespace salon {
 
+// A one-item menu and its item, as a screen builds its arrows.
+struct menu_button {
+    engine::menu_item* item = nullptr;
+    engine::menu* holder = nullptr;
+};
+
 // What every screen of the game shares: the design factors, the last touch, the promo item, and the
 // touch-moved and touch-ended handlers.
 class screen_layer : public engine::layer {
@@ -58,6 +64,11 @@ protected:
     // A sprite of `image` at design (x, y), scaled (sx, sy), added at draw order `z` as member `name`.
     engine::sprite* add_sprite(std::string name, const char* image, double x, double y, int z = 0);
 
+    // A one-item menu named `menu_name` at design point `at`, added at draw order `z`, holding the
+    // item `item_name` of `image` (normal and selected), scaled (sx, sy), which calls `fn`.
+    menu_button add_menu_button(std::string item_name, std::string menu_name, const char* image, engine::point at,
+                                int z, engine::menu_item::callback fn);
+
     // The pulsing "More (1).png" sprite of the hub and the sections at design (x, y), as member
     // `more_button`; a touch on it sends the more-games command.
     engine::sprite* add_more_button(double x, double y);
@@ -76,11 +87,11 @@ protected:
     void show(screen_id id) { dir().replace_scene(make_scene(id, dir())); }
 };
 
-// Gives screen class T its static `create` and `scene`.
-template <class T>
-class screen : public screen_layer {
+// Gives screen class T its static `create` and `scene`; `Base` is the skeleton it builds on.
+template <class T, class Base = screen_layer>
+class screen : public Base {
 public:
-    using screen_layer::screen_layer;
+    using Base::Base;
 
     // A new initialised instance, or null when its initialisation failed.
     static std::unique_ptr<T> create(engine::director& dir) {

@@ -1,0 +1,505 @@
+#include "monkey.h"
+
+#include "shrink.h"
+
+#include <engine/headless/json.h>
+#include <engine/scene.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
+#include <sanitizer/common_interface_defs.h>
+#define SALON_MONKEY_DEATH_CALLBACK 1
+#endif
+
+namespace salon::monkey {
+
+namespace {
+
+using verb = command::verb;
+using engine::headless::json_number;
+
+std::string phase_name(engine::touch_phase p) {
+    switch (p) {
+        case engine::touch_phase::began: return "began";
+        case engine::touch_phase::moved: return "moved";
+        case engine::touch_phase::ended: return "ended";
+        case engine::touch_phase::cancelled: return "cancelled";
+    }
+    return "began";
+}
+
+command make(verb what) {
+    command c;
+    c.what = what;
+    return c;
+}
+
+command frames(long long n) {
+    command c = make(verb::frames);
+    c.count = n;
+    return c;
+}
+
+command at(verb what, engine::point p) {
+    command c = make(what);
+    c.points = {p};
+    return c;
+}
+
+command touch(engine::touch_phase phase, std::vector<engine::point> points) {
+    command c = make(verb::touch);
+    c.phase = phase;
+    c.points = std::move(points);
+    return c;
+}
+
+command surface(int w, int h) {
+    command c = make(verb::surface);
+    c.width = w;
+    c.height = h;
+    return c;
+}
+
+// The monkey's moves and how often it makes each (out of the sum of the weights).
+enum class move { tap, hold, drag, fingers, stray, frames, back, pause, surface };
+
+struct move_row {
+    move what;
+    int weight;
+};
+
+constexpr move_row moves[] = {
+    {move::tap, 300},    {move::hold, 40}, {move::drag, 120}, {move::fingers, 80}, {move::stray, 30},
+    {move::frames, 280}, {move::back, 15}, {move::pause, 15}, {move::surface, 4},
+};
+
+// Surfaces a host may create: portrait and landscape, tiny, and sizes the game refuses.
+constexpr std::array<std::array<int, 2>, 11> surfaces = {{{768, 1024},
+                                                          {768, 1024},
+                                                          {1536, 2048},
+                                                          {1080, 1920},
+                                                          {1024, 768},
+                                                          {320, 480},
+                                                          {1, 1},
+                                                          {0, 0},
+                                                          {-20, 100},
+                                                          {4000, 3000},
+                                                          {600, 600}}};
+
+class player {
+public:
+    explicit player(std::uint64_t seed) : rng_(seed) {}
+
+    // The next moves on the running screen.
+    std::vector<command> next(session& s) {
+        const auto targets = touch_targets(s.game().library().director());
+        if (s.paused() && chance(0.6)) {
+            return {make(verb::resume)};
+        }
+        switch (pick_move(s.screen())) {
+            case move::tap: return {at(verb::tap, point(targets))};
+            case move::hold: {
+                const auto p = point(targets);
+                return {at(verb::down, p), frames(between(2, 90)), at(verb::up, p)};
+            }
+            case move::drag: return drag(point(targets), point(targets), between(2, 45));
+            case move::fingers: return fingers(targets);
+            case move::stray: {
+                const verb v = std::array{verb::move, verb::up, verb::down}[between(0, 2)];
+                if (chance(0.5)) {
+                    return {at(v, point(targets))};
+                }
+                return {touch(std::array{engine::touch_phase::moved, engine::touch_phase::ended,
+                                         engine::touch_phase::cancelled}[between(0, 2)],
+                              points(targets, between(1, 3)))};
+            }
+            case move::frames: return {frames(frame_count())};
+            case move::back: return {make(verb::back)};
+            case move::pause: return {make(verb::pause), frames(between(0, 30))};
+            case move::surface: {
+                const auto& [w, h] = surfaces[between(0, static_cast<int>(surfaces.size()) - 1)];
+                return {surface(w, h)};
+            }
+        }
+        return {frames(1)};
+    }
+
+private:
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+    move pick_move(const std::string& screen) {
+        int total = 0;
+        for (const auto& m : moves) total += weight(m, screen);
+        int r = between(0, total - 1);
+        for (const auto& m : moves) {
+            r -= weight(m, screen);
+            if (r < 0) {
+                return m.what;
+            }
+        }
+        return move::frames;
+    }
+
+    // Back on the title screen ends the game, so it is pressed there more rarely.
+    static int weight(const move_row& m, const std::string& screen) {
+        return m.what == move::back && screen == "HelloWorld" ? m.weight / 5 : m.weight;
+    }
+
+    long long frame_count() {
+        const double r = std::uniform_real_distribution<double>(0, 1)(rng_);
+        if (r < 0.6)
+            return between(1, 3);
+        if (r < 0.9)
+            return between(4, 40);
+        return between(41, 150);
+    }
+
+    // Mostly inside something on the screen, sometimes anywhere near it, rarely far outside.
+    engine::point point(const std::vector<touch_target>& targets) {
+        const double r = std::uniform_real_distribution<double>(0, 1)(rng_);
+        if (!targets.empty() && r < 0.78) {
+            const auto& t = targets[static_cast<std::size_t>(between(0, static_cast<int>(targets.size()) - 1))];
+            const auto inside = [&](float lo, float extent) {
+                const double a = std::max<double>(lo, -60.0);
+                const double b = std::min<double>(lo + extent, 1084.0);
+                return static_cast<float>(std::round(std::uniform_real_distribution<double>(a, std::max(a, b))(rng_)));
+            };
+            return {inside(t.box.origin.x, t.box.extent.width), inside(t.box.origin.y, t.box.extent.height)};
+        }
+        if (r < 0.99) {
+            return {static_cast<float>(between(-40, 808)), static_cast<float>(between(-40, 1064))};
+        }
+        return {static_cast<float>(between(-20000, 20000)), static_cast<float>(between(-20000, 20000))};
+    }
+
+    std::vector<engine::point> points(const std::vector<touch_target>& targets, int n) {
+        std::vector<engine::point> out;
+        for (int i = 0; i < n; ++i) out.push_back(point(targets));
+        return out;
+    }
+
+    // Down at `from`, one move a frame along the line, up at `to`.
+    static std::vector<command> drag(engine::point from, engine::point to, int steps) {
+        std::vector<command> out{at(verb::down, from)};
+        for (int i = 1; i <= steps; ++i) {
+            const float f = static_cast<float>(i) / static_cast<float>(steps);
+            out.push_back(frames(1));
+            out.push_back(
+                at(verb::move, {std::round(from.x + (to.x - from.x) * f), std::round(from.y + (to.y - from.y) * f)}));
+        }
+        out.push_back(at(verb::up, to));
+        return out;
+    }
+
+    // Two or three fingers come down together, move a little, and lift (or are cancelled), all or some.
+    std::vector<command> fingers(const std::vector<touch_target>& targets) {
+        const int n = between(1, 3);
+        auto pts = points(targets, n);
+        std::vector<command> out{touch(engine::touch_phase::began, pts)};
+        for (int k = between(0, 4); k > 0; --k) {
+            out.push_back(frames(between(0, 2)));
+            for (auto& p : pts) {
+                p.x += static_cast<float>(between(-30, 30));
+                p.y += static_cast<float>(between(-30, 30));
+            }
+            out.push_back(touch(engine::touch_phase::moved, pts));
+        }
+        out.push_back(frames(between(0, 3)));
+        pts.resize(static_cast<std::size_t>(between(1, n)));
+        out.push_back(touch(chance(0.85) ? engine::touch_phase::ended : engine::touch_phase::cancelled, pts));
+        return out;
+    }
+
+    std::mt19937_64 rng_;
+};
+
+// The centre of the member `name`'s box when it is on the screen.
+std::optional<engine::point> centre_of(session& s, std::string_view name) {
+    for (const auto& t : touch_targets(s.game().library().director())) {
+        if (t.name == name) {
+            const engine::point c{std::round(t.box.origin.x + t.box.extent.width / 2),
+                                  std::round(t.box.origin.y + t.box.extent.height / 2)};
+            if (c.x >= 0 && c.x <= 768 && c.y >= 0 && c.y <= 1024) {
+                return c;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The way back to `target` from where the game is: the documented buttons and the back key.
+// Empty when the target cannot be reached from here (the loading screen once it has gone).
+std::vector<command> way_to(session& s, const std::string& target) {
+    if (s.paused()) {
+        return {make(verb::resume)};
+    }
+    const std::string here = s.screen();
+    const auto tap_member = [&](std::string_view name, long long then) -> std::vector<command> {
+        if (auto c = centre_of(s, name)) {
+            return {at(verb::tap, *c), frames(then)};
+        }
+        return {frames(30)};
+    };
+    if (target == "lodingscreen") {
+        return {};
+    }
+    if (here == "lodingscreen") {
+        return tap_member("play_button", 2);
+    }
+    if (here == "HelloWorld") {
+        return tap_member("play_button", 40);
+    }
+    if (here == "level_screen") {
+        if (target == "HelloWorld")
+            return tap_member("back_button", 2);
+        if (target == "makeover_section")
+            return tap_member("spa_button", 2);
+        if (target == "makeup_section")
+            return tap_member("makeup_button", 2);
+        return tap_member("dressup_button", 2);
+    }
+    return {make(verb::back), frames(2)};
+}
+
+#if SALON_MONKEY_DEATH_CALLBACK
+// What the sanitizers' death callback writes when a run dies: the commands of the game that died.
+struct dying_run {
+    const std::vector<command>* commands = nullptr;
+    const monkey_options* opts = nullptr;
+};
+dying_run dying;
+
+void on_death() {
+    if (dying.commands == nullptr) {
+        return;
+    }
+    const std::string file = "monkey-crash-" + dying.opts->screen + "-" + std::to_string(dying.opts->seed) + ".txt";
+    std::ofstream out(file);
+    out << "# monkey: " << dying.opts->screen << " seed " << dying.opts->seed << ", the game died here\n";
+    for (const auto& c : *dying.commands) out << script_line(c) << '\n';
+    std::cerr << "monkey: " << dying.opts->screen << " seed " << dying.opts->seed << " died; its commands are in "
+              << file << " (shrink with salon_monkey --shrink " << file << ")\n";
+}
+#endif
+
+}  // namespace
+
+std::string script_line(const command& c) {
+    const auto pts = [&] {
+        std::string out;
+        for (const auto& p : c.points) out += " " + json_number(p.x) + " " + json_number(p.y);
+        return out;
+    };
+    switch (c.what) {
+        case verb::wait: return "wait " + json_number(c.seconds);
+        case verb::frames: return "frames " + std::to_string(c.count);
+        case verb::down: return "down" + pts();
+        case verb::move: return "move" + pts();
+        case verb::up: return "up" + pts();
+        case verb::tap: return "tap" + pts();
+        case verb::drag: return "drag" + pts() + " " + json_number(c.seconds);
+        case verb::touch: return "touch " + phase_name(c.phase) + pts();
+        case verb::back: return "back";
+        case verb::pause: return "pause";
+        case verb::resume: return "resume";
+        case verb::surface: return "surface " + std::to_string(c.width) + " " + std::to_string(c.height);
+        case verb::dump: return "dump " + c.file;
+        case verb::screenshot: return "screenshot " + c.file;
+    }
+    return "";
+}
+
+session::session(const run_options& opts) : opts_(opts), trace_stream_(&tap_), watch_(opts.rows) {
+    driver::options d;
+    d.asset_dir = opts.assets;
+    d.trace_out = &trace_stream_;
+    driver_ = std::make_unique<driver::headless_driver>(d);
+}
+
+session::~session() = default;
+
+std::string session::screen() const {
+    const engine::layer* l = running_layer(driver_->library().director());
+    return l == nullptr ? std::string() : std::string(l->class_name());
+}
+
+std::optional<violation> session::check() {
+    trace_stream_.flush();
+    const std::string text = tap_.take();
+    if (auto v = watch_.check(driver_->library().director(), text, driver_->time())) {
+        return v;
+    }
+    if (opts_.extra) {
+        return opts_.extra(*driver_);
+    }
+    return std::nullopt;
+}
+
+std::optional<violation> session::play(const command& c) {
+    if (ended()) {
+        return std::nullopt;
+    }
+    const auto run = [&](long long n) -> std::optional<violation> {
+        for (long long i = 0; i < n && !ended(); ++i) {
+            driver_->run_frames(1);
+            if (auto v = check()) {
+                return v;
+            }
+        }
+        return std::nullopt;
+    };
+    switch (c.what) {
+        case verb::frames: return run(c.count);
+        case verb::wait: return run(std::llround(c.seconds * 60.0));
+        case verb::tap: {
+            command down = c;
+            down.what = verb::down;
+            driver_->play(down);
+            if (auto v = check()) {
+                return v;
+            }
+            if (auto v = run(1)) {
+                return v;
+            }
+            command up = c;
+            up.what = verb::up;
+            driver_->play(up);
+            return check();
+        }
+        case verb::pause: paused_ = true; break;
+        case verb::resume: paused_ = false; break;
+        default: break;
+    }
+    driver_->play(c);
+    return check();
+}
+
+replay_result replay(const std::vector<command>& commands, const run_options& opts) {
+    session s(opts);
+    if (auto v = s.play(frames(0))) {
+        return {v, 0};
+    }
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (auto v = s.play(commands[i])) {
+            return {v, i};
+        }
+        if (s.ended()) {
+            break;
+        }
+    }
+    return {};
+}
+
+std::vector<command> shortest_replay(std::vector<command> commands, const std::string& check, const run_options& opts,
+                                     int budget) {
+    const std::function<bool(const std::vector<command>&)> fails = [&](const std::vector<command>& candidate) {
+        const auto r = replay(candidate, opts);
+        return r.fault.has_value() && r.fault->check == check;
+    };
+    const auto join_frames = [](const std::vector<command>& in) {
+        std::vector<command> out;
+        for (const auto& c : in) {
+            if (c.what == verb::frames && !out.empty() && out.back().what == verb::frames) {
+                out.back().count += c.count;
+            } else if (!(c.what == verb::frames && c.count == 0)) {
+                out.push_back(c);
+            }
+        }
+        return out;
+    };
+    commands = ddmin(join_frames(commands), fails, budget * 3 / 4);
+    commands = join_frames(commands);
+    // Fewer frames where fewer still break the rule: halve each run while it does.
+    int left = budget / 4;
+    for (auto& c : commands) {
+        while (c.what == verb::frames && c.count > 1 && left-- > 0) {
+            const long long was = c.count;
+            c.count = was / 2;
+            if (!fails(commands)) {
+                c.count = was;
+                break;
+            }
+        }
+    }
+    return commands;
+}
+
+monkey_report run_monkey(const monkey_options& opts) {
+    monkey_report report;
+    player monkey(opts.seed * 0x9E3779B97F4A7C15ULL + std::hash<std::string>{}(opts.screen));
+    int fruitless = 0;
+    while (report.events < opts.events) {
+        session s(opts);
+        std::vector<command> played;
+#if SALON_MONKEY_DEATH_CALLBACK
+        dying = {&played, &opts};
+        __sanitizer_set_death_callback(on_death);
+#endif
+        ++report.episodes;
+        long on_screen = 0;
+        int homing = 0;
+        std::optional<violation> fault = s.play(frames(0));
+        while (!fault && !s.ended() && on_screen < opts.episode_events && report.events < opts.events) {
+            const bool there = s.screen() == opts.screen;
+            const auto next = there ? monkey.next(s) : way_to(s, opts.screen);
+            if (next.empty()) {
+                break;
+            }
+            for (const auto& c : next) {
+                played.push_back(c);
+                report.frames += c.what == verb::frames ? c.count : (c.what == verb::tap ? 1 : 0);
+                fault = s.play(c);
+                if (fault || s.ended()) {
+                    break;
+                }
+            }
+            const long n = static_cast<long>(next.size());
+            report.all_events += n;
+            if (there) {
+                on_screen += n;
+                report.events += n;
+                homing = 0;
+            } else if (++homing > 400) {
+                fault = violation{"the monkey finds its way back to " + opts.screen, "stuck on " + s.screen()};
+            }
+        }
+#if SALON_MONKEY_DEATH_CALLBACK
+        dying = {};
+#endif
+        if (fault) {
+            report.fault = fault;
+            report.original = played;
+            report.replay = opts.shrink ? shortest_replay(played, fault->check, opts, opts.shrink_budget) : played;
+            return report;
+        }
+        fruitless = on_screen == 0 ? fruitless + 1 : 0;
+        if (fruitless >= 5) {
+            report.fault = violation{"the monkey reaches " + opts.screen, "five games in a row never showed it"};
+            report.original = played;
+            report.replay = played;
+            return report;
+        }
+    }
+    return report;
+}
+
+std::string replay_script(const monkey_report& report, const monkey_options& opts) {
+    std::ostringstream out;
+    out << "# monkey: " << opts.screen << " seed " << opts.seed << ", " << report.replay.size() << " of "
+        << report.original.size() << " commands\n";
+    if (report.fault) {
+        out << "# breaks: " << report.fault->check << "\n# seen: " << report.fault->detail << "\n";
+    }
+    for (const auto& c : report.replay) out << script_line(c) << '\n';
+    return out.str();
+}
+
+}  // namespace salon::monkey
