@@ -5,6 +5,7 @@
 #include <engine/host.h>
 
 #include <string>
+#include <utility>
 
 namespace salon {
 
@@ -31,14 +32,27 @@ void native_library::native_init(std::int32_t width, std::int32_t height) {
         app_->run();
         return;
     }
-    // The host lost its graphics context and built a new one: only graphics resources come back.
+    // The host built its surface again, perhaps of another size (a turned phone, a resized
+    // window): the game keeps its design space and its screens as they are; the show-all mapping of
+    // touches and drawing follows the new surface, and graphics resources come back.
+    director_->set_frame_size(static_cast<float>(width), static_cast<float>(height));
     director_->reload_graphics();
     director_->notifications().post("event_come_to_foreground");
 }
 
-void native_library::on_pause() { director_->enter_background(); }
+// A host may report its lifecycle loosely (an activity's first resume comes with no pause before
+// it); the game hears each change once, so the music's pauses and resumes pair.
+void native_library::on_pause() {
+    if (!std::exchange(in_background_, true)) {
+        director_->enter_background();
+    }
+}
 
-void native_library::on_resume() { director_->enter_foreground(); }
+void native_library::on_resume() {
+    if (std::exchange(in_background_, false)) {
+        director_->enter_foreground();
+    }
+}
 
 void native_library::touches(engine::touch_phase phase, std::span<const engine::touch_input> touches) {
     director_->dispatch_touches(phase, touches);

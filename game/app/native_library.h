@@ -35,12 +35,15 @@ public:
     void* vm() const { return vm_; }
 
     // The host created its rendering surface of `width` x `height` pixels. The first call launches
-    // the game; later ones only rebuild graphics resources.
+    // the game; later ones take the new size for the show-all mapping (the design space and the
+    // screens stay as they are) and rebuild graphics resources.
     void native_init(std::int32_t width, std::int32_t height);
 
-    // The host went to the background / came back to the foreground.
+    // The host went to the background / came back to the foreground. Only a change counts: a pause
+    // while in the background, or a resume while in the foreground, does nothing.
     void on_pause();
     void on_resume();
+    bool in_background() const { return in_background_; }
 
     // One touch event in view pixels (origin top left).
     void touches(engine::touch_phase phase, std::span<const engine::touch_input> touches);
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<engine::director> director_;
     std::unique_ptr<GameApplication> app_;  // declared after the director, so it goes first
     void* vm_ = nullptr;
+    bool in_background_ = false;
 };
 
 }  // namespace salon

@@ -7,6 +7,7 @@
 #include <engine/director.h>
 #include <engine/sdl/audio.h>
 #include <engine/sdl/png.h>
+#include <engine/sdl/render_driver.h>
 #include <engine/sdl/renderer.h>
 
 #include <SDL.h>
@@ -95,18 +96,10 @@ void window_size(const desktop_options& options, int& w, int& h) {
     h = static_cast<int>(std::lround(design_height * scale));
 }
 
+// The render driver SDL_RENDER_DRIVER names, else OpenGL, else any; vsync where it is offered.
 SDL_Renderer* make_renderer(SDL_Window* window) {
-    const int count = SDL_GetNumRenderDrivers();
-    for (int i = 0; i < count; ++i) {
-        SDL_RendererInfo info;
-        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "opengl") == 0) {
-            if (SDL_Renderer* r = SDL_CreateRenderer(
-                    window, i, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE)) {
-                return r;
-            }
-        }
-    }
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+    if (SDL_Renderer* r =
+            engine::sdl::create_renderer(window, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE)) {
         return r;
     }
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

@@ -3,11 +3,18 @@
 // this library: everything it keeps lives in the one `process_state` below.
 //
 // Every call a host makes is checked before it reaches the game. A call that cannot be served
-// (before JNI_OnLoad, before the surface exists, after the game ended, from the wrong thread, with
-// a bad size or bad touch arrays) is refused with one line on standard error and, once the host
-// class is bound, the same line through SalonNative.warning; nothing else happens.
+// (before JNI_OnLoad, before the surface exists, after the game ended, from the wrong thread, from
+// inside one of the library's own callbacks, with a bad size or bad touch arrays) is refused with
+// one line on standard error and, once the host class is bound, the same line through
+// SalonNative.warning; nothing else happens. A refusal that repeats is said once, then counted.
+//
+// One native call at a time reaches the game: each call first claims the library for its thread
+// (an atomic compare-exchange of the owner's thread id) and gives it back when it returns. A call
+// from another thread meanwhile, or from the owner's own thread while it is inside a callback to
+// Java, finds the library claimed and is refused; nothing waits.
 
 #include "java_text.h"
+#include "refusals.h"
 #include "salon_native.h"
 
 #include "app/native_library.h"
@@ -18,6 +25,7 @@
 #include <jni.h>
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -42,6 +50,21 @@ constexpr const char* host_class = "salon/host/SalonNative";
 void to_stderr(std::string_view text) {
     std::fprintf(stderr, "salon_jni: %.*s\n", static_cast<int>(text.size()), text.data());
 }
+
+// The callback to Java this thread is inside now (its method name), or null.
+thread_local const char* running_callback = nullptr;
+
+// Marks this thread as inside callback `name` for the callback's length.
+class in_callback {
+public:
+    explicit in_callback(const char* name) : previous_(std::exchange(running_callback, name)) {}
+    ~in_callback() { running_callback = previous_; }
+    in_callback(const in_callback&) = delete;
+    in_callback& operator=(const in_callback&) = delete;
+
+private:
+    const char* previous_;
+};
 
 // One static method of the host class that the library calls.
 struct callback {
@@ -98,7 +121,10 @@ public:
         if (env == nullptr) {
             return;
         }
-        env->CallStaticVoidMethod(cls_, c.id);
+        {
+            const in_callback inside(c.name);
+            env->CallStaticVoidMethod(cls_, c.id);
+        }
         settle(env, c);
     }
 
@@ -110,10 +136,13 @@ public:
         jstring s = new_string(env, text);
         if (s == nullptr) {
             env->ExceptionClear();
-            to_stderr(std::string("no Java string for ") + c.name + ": " + std::string(text));
+            to_stderr(std::string("no Java string for ") + c.name + ": " + salon::jni::cut_text(text, 200));
             return;
         }
-        env->CallStaticVoidMethod(cls_, c.id, s);
+        {
+            const in_callback inside(c.name);
+            env->CallStaticVoidMethod(cls_, c.id, s);
+        }
         settle(env, c);
         env->DeleteLocalRef(s);
     }
@@ -123,7 +152,11 @@ public:
         if (env == nullptr) {
             return std::nullopt;
         }
-        auto s = static_cast<jstring>(env->CallStaticObjectMethod(cls_, c.id));
+        jstring s = nullptr;
+        {
+            const in_callback inside(c.name);
+            s = static_cast<jstring>(env->CallStaticObjectMethod(cls_, c.id));
+        }
         if (settle(env, c) || s == nullptr) {
             return std::nullopt;
         }
@@ -242,8 +275,11 @@ struct process_state {
     java_audio sound{java};
     std::unique_ptr<salon::native_library> game;  // made by JNI_OnLoad once the host class is bound
     std::string load_failure;                     // why there is no game, when there is none
-    std::thread::id game_thread;                  // the thread that created the latest surface
-    bool told_render_after_end = false;
+    // The thread inside a native call now (default: none). Everything above and below is only
+    // touched by the thread that holds it, or before any call (JNI_OnLoad holds it too).
+    std::atomic<std::thread::id> owner;
+    std::thread::id game_thread;  // the thread that created the latest surface
+    salon::jni::refusal_log refusals;
 };
 
 // Never destroyed: when the process exits, the host's renderer thread may still be inside a native
@@ -253,18 +289,62 @@ process_state& process() {
     return *state;
 }
 
+// True on a thread that is saying a refusal now: a warning callback that calls a native again is
+// refused on standard error only, so the two cannot call each other for ever.
+thread_local bool refusing = false;
+
 void refuse(const std::string& text) {
-    to_stderr(text);
-    if (process().java.bound()) {
-        process().java.call(process().java.warning, text);
+    process_state& p = process();
+    const std::optional<std::string> line = p.refusals.note(text);
+    if (!line) {
+        return;
+    }
+    to_stderr(*line);
+    if (p.java.bound() && !refusing) {
+        refusing = true;
+        p.java.call(p.java.warning, *line);
+        refusing = false;
     }
 }
+
+// Claims the library for the calling thread for the length of one native call, or says why not.
+class native_call {
+public:
+    explicit native_call(const std::string& call) {
+        std::thread::id none;
+        const std::thread::id me = std::this_thread::get_id();
+        if (process().owner.compare_exchange_strong(none, me, std::memory_order_acquire)) {
+            entered_ = true;
+            return;
+        }
+        if (none == me) {
+            refuse(call + " from inside " +
+                   (running_callback != nullptr ? std::string("SalonNative.") + running_callback + ", a callback"
+                                                : std::string("a call")) +
+                   " of the library; ignored: a native must not be called while the game is running one");
+        } else {
+            refuse(call + " from a thread other than the one inside a native call now; ignored");
+        }
+    }
+    ~native_call() {
+        if (entered_) {
+            process().owner.store(std::thread::id(), std::memory_order_release);
+        }
+    }
+    native_call(const native_call&) = delete;
+    native_call& operator=(const native_call&) = delete;
+
+    explicit operator bool() const { return entered_; }
+
+private:
+    bool entered_ = false;
+};
 
 // True when the library was loaded and holds a game; otherwise says why `call` is ignored.
 bool loaded(const std::string& call) {
     const process_state& p = process();
     if (p.vm == nullptr) {
-        to_stderr(call + " before JNI_OnLoad: the library was not loaded by a JVM; ignored");
+        refuse(call + " before JNI_OnLoad: the library was not loaded by a JVM; ignored");
         return false;
     }
     if (!p.game) {
@@ -297,6 +377,10 @@ salon::native_library* game_for(const std::string& call) {
 
 void touches(JNIEnv* env, const char* name, engine::touch_phase phase, jintArray ids, jfloatArray xs, jfloatArray ys) {
     const std::string call = name;
+    const native_call claim(call);
+    if (!claim) {
+        return;
+    }
     salon::native_library* game = game_for(call);
     if (game == nullptr) {
         return;
@@ -337,6 +421,10 @@ void touches(JNIEnv* env, const char* name, engine::touch_phase phase, jintArray
 extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    const native_call claim("JNI_OnLoad");
+    if (!claim) {
+        return JNI_ERR;
+    }
     process_state& p = process();
     if (p.vm != nullptr) {
         to_stderr("JNI_OnLoad again: keeping the game already loaded");
@@ -355,8 +443,9 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     const std::optional<std::string> dir = p.java.call_string(p.java.asset_dir);
     std::error_code ec;
     if (!dir || dir->empty() || !std::filesystem::is_directory(*dir, ec)) {
-        p.load_failure = "SalonNative.assetDir() gave no asset folder" +
-                         (dir && !dir->empty() ? " (\"" + *dir + "\" is not a folder)" : std::string());
+        p.load_failure =
+            "SalonNative.assetDir() gave no asset folder" +
+            (dir && !dir->empty() ? " (\"" + salon::jni::cut_text(*dir, 120) + "\" is not a folder)" : std::string());
         refuse("JNI_OnLoad: " + p.load_failure + "; every call will be ignored");
         return salon::jni_version_1_4;
     }
@@ -367,7 +456,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeInit(JNIEnv* /*env*/, jclass /*cls*/, jint width,
                                                               jint height) {
     const std::string call = "nativeInit(" + std::to_string(width) + ", " + std::to_string(height) + ")";
-    if (!loaded(call)) {
+    const native_call claim(call);
+    if (!claim || !loaded(call)) {
         return;
     }
     process_state& p = process();
@@ -386,12 +476,8 @@ JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeInit(JNIEnv* /*env*/, j
 }
 
 JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeRender(JNIEnv* /*env*/, jclass /*cls*/, jdouble dt) {
-    process_state& p = process();
-    // A renderer goes on asking for frames until the host has ended the process: say so once.
-    if (p.game && p.game->ended()) {
-        if (!std::exchange(p.told_render_after_end, true)) {
-            refuse("nativeRender after the game ended; ignored, and further frames silently");
-        }
+    const native_call claim("nativeRender");
+    if (!claim) {
         return;
     }
     if (salon::native_library* game = game_for("nativeRender")) {
@@ -400,12 +486,20 @@ JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeRender(JNIEnv* /*env*/,
 }
 
 JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeOnPause(JNIEnv* /*env*/, jclass /*cls*/) {
+    const native_call claim("nativeOnPause");
+    if (!claim) {
+        return;
+    }
     if (salon::native_library* game = game_for("nativeOnPause")) {
         game->on_pause();
     }
 }
 
 JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeOnResume(JNIEnv* /*env*/, jclass /*cls*/) {
+    const native_call claim("nativeOnResume");
+    if (!claim) {
+        return;
+    }
     if (salon::native_library* game = game_for("nativeOnResume")) {
         game->on_resume();
     }
@@ -432,6 +526,10 @@ JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeTouchesCancel(JNIEnv* e
 }
 
 JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeKeyBack(JNIEnv* /*env*/, jclass /*cls*/) {
+    const native_call claim("nativeKeyBack");
+    if (!claim) {
+        return;
+    }
     if (salon::native_library* game = game_for("nativeKeyBack")) {
         game->back_key();
     }

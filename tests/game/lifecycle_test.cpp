@@ -63,7 +63,53 @@ TEST(lifecycle, a_second_surface_reloads_textures_and_changes_nothing_else) {
     s.play("wait 0.6");
     EXPECT_EQ(s.scene_name(), "\"lodingscreen\"");
     EXPECT_EQ(s.node("portrait_bar").number("percentage"), 1);
-    EXPECT_EQ(s.drv().library().director().frame_size().width, 768) << "the launch surface size is kept";
+}
+
+// A surface made again at another size (a turned phone, a resized window): the game keeps its
+// design space and its screens as built, while the show-all mapping follows the new surface, so a
+// touch at the new pixels of a button lands on the button.
+TEST(lifecycle, a_second_surface_of_another_size_maps_touches_to_the_new_size) {
+    for (const auto& [w, h] : std::vector<std::pair<float, float>>{{1536, 1024}, {1080, 1920}, {384, 512}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        scenario s;
+        s.play("wait 12.6");
+        const auto& d = s.drv().library().director();
+        const std::string title_box = s.node("title_sprite").get("box");
+        s.play("surface " + std::to_string(static_cast<int>(w)) + " " + std::to_string(static_cast<int>(h)));
+        EXPECT_EQ(d.frame_size(), (engine::size{w, h}));
+        EXPECT_EQ(d.win_size(), (engine::size{768, 1024})) << "the design space stays";
+        EXPECT_EQ(s.node("title_sprite").get("box"), title_box) << "no re-layout";
+        // The host's pixels of Play on the new surface.
+        const engine::point play = d.convert_to_ui({657, 405});
+        const float k = std::min(w / 768.0F, h / 1024.0F);
+        EXPECT_FLOAT_EQ(play.x, (w - 768 * k) / 2 + 657 * k);
+        EXPECT_FLOAT_EQ(play.y, (h - 1024 * k) / 2 + (1024 - 405) * k);
+        const engine::touch_input at_play[] = {{0, play.x, play.y}};
+        s.drv().library().touches(engine::touch_phase::began, at_play);
+        s.play("frames 1");
+        s.drv().library().touches(engine::touch_phase::ended, at_play);
+        s.play("frames 1");
+        ASSERT_FALSE(s.events("log").empty());
+        EXPECT_EQ(s.events("log").back().text("text"), "x==>657.000000,y==>405.000000");
+        EXPECT_EQ(s.scene_name(), "\"HelloWorld\"");
+    }
+}
+
+// Hosts report their lifecycle loosely: an activity's first resume comes with no pause, and a
+// window may be hidden and minimised at once. Only changes reach the game, so pauses and resumes
+// of the music pair.
+TEST(lifecycle, pauses_and_resumes_that_do_not_pair_change_nothing) {
+    scenario s;
+    s.play("wait 1");
+    const auto before = s.event_count();
+    s.play("resume\nwait 0.5\npause\npause\nwait 0.5\nresume\nresume\nwait 0.5\npause\nresume");
+    EXPECT_EQ(s.timeline(before),
+              (std::vector<std::string>{"animation", "music_pause", "effects_pause", "notify:event_come_to_background",
+                                        "animation", "music_resume", "effects_resume", "animation", "music_pause",
+                                        "effects_pause", "notify:event_come_to_background", "animation", "music_resume",
+                                        "effects_resume"}));
+    EXPECT_TRUE(s.drv().library().director().animating());
+    EXPECT_FALSE(s.drv().library().in_background());
 }
 
 struct bad_surface_row {

@@ -12,9 +12,12 @@ case "$mode" in
     git ls-files -z '*.cpp' '*.h' '*.hpp' | xargs -0 "$tool" --dry-run -Werror
     ;;
   tidy)
-    # Translation units the build compiles; headers are checked through them.
+    # Translation units the build compiles; headers are checked through them. One file a run: the
+    # static analyzer carries state from one file to the next within a run, and then reports
+    # faults (an uninitialised va_list in engine/src/format.cpp after director.cpp) that neither
+    # file has on its own.
     git ls-files -z 'engine/*.cpp' 'game/*.cpp' 'hosts/*.cpp' 'tools/*.cpp' |
-      xargs -0 -n 4 -P "$(nproc)" "$tool" -p "$build" --quiet 2>/dev/null
+      xargs -0 -n 1 -P "$(nproc)" "$tool" -p "$build" --quiet 2>/dev/null
     ;;
   *)
     echo "usage: check.sh format|tidy TOOL BUILD_DIR" >&2

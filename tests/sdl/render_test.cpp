@@ -7,6 +7,7 @@
 #include <engine/progress_bar.h>
 #include <engine/sdl/offscreen.h>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -327,6 +328,50 @@ TEST(Offscreen, RefusesEmptySizesAndUnwritableFiles) {
     error.clear();
     EXPECT_FALSE(r->save_png(std::filesystem::temp_directory_path() / "no-such-folder-here" / "x.png", error));
     EXPECT_FALSE(error.empty());
+}
+
+// A surface made again at another size is photographed at that size: the picture follows the
+// director's frame, with the design in the middle and bands beside it.
+TEST(Offscreen, ThePictureFollowsTheFrameSize) {
+    stage s;
+    s.solid_image("swatch.png", 768, 1024, red);
+    s.add_sprite("swatch.png", 384, 512);
+    std::string error;
+    auto r = engine::sdl::offscreen_renderer::create(768, 1024, error);
+    ASSERT_TRUE(r) << error;
+    const auto file = s.assets() / "shot.png";
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1536, 1024}, {384, 512}, {768, 1024}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        ASSERT_TRUE(s.dir().set_frame_size(static_cast<float>(w), static_cast<float>(h)));
+        r->draw(s.dir());
+        ASSERT_TRUE(r->save_png(file, error)) << error;
+        engine::image shot;
+        ASSERT_TRUE(engine::decode_png_file(file, shot));
+        EXPECT_EQ(shot.width, w);
+        EXPECT_EQ(shot.height, h);
+        EXPECT_EQ(s.at(shot, 384, 512), red);
+        EXPECT_EQ(pixel(shot, 0, 0), w == 1536 ? black : red) << "a band beside the picture when it is wide";
+    }
+}
+
+// The user's choice of SDL render driver is honoured, whatever the default would be.
+TEST(Offscreen, HonoursTheRenderDriverHint) {
+    ASSERT_TRUE(SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software"));
+    std::string error;
+    auto r = engine::sdl::offscreen_renderer::create(64, 64, error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(r->driver_name(), "software");
+    stage s(64, 64);
+    s.solid_image("swatch.png", 768, 1024, blue);
+    s.add_sprite("swatch.png", 384, 512);
+    r->draw(s.dir());
+    const auto file = s.assets() / "shot.png";
+    ASSERT_TRUE(r->save_png(file, error)) << error;
+    engine::image shot;
+    ASSERT_TRUE(engine::decode_png_file(file, shot));
+    EXPECT_EQ(pixel(shot, 32, 32), blue);
+    r.reset();
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
 }
 
 }  // namespace

@@ -96,9 +96,10 @@ public final class SalonHostTest {
             SalonNative.nativeInit(s[0], s[1]);
             expectOnlyWarning(since(m), call, call + " refused");
         }
-        // None of them launched the game.
+        // None of them launched the game (a call not refused yet, since a refusal that repeats is
+        // only counted).
         int m = mark();
-        touch(Phase.BEGIN, 100, 100);
+        touch(Phase.MOVE, 100, 100);
         expectOnlyWarning(since(m), "a touch after the refused surfaces", "before the surface exists");
     }
 
@@ -158,15 +159,28 @@ public final class SalonHostTest {
 
     private static void hub() {
         String adUnit = System.getProperty("salon.adUnit", "");
+        // The click's audio callback calls back into the game: the back key (on the title it ends
+        // the game) and a frame (which would drop the title under its own touch handler). Both are
+        // refused, and the touch goes on as if they had not been made.
+        SalonNative.callFromNextAudio(() -> {
+            SalonNative.nativeKeyBack();
+            SalonNative.nativeRender(FRAME);
+        });
         int m = mark();
         tap(590, 397);
         List<Event> w = since(m);
         expect(count(w, "audio", "effect once Button_Click.mp3") == 1, "the title's Play clicks", w);
+        List<String> refused = texts(w, "warning");
+        expect(refused.size() == 2
+                        && refused.get(0).startsWith("nativeKeyBack from inside SalonNative.audio, a callback")
+                        && refused.get(1).startsWith("nativeRender from inside SalonNative.audio, a callback"),
+                "natives called from inside the audio callback are refused, one line each", w);
         seconds(0.6);
         w = since(m);
         expect(texts(w, "openUrl").equals(List.of(adUnit)),
                 "the hub opens 0.5 s after Play and asks for the ad unit \"" + adUnit + "\"", w);
-        noWarnings(w, "opening the hub");
+        expect(texts(w, "warning").size() == 2 && count(w, "terminateProcess", "") == 0,
+                "opening the hub gives no other warning, and the refused back key did not end the game", w);
     }
 
     private static void lifecycle() {
@@ -187,8 +201,8 @@ public final class SalonHostTest {
         expect(w.isEmpty(), "a second surface reaches Java with nothing: no music start, no ad request", w);
 
         m = mark();
-        SalonNative.nativeInit(0, HEIGHT);
-        expectOnlyWarning(since(m), "a bad second surface", "nativeInit(0, 1024) refused");
+        SalonNative.nativeInit(WIDTH, -5);
+        expectOnlyWarning(since(m), "a bad second surface", "nativeInit(768, -5) refused");
     }
 
     private record BadTouch(String what, int[] ids, float[] xs, float[] ys, String fault) {}

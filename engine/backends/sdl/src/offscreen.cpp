@@ -1,26 +1,18 @@
 #include <engine/sdl/offscreen.h>
 #include <engine/sdl/png.h>
+#include <engine/sdl/render_driver.h>
 #include <engine/sdl/renderer.h>
 
 #include <SDL.h>
 
-#include <cstring>
+#include <engine/director.h>
+
+#include <cmath>
 #include <string_view>
 
 namespace engine::sdl {
 
 namespace {
-
-int render_driver_index(const char* name) {
-    const int count = SDL_GetNumRenderDrivers();
-    for (int i = 0; i < count; ++i) {
-        SDL_RendererInfo info;
-        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) {
-            return i;
-        }
-    }
-    return -1;
-}
 
 // Keeps the video subsystem and the OpenGL library loaded for the rest of the process, once one
 // picture was made: reloading Mesa's driver for every renderer costs time, and unloading it leaves
@@ -56,12 +48,14 @@ std::unique_ptr<offscreen_renderer> offscreen_renderer::create(int width, int he
     r->video_ = true;
     keep_video_loaded();
 
-    const int gl = render_driver_index("opengl");
-    if (gl >= 0) {
-        r->window_ = SDL_CreateWindow("salon offscreen", 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        if (r->window_ != nullptr) {
-            r->renderer_ = SDL_CreateRenderer(r->window_, gl, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        }
+    // OpenGL unless the user asked for the software renderer (SDL_RENDER_DRIVER); SDL makes the
+    // window again itself when the driver it picks needs other window flags.
+    const std::string wanted = requested_render_driver();
+    const bool gl_window = wanted.empty() ? render_driver_index("opengl") >= 0 : wanted != "software";
+    r->window_ = SDL_CreateWindow("salon offscreen", 0, 0, width, height,
+                                  SDL_WINDOW_HIDDEN | (gl_window ? static_cast<Uint32>(SDL_WINDOW_OPENGL) : 0U));
+    if (r->window_ != nullptr) {
+        r->renderer_ = create_renderer(r->window_, SDL_RENDERER_TARGETTEXTURE);
     }
     if (r->renderer_ == nullptr) {
         // No OpenGL here: the software renderer draws the same, only slower and with nearest sampling.
@@ -80,9 +74,7 @@ std::unique_ptr<offscreen_renderer> offscreen_renderer::create(int width, int he
             return nullptr;
         }
     }
-    r->picture_ = SDL_CreateTexture(r->renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (r->picture_ == nullptr || SDL_SetRenderTarget(r->renderer_, r->picture_) != 0) {
-        error = std::string("cannot draw off screen: ") + SDL_GetError();
+    if (!r->make_picture(width, height, error)) {
         return nullptr;
     }
     SDL_SetRenderDrawColor(r->renderer_, 0, 0, 0, 255);
@@ -110,10 +102,39 @@ offscreen_renderer::~offscreen_renderer() {
     }
 }
 
+bool offscreen_renderer::make_picture(int width, int height, std::string& error) {
+    if (picture_ != nullptr) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(picture_);
+    }
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (picture_ == nullptr || SDL_SetRenderTarget(renderer_, picture_) != 0) {
+        error = std::string("cannot draw off screen: ") + SDL_GetError();
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
 void offscreen_renderer::draw(const engine::director& dir) {
+    // The picture is the surface the director has now, which a host may have made again at
+    // another size since the last frame.
+    const engine::size frame = dir.frame_size();
+    const int w = static_cast<int>(std::lround(frame.width));
+    const int h = static_cast<int>(std::lround(frame.height));
+    if (w > 0 && h > 0 && (w != width_ || h != height_)) {
+        std::string error;
+        if (!make_picture(w, h, error)) {
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "%s", error.c_str());
+            return;
+        }
+    }
     SDL_SetRenderTarget(renderer_, picture_);
     drawer_->draw(dir);
 }
+
+std::string offscreen_renderer::driver_name() const { return render_driver_name(renderer_); }
 
 void offscreen_renderer::reset() { drawer_->reset(); }
 

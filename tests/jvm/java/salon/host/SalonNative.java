@@ -46,6 +46,7 @@ public final class SalonNative {
     private static final List<Event> events = new ArrayList<>();
     private static String assetDir = "";
     private static boolean throwFromNextLog = false;
+    private static Runnable fromNextAudio = null;
 
     /** Loads the library; its JNI_OnLoad asks {@link #assetDir()} for {@code assets}. */
     public static void load(String libraryPath, String assets) {
@@ -61,6 +62,14 @@ public final class SalonNative {
     /** The next log line is recorded, then the callback throws, as a faulty host might. */
     public static synchronized void throwFromNextLog() {
         throwFromNextLog = true;
+    }
+
+    /**
+     * The next audio callback is recorded, then runs {@code natives} before it returns, as a host
+     * might that forwards its sound events straight back into the game.
+     */
+    public static synchronized void callFromNextAudio(Runnable natives) {
+        fromNextAudio = natives;
     }
 
     private static synchronized void record(String kind, String text) {
@@ -93,6 +102,14 @@ public final class SalonNative {
 
     private static void audio(String what) {
         record("audio", what);
+        Runnable natives;
+        synchronized (SalonNative.class) {
+            natives = fromNextAudio;
+            fromNextAudio = null;
+        }
+        if (natives != null) {
+            natives.run();
+        }
     }
 
     private static void terminateProcess() {

@@ -14,8 +14,11 @@ namespace engine::sdl {
 
 class sdl_renderer;
 
-// Draws frames into an off-screen picture of a fixed size and saves them as PNG, with no display:
-// SDL's offscreen video driver and its OpenGL renderer (the software one when OpenGL is missing).
+// Draws frames into an off-screen picture and saves them as PNG, with no display: SDL's offscreen
+// video driver and its OpenGL renderer (the software one when OpenGL is missing), or the render
+// driver the SDL_RENDER_DRIVER hint names. The picture is made at the size given and follows the
+// frame size of the director it draws, so a surface made again at another size is photographed at
+// that size.
 class offscreen_renderer : public engine::renderer {
 public:
     // A renderer of `width` x `height` pixels, or null with `error` set when none can be made.
@@ -26,7 +29,8 @@ public:
     offscreen_renderer(const offscreen_renderer&) = delete;
     offscreen_renderer& operator=(const offscreen_renderer&) = delete;
 
-    // Draws the current frame of `dir` into the picture.
+    // Draws the current frame of `dir` into the picture, made again first at `dir`'s frame size
+    // when that changed.
     void draw(const engine::director& dir) override;
 
     // Drops every uploaded texture; they upload again when next drawn.
@@ -35,13 +39,19 @@ public:
     // Writes the last picture drawn as a PNG; false, with `error` set, when it cannot.
     bool save_png(const std::filesystem::path& file, std::string& error);
 
+    // The SDL render driver that draws ("opengl", "software", ...).
+    std::string driver_name() const;
+
 private:
     offscreen_renderer() = default;
+    bool make_picture(int width, int height, std::string& error);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* picture_ = nullptr;
     std::unique_ptr<sdl_renderer> drawer_;
+    int width_ = 0;
+    int height_ = 0;
     bool video_ = false;
 };
 

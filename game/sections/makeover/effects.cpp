@@ -1,0 +1,169 @@
+// What the tools do to the face on each move, and when a release earns the reward. Thresholds are
+// multiples of the average scale a = (sx + sy) / 2, compared in double precision.
+
+#include "sections/makeover/tools.h"
+
+#include <engine/actions.h>
+#include <engine/director.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace mk = salon::makeover;
+
+namespace {
+
+bool overlap(const engine::node& a, const engine::node& b) {
+    return a.bounding_box().intersects_rect(b.bounding_box());
+}
+
+double scale_of(const engine::sprite& s) { return s.scale_x(); }
+
+// A scale-to target of s - a; a negative one would mirror the sprite and leave it on screen, so
+// it stops at 0.
+float shrunk(double s, double a) { return static_cast<float>(std::max(0.0, s - a)); }
+
+std::uint8_t faded(std::uint8_t o, int step, int floor_at) {
+    return o <= floor_at ? 0 : static_cast<std::uint8_t>(std::max(0, o - step));
+}
+
+constexpr double burst_scale = 0.5;
+
+}  // namespace
+
+void makeover_section::lather_bubbles() {
+    const double a = average();
+    for (engine::sprite* bubble : bubbles) {
+        if (!overlap(*sponge_tool, *bubble)) {
+            continue;
+        }
+        if (scale_of(*bubble) < a) {
+            bubble->run_action(engine::scale_to(0.5, average_scale()));
+        } else {
+            bubble->set_scale(average_scale());
+        }
+    }
+    if (overlap(*sponge_tool, *dirt_mask)) {
+        // 255 is a multiple of 5: 51 moves over the dirt clear it.
+        dirt_mask->set_opacity(faded(dirt_mask->opacity(), 5, 0));
+    }
+}
+
+void makeover_section::dry_drops() {
+    if (bubbles_rinsed != 1) {
+        return;
+    }
+    const double a = average();
+    for (engine::sprite* drop : water_drops) {
+        if (!overlap(*towel_tool, *drop)) {
+            continue;
+        }
+        const double s = scale_of(*drop);
+        if (s > 0.8 * a) {
+            drop->run_action(engine::scale_to(1.0, shrunk(s, a)));
+        } else {
+            drop->set_scale(0.0F);
+        }
+    }
+}
+
+void makeover_section::rinse_bubbles() {
+    const double a = average();
+    for (engine::sprite* bubble : bubbles) {
+        if (!overlap(*shower_probe, *bubble)) {
+            continue;
+        }
+        const double s = scale_of(*bubble);
+        if (s > 0.8 * a) {
+            bubble->run_action(engine::scale_to(1.0, shrunk(s, a)));
+        } else {
+            bubbles_rinsed = 1;
+            bubble->set_scale(0.0F);
+        }
+    }
+}
+
+void makeover_section::squeeze_pimples() {
+    const double a = average();
+    for (engine::sprite* pimple : pimples) {
+        if (!overlap(*pimple_remover_probe, *pimple)) {
+            continue;
+        }
+        if (scale_of(*pimple) > 0.5 * a) {
+            pimple->run_action(engine::scale_to(0.5, 0.0F));
+        } else {
+            pimple->set_scale(0.0F);
+        }
+    }
+}
+
+void makeover_section::pluck_hairs() {
+    const double a = average();
+    for (engine::sprite* hair : hairs) {
+        if (!overlap(*hair_remover_probe, *hair)) {
+            continue;
+        }
+        const double s = scale_of(*hair);
+        if (s > 0.8 * a) {
+            auto burst = engine::particle_system::create(dir(), "eyebrow.plist");
+            burst->set_position(hair->position());
+            burst->set_scale(static_cast<float>(burst_scale * sx), static_cast<float>(burst_scale * sy));
+            add_child(std::move(burst), 0);
+            hair->run_action(engine::scale_to(1.0, shrunk(s, a)));
+        } else {
+            hair->set_scale(0.0F);
+        }
+    }
+}
+
+void makeover_section::paint_mask() {
+    if (overlap(*mask_brush, *green_mask)) {
+        const std::uint8_t o = green_mask->opacity();
+        green_mask->set_opacity(o > 249 ? 255 : static_cast<std::uint8_t>(o + 2));
+    }
+    if (overlap(*mask_brush, *stretch_layer)) {
+        stretch_layer->set_opacity(faded(stretch_layer->opacity(), 2, 5));
+    }
+}
+
+void makeover_section::wash_mask() {
+    if (overlap(*shower_probe, *green_mask)) {
+        green_mask->set_opacity(faded(green_mask->opacity(), 2, 5));
+    }
+}
+
+void makeover_section::lay_cucumbers() {
+    if (eyes_covered == 1 && overlap(*cucumber_tool, *eye_cucumbers)) {
+        eyes_covered = 2;
+        cucumber_state = 2;
+        eye_cucumbers->set_visible(true);
+        cucumber_tool->set_position(mk::window_park);
+        allbutton_enabled();
+    }
+}
+
+void makeover_section::give_reward() {
+    auto burst = engine::particle_system::create(dir(), "progressDoneParticles.plist");
+    burst->set_position(design_point(384, 512));
+    burst->set_scale(sx, sy);
+    add_child(std::move(burst), 0);
+}
+
+bool makeover_section::reward_earned(const mk::tool_row& row) const {
+    const double a = average();
+    const auto all_gone = [](const auto& first, const auto& last) {
+        return std::all_of(first, last, [](const engine::sprite* s) { return s->scale_x() == 0.0F; });
+    };
+    switch (row.release.reward) {
+        case mk::reward_rule::never: return false;
+        case mk::reward_rule::always: return true;
+        case mk::reward_rule::drops_dry: return all_gone(water_drops.begin(), water_drops.end());
+        case mk::reward_rule::bubbles_rinsed: return all_gone(bubbles.begin(), bubbles.begin() + 14);
+        case mk::reward_rule::pimples_small:
+            return std::all_of(pimples.begin(), pimples.end(),
+                               [a](const engine::sprite* p) { return p->scale_x() < 5 * a; });
+        case mk::reward_rule::mask_painted: return green_mask->opacity() > 250;
+        case mk::reward_rule::mask_washed: return green_mask->opacity() <= 4;
+    }
+    return false;
+}

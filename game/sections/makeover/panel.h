@@ -1,0 +1,49 @@
+#pragma once
+
+// The five pages of the makeover's tool panel. Which tools stand on a page comes from the tool
+// table (tools.h); a page row says which arrows show on it, what leaving it does to the face, and
+// which snap follows when it is reached by the Back arrow.
+
+#include <array>
+#include <cstddef>
+
+namespace salon::makeover {
+
+// What leaving a page does, in whichever direction.
+enum class leave_step {
+    none,
+    shrink_bubbles,  // page 1: the bubbles shrink to 0 in 0.3 s and the drops are hidden
+    clear_mask,      // page 4: the green mask turns transparent
+    lift_cucumbers,  // page 5: the slices leave the eyes
+};
+
+// The one-shot that snaps the buttons into place after a slide.
+enum class snap { from_right, from_left };  // next_scroll_method, prev_scroll_method
+
+struct page_row {
+    int page;
+    bool next_shown;  // the Next arrow stands at (710, 191), else off-screen
+    bool back_shown;  // the Back arrow stands at (50, 191), else off-screen
+    leave_step on_leave;
+    snap after_back;  // the snap scheduled when Back leads to this page
+};
+
+inline constexpr std::array<page_row, 5> pages{{
+    {1, true, false, leave_step::shrink_bubbles, snap::from_left},
+    {2, true, true, leave_step::none, snap::from_right},
+    {3, true, true, leave_step::none, snap::from_right},
+    {4, true, true, leave_step::clear_mask, snap::from_right},
+    {5, false, true, leave_step::lift_cucumbers, snap::from_right},
+}};
+
+inline constexpr int first_page = 1;
+inline constexpr int last_page = static_cast<int>(pages.size());
+
+constexpr const page_row& page(int number) { return pages[static_cast<std::size_t>(number - 1)]; }
+
+// Slides and snaps (design units); an arrow off-screen stands at a window position.
+inline constexpr float left_of_panel = -200;
+inline constexpr float right_of_panel = 1100;
+inline constexpr double slide_seconds = 0.3;
+
+}  // namespace salon::makeover

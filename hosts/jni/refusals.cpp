@@ -1,0 +1,39 @@
+#include "refusals.h"
+
+namespace salon::jni {
+
+std::string cut_text(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return std::string(text);
+    }
+    std::size_t end = limit;
+    // Back to the start of the UTF-8 sequence the cut falls in (continuation bytes are 10xxxxxx).
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0U) == 0x80U) {
+        --end;
+    }
+    return std::string(text.substr(0, end)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::optional<std::string> refusal_log::note(std::string_view text) {
+    std::string line = cut_text(text, longest_refusal);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    auto found = counts_.find(line);
+    if (found == counts_.end()) {
+        if (counts_.size() >= capacity) {
+            counts_.clear();
+        }
+        counts_.emplace(line, 1);
+        return line;
+    }
+    const unsigned long long n = ++found->second;
+    unsigned long long power = 10;
+    while (power < n && power <= n / 10) {
+        power *= 10;
+    }
+    if (n != power) {
+        return std::nullopt;
+    }
+    return line + " (" + std::to_string(n) + " times so far)";
+}
+
+}  // namespace salon::jni
