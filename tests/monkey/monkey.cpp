@@ -461,6 +461,14 @@ monkey_report run_monkey(const monkey_options& opts) {
                     break;
                 }
             }
+            if (there && !s.ended()) {
+                if (const engine::layer* l = running_layer(s.game().library().director())) {
+                    for (const auto& [name, value] : l->state()) {
+                        auto [it, fresh] = report.seen.try_emplace(std::string(name), value, value);
+                        it->second = {std::min(it->second.first, value), std::max(it->second.second, value)};
+                    }
+                }
+            }
             const long n = static_cast<long>(next.size());
             report.all_events += n;
             if (there) {
@@ -489,6 +497,15 @@ monkey_report run_monkey(const monkey_options& opts) {
         }
     }
     return report;
+}
+
+std::string seen_ranges(const monkey_report& report) {
+    std::string out;
+    for (const auto& [name, range] : report.seen) {
+        out +=
+            (out.empty() ? "" : ", ") + name + " " + std::to_string(range.first) + ".." + std::to_string(range.second);
+    }
+    return out;
 }
 
 std::string replay_script(const monkey_report& report, const monkey_options& opts) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -92,11 +93,16 @@ struct monkey_report {
     long long frames = 0;
     int episodes = 0;
     std::optional<violation> fault;
+    // The lowest and highest value seen of each state member of the screen, after each command.
+    std::map<std::string, std::pair<int, int>, std::less<>> seen;
     std::vector<command> original;  // the failing game's commands, up to the failure
     std::vector<command> replay;    // the shortest that breaks the same rule
 };
 
 monkey_report run_monkey(const monkey_options& opts);
+
+// The values seen, as "panel_page 1..5, soap_armed 0..1, ...".
+std::string seen_ranges(const monkey_report& report);
 
 // A replay script: a header naming the screen, seed and rule, then one command a line.
 std::string replay_script(const monkey_report& report, const monkey_options& opts);

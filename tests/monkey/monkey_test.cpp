@@ -36,7 +36,8 @@ TEST_P(monkey_on, keeps_every_invariant) {
     opts.events = SALON_MONKEY_EVENTS;
     const monkey_report report = run_monkey(opts);
     std::cout << "monkey: " << opts.screen << " seed " << opts.seed << ": " << report.events << " commands there, "
-              << report.all_events << " in all, " << report.frames << " frames, " << report.episodes << " games\n";
+              << report.all_events << " in all, " << report.frames << " frames, " << report.episodes << " games\n"
+              << "  seen: " << seen_ranges(report) << "\n";
     if (report.fault) {
         const std::string file = "monkey-" + opts.screen + "-" + std::to_string(opts.seed) + ".txt";
         std::ofstream(file) << replay_script(report, opts);
