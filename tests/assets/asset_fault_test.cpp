@@ -10,6 +10,8 @@
 
 #include "monkey.h"
 
+#include <engine/scene.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -267,6 +269,55 @@ frames 10
     ASSERT_FALSE(o.scenes.empty());
     EXPECT_EQ(o.scenes.front(), "lodingscreen");
     EXPECT_TRUE(any_names(o.warnings, ".png"));
+}
+
+const engine::node* find_node(const engine::node& n, std::string_view name) {
+    for (const auto& child : n.children()) {
+        if (child->name() == name) {
+            return child.get();
+        }
+        if (const engine::node* found = find_node(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// A particle system the screen keeps as a member, built from a description that is missing,
+// emits nothing but stays in its place: the screen goes on moving it (the steamer's steam
+// follows the tool) and must not find it gone.
+TEST(a_missing_description, leaves_a_screen_particle_system_in_place) {
+    asset_copy assets;
+    fs::remove(assets.dir() / "steam.plist");
+    salon::monkey::run_options opts;
+    opts.assets = assets.dir();
+    session s(opts);
+    std::istringstream script(R"(
+wait 12.6
+tap 657 405
+wait 1.5
+tap 590 397
+wait 1
+tap 192 898
+wait 1
+)");
+    for (const auto& c : salon::driver::parse_script(script).commands) {
+        ASSERT_FALSE(s.play(c).has_value());
+    }
+    ASSERT_EQ(s.screen(), "makeover_section");
+    const engine::node* steam = find_node(*s.game().library().director().running_scene(), "steam_particles");
+    ASSERT_NE(steam, nullptr) << "the steam went with its missing description";
+    // The steamer, taken from page 2 and dragged over the face, moves its steam with it.
+    std::istringstream use(R"(
+tap 710 191
+wait 0.5
+drag 240 100 406 500 0.5
+wait 1
+)");
+    for (const auto& c : salon::driver::parse_script(use).commands) {
+        ASSERT_FALSE(s.play(c).has_value());
+    }
+    EXPECT_EQ(find_node(*s.game().library().director().running_scene(), "steam_particles"), steam);
 }
 
 INSTANTIATE_TEST_SUITE_P(every_fault, broken_assets, ::testing::ValuesIn(faults),

@@ -213,7 +213,7 @@ void collect_targets(const engine::node& n, std::vector<touch_target>& out) {
             const engine::rect screen{{0, 0}, {768, 1024}};
             if (finite(box.origin.x) && finite(box.origin.y) && finite(box.extent.width) && finite(box.extent.height) &&
                 box.intersects_rect(screen)) {
-                out.push_back({child->name(), box});
+                out.push_back({child->name(), box, child->kind()});
             }
         }
         collect_targets(*child, out);

@@ -9,6 +9,7 @@
 #include "json_line.h"
 
 #include <engine/director.h>
+#include <engine/node.h>
 
 #include <cstdint>
 #include <optional>
@@ -114,6 +115,7 @@ private:
 struct touch_target {
     std::string name;
     engine::rect box;
+    engine::node_kind kind = engine::node_kind::node;
 };
 std::vector<touch_target> touch_targets(const engine::director& dir);
 

@@ -148,9 +148,12 @@ private:
         return move::frames;
     }
 
-    // Back on the title screen ends the game, so it is pressed there more rarely.
+    // Back on the title screen ends the game, and in a section starts it afresh after the way back,
+    // so it is pressed there more rarely.
     static int weight(const move_row& m, const std::string& screen) {
-        return m.what == move::back && screen == "HelloWorld" ? m.weight / 5 : m.weight;
+        if (m.what != move::back) return m.weight;
+        if (screen == "HelloWorld") return m.weight / 5;
+        return screen.ends_with("_section") ? m.weight / 3 : m.weight;
     }
 
     long long frame_count() {
@@ -166,7 +169,7 @@ private:
     engine::point point(const std::vector<touch_target>& targets) {
         const double r = std::uniform_real_distribution<double>(0, 1)(rng_);
         if (!targets.empty() && r < 0.78) {
-            const auto& t = targets[static_cast<std::size_t>(between(0, static_cast<int>(targets.size()) - 1))];
+            const auto& t = pick(targets);
             const auto inside = [&](float lo, float extent) {
                 const double a = std::max<double>(lo, -60.0);
                 const double b = std::min<double>(lo + extent, 1084.0);
@@ -178,6 +181,30 @@ private:
             return {static_cast<float>(between(-40, 808)), static_cast<float>(between(-40, 1064))};
         }
         return {static_cast<float>(between(-20000, 20000)), static_cast<float>(between(-20000, 20000))};
+    }
+
+    // Buttons more often than the rest: menu items and the sprites the screens hit-test as buttons.
+    static int weight(const touch_target& t) {
+        if (t.kind == engine::node_kind::menu_item) return 8;
+        if (t.name == "back_button" || t.name == "next_section_button") return 1;  // they leave the screen
+        if (t.name.find("button") != std::string::npos || t.name.find("thumbs") != std::string::npos ||
+            t.name.find("tool") != std::string::npos) {
+            return 4;
+        }
+        return 1;
+    }
+
+    const touch_target& pick(const std::vector<touch_target>& targets) {
+        int total = 0;
+        for (const auto& t : targets) total += weight(t);
+        int r = between(0, total - 1);
+        for (const auto& t : targets) {
+            r -= weight(t);
+            if (r < 0) {
+                return t;
+            }
+        }
+        return targets.back();
     }
 
     std::vector<engine::point> points(const std::vector<touch_target>& targets, int n) {
