@@ -488,7 +488,7 @@ monkey_report run_monkey(const monkey_options& opts) {
                     break;
                 }
             }
-            if (there && !s.ended()) {
+            if (there && !s.ended() && s.screen() == opts.screen) {
                 if (const engine::layer* l = running_layer(s.game().library().director())) {
                     for (const auto& [name, value] : l->state()) {
                         auto [it, fresh] = report.seen.try_emplace(std::string(name), value, value);
