@@ -1,6 +1,7 @@
 #include "invariants.h"
 
 #include <engine/node.h>
+#include <engine/particles.h>
 #include <engine/scene.h>
 
 #include "common/shared_selections.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 namespace salon::monkey {
@@ -220,7 +222,51 @@ void collect_targets(const engine::node& n, std::vector<touch_target>& out) {
     }
 }
 
+struct digest {
+    std::uint64_t h = 1469598103934665603ULL;
+    void add(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h = (h ^ ((v >> (8 * i)) & 0xFFU)) * 1099511628211ULL;
+        }
+    }
+    void add(float f) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        add(static_cast<std::uint64_t>(bits));
+    }
+};
+
+void digest_node(const engine::node& n, digest& d) {
+    d.add(n.position().x);
+    d.add(n.position().y);
+    d.add(n.scale_x());
+    d.add(n.scale_y());
+    d.add(n.rotation());
+    d.add(static_cast<std::uint64_t>(n.opacity()) * 2 + (n.visible() ? 1 : 0));
+    d.add(static_cast<std::uint64_t>(n.number_of_running_actions()));
+    if (n.kind() == engine::node_kind::particles) {
+        d.add(static_cast<std::uint64_t>(static_cast<const engine::particle_system&>(n).particles().size()));
+    }
+    d.add(static_cast<std::uint64_t>(n.children().size()));
+    for (const auto& child : n.children()) {
+        digest_node(*child, d);
+    }
+}
+
 }  // namespace
+
+std::uint64_t scene_digest(const engine::director& dir) {
+    digest d;
+    if (const engine::scene* s = dir.running_scene()) {
+        digest_node(*s, d);
+    }
+    if (const engine::layer* l = running_layer(dir)) {
+        for (const auto& [name, value] : l->state()) {
+            d.add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)));
+        }
+    }
+    return d.h;
+}
 
 std::span<const state_row> state_table() { return rows; }
 

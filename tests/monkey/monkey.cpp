@@ -151,8 +151,10 @@ private:
     // Back on the title screen ends the game, and in a section starts it afresh after the way back,
     // so it is pressed there more rarely.
     static int weight(const move_row& m, const std::string& screen) {
-        if (m.what != move::back) return m.weight;
-        if (screen == "HelloWorld") return m.weight / 5;
+        if (m.what != move::back)
+            return m.weight;
+        if (screen == "HelloWorld")
+            return m.weight / 5;
         return screen.ends_with("_section") ? m.weight / 3 : m.weight;
     }
 
@@ -185,8 +187,10 @@ private:
 
     // Buttons more often than the rest: menu items and the sprites the screens hit-test as buttons.
     static int weight(const touch_target& t) {
-        if (t.kind == engine::node_kind::menu_item) return 8;
-        if (t.name == "back_button" || t.name == "next_section_button") return 1;  // they leave the screen
+        if (t.kind == engine::node_kind::menu_item)
+            return 8;
+        if (t.name == "back_button" || t.name == "next_section_button")
+            return 1;  // they leave the screen
         if (t.name.find("button") != std::string::npos || t.name.find("thumbs") != std::string::npos ||
             t.name.find("tool") != std::string::npos) {
             return 4;
@@ -376,9 +380,18 @@ std::optional<violation> session::play(const command& c) {
     }
     const auto run = [&](long long n) -> std::optional<violation> {
         for (long long i = 0; i < n && !ended(); ++i) {
+            const bool background = paused_ && !ended();
+            const std::uint64_t before = background ? scene_digest(driver_->library().director()) : 0;
+            const std::size_t events = driver_->events().events().size();
             driver_->run_frames(1);
             if (auto v = check()) {
                 return v;
+            }
+            if (background && !ended() &&
+                (scene_digest(driver_->library().director()) != before ||
+                 driver_->events().events().size() != events)) {
+                return violation{"nothing moves while the game is in the background",
+                                 "a frame in the background changed " + screen()};
             }
         }
         return std::nullopt;

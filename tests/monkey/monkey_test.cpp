@@ -84,6 +84,31 @@ TEST(monkey, finds_a_planted_fault_and_writes_a_short_replay) {
     EXPECT_EQ(again.fault->check, report.fault->check);
 }
 
+// The background check can only fail if the digest sees a frame's work: on the title screen, whose
+// sprites are still sliding in, a frame changes it; in the background none does.
+TEST(monkey, the_scene_digest_sees_a_frame_only_while_the_game_runs) {
+    run_options opts;
+    opts.assets = SALON_ASSET_DIR;
+    session s(opts);
+    std::istringstream text("wait 12.6\ntap 657 405\nframes 2\n");
+    for (const auto& c : salon::driver::parse_script(text).commands) ASSERT_FALSE(s.play(c).has_value());
+    ASSERT_EQ(s.screen(), "HelloWorld");
+    const auto& dir = s.game().library().director();
+    salon::driver::command one;
+    one.what = salon::driver::command::verb::frames;
+    one.count = 1;
+    const auto moving = scene_digest(dir);
+    ASSERT_FALSE(s.play(one).has_value());
+    EXPECT_NE(scene_digest(dir), moving);
+    salon::driver::command pause;
+    pause.what = salon::driver::command::verb::pause;
+    ASSERT_FALSE(s.play(pause).has_value());
+    const auto still = scene_digest(dir);
+    one.count = 30;
+    EXPECT_FALSE(s.play(one).has_value());
+    EXPECT_EQ(scene_digest(dir), still);
+}
+
 // --- the state rules --------------------------------------------------------------------------
 
 struct state_case {
