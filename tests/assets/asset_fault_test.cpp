@@ -32,12 +32,46 @@ using salon::monkey::session;
 
 enum class fault { missing, half, noise };
 
+// Each fault, and what the warnings say of a broken image and a broken particle description: one
+// of the reasons listed (separated by |).
 struct fault_row {
     fault what;
     const char* name;
+    std::string_view image_reasons;
+    std::string_view description_reasons;
 };
 
-constexpr fault_row faults[] = {{fault::missing, "missing"}, {fault::half, "half"}, {fault::noise, "noise"}};
+constexpr fault_row faults[] = {
+    {fault::missing, "missing", "missing image ", "missing particle description "},
+    {fault::half, "half", " is truncated| is corrupt| is empty| is not a PNG", "bad particle description "},
+    {fault::noise, "noise", " is not a PNG", "bad particle description "},
+};
+
+// True when `line` holds one of the `|`-separated `reasons`.
+bool names_one_of(const std::string& line, std::string_view reasons) {
+    for (std::size_t i = 0; i <= reasons.size();) {
+        const std::size_t j = std::min(reasons.find('|', i), reasons.size());
+        if (line.find(reasons.substr(i, j - i)) != std::string::npos) {
+            return true;
+        }
+        i = j + 1;
+    }
+    return false;
+}
+
+// Every warning about an image or a particle description says why, as the fault expects.
+void expect_reasons(const std::vector<std::string>& warnings, const fault_row& f) {
+    for (const auto& w : warnings) {
+        if (w.find(".png") != std::string::npos && w.find("image") != std::string::npos) {
+            EXPECT_TRUE(names_one_of(w, f.image_reasons)) << f.name << ": " << w;
+        } else if (w.find(".plist") != std::string::npos) {
+            EXPECT_TRUE(names_one_of(w, f.description_reasons)) << f.name << ": " << w;
+            if (f.what != fault::missing) {
+                EXPECT_GT(w.size(), w.find(": ") + 2) << "no reason after the name: " << w;
+            }
+        }
+    }
+}
 
 // A copy of the generated pack in a fresh folder, which can be broken and mended.
 class asset_copy {
@@ -192,6 +226,7 @@ struct outcome {
 outcome play(asset_copy& assets, fault f, const std::string& script) {
     salon::monkey::run_options opts;
     opts.assets = assets.dir();
+    opts.keep_events = true;
     session s(opts);
     outcome out;
     std::istringstream lines(script);
@@ -245,6 +280,7 @@ TEST_P(broken_assets, the_whole_game_plays_through_and_says_what_is_wrong) {
     if (GetParam().what == fault::missing) {
         EXPECT_TRUE(any_names(o.warnings, ".mp3"));
     }
+    expect_reasons(o.warnings, GetParam());
 }
 
 // Launched on a broken folder, the game lives through taps, the lifecycle and new surfaces.
@@ -269,6 +305,15 @@ frames 10
     ASSERT_FALSE(o.scenes.empty());
     EXPECT_EQ(o.scenes.front(), "lodingscreen");
     EXPECT_TRUE(any_names(o.warnings, ".png"));
+    expect_reasons(o.warnings, GetParam());
+    if (GetParam().what == fault::missing) {
+        // The folder is there but holds nothing: said once, beside the files.
+        EXPECT_EQ(std::count_if(
+                      o.warnings.begin(), o.warnings.end(),
+                      [](const std::string& w) { return w.starts_with("asset folder") && w.ends_with(" is empty"); }),
+                  1)
+            << ::testing::PrintToString(o.warnings);
+    }
 }
 
 const engine::node* find_node(const engine::node& n, std::string_view name) {

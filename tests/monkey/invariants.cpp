@@ -161,18 +161,31 @@ std::optional<violation> check_row(const state_row& row, const state_values& now
 }
 
 // The documented trace events and their fields: name and kind (s string, b boolean, n number,
-// i whole number).
+// i whole number), and ? after a field that may be left out.
 struct trace_row {
     std::string_view ev;
     std::string_view fields;
 };
 
 constexpr trace_row trace_rows[] = {
-    {"scene", "name:s"},   {"music", "file:s loop:b"},  {"music_pause", ""},           {"music_resume", ""},
-    {"music_stop", ""},    {"music_volume", "value:n"}, {"effects_volume", "value:n"}, {"effect", "file:s loop:b"},
-    {"effects_pause", ""}, {"effects_resume", ""},      {"effects_stop", ""},          {"open_url", "text:s"},
-    {"log", "text:s"},     {"notify", "name:s"},        {"animation", "running:b"},    {"textures_reloaded", "count:i"},
-    {"end", ""},           {"warning", "text:s"},
+    {"scene", "name:s"},
+    {"music", "file:s loop:b"},
+    {"music_pause", ""},
+    {"music_resume", ""},
+    {"music_stop", ""},
+    {"music_volume", "value:n"},
+    {"effects_volume", "value:n"},
+    {"effect", "file:s loop:b"},
+    {"effects_pause", ""},
+    {"effects_resume", ""},
+    {"effects_stop", ""},
+    {"open_url", "text:s"},
+    {"log", "text:s"},
+    {"notify", "name:s"},
+    {"animation", "running:b"},
+    {"textures_reloaded", "count:i"},
+    {"end", ""},
+    {"warning", "text:s count:i?"},
 };
 
 bool of_kind(const json_field& f, char kind) {
@@ -327,14 +340,22 @@ std::optional<violation> trace_checker::line(std::string_view text, double clock
     if (row == std::end(trace_rows)) {
         return violation{"every trace event is a documented one", at};
     }
-    const auto expected = words(row->fields);
-    bool fits = expected.size() + 2 == fields->size();
-    for (std::size_t k = 0; fits && k < expected.size(); ++k) {
-        const std::string_view spec = expected[k];
+    std::size_t k = 2;
+    bool fits = true;
+    for (std::string_view spec : words(row->fields)) {
+        const bool optional = spec.ends_with('?');
+        if (optional) {
+            spec.remove_suffix(1);
+        }
         const std::string_view name = spec.substr(0, spec.size() - 2);
-        const json_field& f = (*fields)[k + 2];
-        fits = f.key == name && of_kind(f, spec.back());
+        if (k < fields->size() && (*fields)[k].key == name) {
+            fits = fits && of_kind((*fields)[k], spec.back());
+            ++k;
+        } else if (!optional) {
+            fits = false;
+        }
     }
+    fits = fits && k == fields->size();
     if (!fits) {
         return violation{"trace event " + ev + " has exactly its documented fields", at};
     }

@@ -352,6 +352,7 @@ session::session(const run_options& opts) : opts_(opts), trace_stream_(&tap_), w
     driver::options d;
     d.asset_dir = opts.assets;
     d.trace_out = &trace_stream_;
+    d.keep_events = opts.keep_events;
     driver_ = std::make_unique<driver::headless_driver>(d);
 }
 
@@ -365,6 +366,7 @@ std::string session::screen() const {
 std::optional<violation> session::check() {
     trace_stream_.flush();
     const std::string text = tap_.take();
+    traced_ = text.size();
     if (auto v = watch_.check(driver_->library().director(), text, driver_->time())) {
         return v;
     }
@@ -382,14 +384,11 @@ std::optional<violation> session::play(const command& c) {
         for (long long i = 0; i < n && !ended(); ++i) {
             const bool background = paused_ && !ended();
             const std::uint64_t before = background ? scene_digest(driver_->library().director()) : 0;
-            const std::size_t events = driver_->events().events().size();
             driver_->run_frames(1);
             if (auto v = check()) {
                 return v;
             }
-            if (background && !ended() &&
-                (scene_digest(driver_->library().director()) != before ||
-                 driver_->events().events().size() != events)) {
+            if (background && !ended() && (scene_digest(driver_->library().director()) != before || traced_ != 0)) {
                 return violation{"nothing moves while the game is in the background",
                                  "a frame in the background changed " + screen()};
             }

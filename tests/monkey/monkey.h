@@ -31,6 +31,8 @@ std::string script_line(const command& c);
 struct run_options {
     std::filesystem::path assets;
     std::span<const state_row> rows = state_table();
+    // Keep the trace's events in memory too (for tests that read them; long runs keep none).
+    bool keep_events = false;
     // A further check after every step, beside the invariants (tests plant faults with it).
     std::function<std::optional<violation>(const driver::headless_driver&)> extra;
 };
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<driver::headless_driver> driver_;
     watcher watch_;
     bool paused_ = false;
+    std::size_t traced_ = 0;  // bytes of trace the last check read
 };
 
 // Plays `commands` in a fresh game with every check; the first broken rule and the index of the
