@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace engine::headless {
 
@@ -84,8 +83,11 @@ void append_utf8(std::string& out, std::uint32_t code) {
 template <class T>
 char* write_shortest(char* p, T value) {
     if (!std::isfinite(value)) {
-        std::memcpy(p, "null", 4);  // JSON has no infinity; nothing the game keeps should be one
-        return p + 4;
+        // JSON has no infinity; nothing the game keeps should be one.
+        for (const char c : std::string_view("null")) {
+            *p++ = c;
+        }
+        return p;
     }
     if (value == 0) {
         *p = '0';  // also for -0
