@@ -32,6 +32,36 @@ TEST(asset_pack, every_screen_finds_all_its_assets) {
         wait 1
         tap 376 348         # dress-up
         wait 2
+        tap 727.5 526       # a dress
+        tap 67 669          # every category to its last page, choosing on each
+        wait 1.3
+        tap 723 165
+        wait 1.3
+        tap 723 165
+        wait 1.3
+        tap 727.5 671.7
+        tap 67 559
+        wait 1.3
+        tap 727.5 396
+        tap 67 449
+        wait 1.3
+        tap 727.5 277.5
+        tap 67 338
+        wait 1.3
+        tap 727.5 671.7
+        tap 67 228
+        wait 1.3
+        tap 723 165
+        wait 1.3
+        tap 723 165
+        wait 1.3
+        tap 727.5 671.7
+        tap 67 116
+        wait 1.3
+        tap 727.5 526
+        wait 1
+        tap 708 880         # the finale
+        wait 2
         back
         wait 1
         tap 50 50           # back to the title

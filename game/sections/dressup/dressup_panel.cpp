@@ -1,0 +1,108 @@
+// The item panel: opening a category, paging with the arrows, and the input lock that covers every
+// slide.
+
+#include "common/sounds.h"
+#include "sections/dressup/categories.h"
+#include "sections/dressup/dressup_section.h"
+#include "sections/dressup/panel_column.h"
+
+#include <engine/audio.h>
+#include <engine/director.h>
+
+namespace {
+
+using namespace salon::dressup;
+
+constexpr double open_slide_seconds = 0.8;
+constexpr double page_slide_seconds = 1.0;
+constexpr double lock_seconds = 1.2;
+
+// Arrow places (design). The arrows are moved by placing their menus at once; any x past 768 is
+// off-screen.
+constexpr engine::point down_arrow_shown{723, 165};
+constexpr engine::point down_arrow_hidden_open{7230, 165};  // the flowers are opened
+constexpr engine::point down_arrow_hidden_last{7300, 165};  // the last page is reached
+constexpr engine::point up_arrow_shown{730, 795};
+constexpr engine::point up_arrow_hidden{7230, 795};
+
+}  // namespace
+
+void dressup_section::set_open_flags(const category* k) {
+    for (const category& c : categories) {
+        if (c.open_flag != nullptr) {
+            this->*c.open_flag = &c == k ? 1 : 0;
+        }
+    }
+}
+
+const category* dressup_section::open_paged_category() const {
+    for (const category& c : categories) {
+        if (c.open_flag != nullptr && this->*c.open_flag == 1) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+void dressup_section::next_object_change() {
+    for (const category_id k : thumb_order) {
+        const category& c = categories[k];
+        salon::place_thumbnails(c.thumbs.of(*this), 1, c.thumbs.count, panel_column, salon::slot::waiting, factors());
+    }
+}
+
+void dressup_section::slide(const category& k, int page, bool shown, double seconds) {
+    salon::slide_thumbnails(k.thumbs.of(*this), panel_column.first_of_page(page),
+                            panel_column.last_of_page(page, k.thumbs.count), panel_column,
+                            shown ? salon::slot::shown : salon::slot::waiting, seconds, factors());
+}
+
+void dressup_section::open_category(const category& k) {
+    allbutton_desabled();
+    dir().sound().play_effect(salon::sound::button_click, false);
+    const bool paged = k.pages > 1;
+    set_open_flags(paged ? &k : nullptr);
+    panel_page = paged ? 1 : 0;
+    const engine::point down = paged ? down_arrow_shown : down_arrow_hidden_open;
+    down_arrow_menu->set_position(design_point(down.x, down.y));
+    up_arrow_menu->set_position(design_point(up_arrow_hidden.x, up_arrow_hidden.y));
+    next_object_change();
+    slide(k, 1, true, open_slide_seconds);
+    unlock_after(lock_seconds);
+}
+
+void dressup_section::next_method() {
+    allbutton_desabled();
+    dir().sound().play_effect(salon::sound::button_click, false);
+    if (const category* k = open_paged_category(); k != nullptr && panel_page < k->pages) {
+        ++panel_page;
+        if (panel_page == 2) {
+            up_arrow_menu->set_position(design_point(up_arrow_shown.x, up_arrow_shown.y));
+        }
+        if (panel_page == k->pages) {
+            down_arrow_menu->set_position(design_point(down_arrow_hidden_last.x, down_arrow_hidden_last.y));
+        }
+        slide(*k, panel_page - 1, false, page_slide_seconds);
+        slide(*k, panel_page, true, page_slide_seconds);
+    }
+    // The arrows are off-screen whenever no page lies ahead, so this always follows a page change;
+    // the lock is lifted in any case.
+    unlock_after(lock_seconds);
+}
+
+void dressup_section::prev_method() {
+    allbutton_desabled();
+    dir().sound().play_effect(salon::sound::button_click, false);
+    if (const category* k = open_paged_category(); k != nullptr && panel_page > 1) {
+        --panel_page;
+        if (panel_page == 1) {
+            up_arrow_menu->set_position(design_point(up_arrow_hidden.x, up_arrow_hidden.y));
+        }
+        if (panel_page == k->pages - 1) {
+            down_arrow_menu->set_position(design_point(down_arrow_shown.x, down_arrow_shown.y));
+        }
+        slide(*k, panel_page + 1, false, page_slide_seconds);
+        slide(*k, panel_page, true, page_slide_seconds);
+    }
+    unlock_after(lock_seconds);
+}
