@@ -303,8 +303,8 @@ TEST(pack, every_sound_is_an_mp3_made_of_whole_frames_as_long_as_its_row_says) {
         }
         EXPECT_GE(seconds, std::max(row.entry->seconds, 0.1));
         if (row.entry->routine == art::music_loop) {
-            EXPECT_GE(seconds, 10.0);
-            EXPECT_LE(seconds, 20.5);
+            EXPECT_GE(seconds, 60.0);
+            EXPECT_LE(seconds, 120.5);
         } else {
             EXPECT_LE(seconds, 5.0) << "an effect or voice line should be short";
         }

@@ -26,6 +26,14 @@ pcm speak(std::string_view text);
 // Releases the speech engine at exit (leak-free runs under the sanitizers).
 void shut_down_speech();
 
+// The loudness every sound is levelled to (LUFS, see assetgen/loudness.hpp): voices and effects
+// sit 9 LU above the music, so they are heard clearly over it.
+inline constexpr double music_loudness = -25.0;
+inline constexpr double foreground_loudness = -16.0;
+
+// Scales `sound` to `lufs` and bends its peaks softly under full scale (level.cpp).
+void set_loudness(pcm& sound, double lufs);
+
 // Encodes mono PCM as MP3 (mp3.cpp). The first frame carries the LAME tag with the encoder
 // delay and padding, so gapless decoders loop the sound seamlessly.
 std::vector<unsigned char> encode_mp3(const pcm& sound);

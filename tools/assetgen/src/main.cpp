@@ -92,8 +92,23 @@ int main(int argc, char** argv) {
     std::vector<std::string> errors;
     std::vector<double> took(rows.size());
 
-    auto work = [&] {
-        for (std::size_t i = next++; i < rows.size(); i = next++) {
+    // the voice lines first, one after the other on this thread: speech is only the same on every
+    // run when nothing else runs beside it (see voice.cpp)
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].entry->routine == assetgen::art::voice) {
+            order.push_back(i);
+        }
+    }
+    const std::size_t spoken = order.size();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].entry->routine != assetgen::art::voice) {
+            order.push_back(i);
+        }
+    }
+    auto work = [&](std::size_t end) {
+        for (std::size_t k = next++; k < end; k = next++) {
+            const std::size_t i = order[k];
             const assetgen::asset_row& row = rows[i];
             try {
                 const auto t0 = std::chrono::steady_clock::now();
@@ -111,10 +126,12 @@ int main(int argc, char** argv) {
         }
     };
     std::vector<std::thread> workers;
+    work(spoken);
+    next = spoken;
     for (unsigned j = 1; j < jobs; ++j) {
-        workers.emplace_back(work);
+        workers.emplace_back(work, rows.size());
     }
-    work();
+    work(rows.size());
     for (std::thread& t : workers) {
         t.join();
     }
@@ -124,13 +141,13 @@ int main(int argc, char** argv) {
     FcFini();
 
     if (timings) {
-        std::vector<std::size_t> order(rows.size());
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            order[i] = i;
+        std::vector<std::size_t> slowest(rows.size());
+        for (std::size_t i = 0; i < slowest.size(); ++i) {
+            slowest[i] = i;
         }
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return took[a] > took[b]; });
-        for (std::size_t k = 0; k < std::min<std::size_t>(15, order.size()); ++k) {
-            std::printf("%8.3f s  %s\n", took[order[k]], rows[order[k]].name.c_str());
+        std::sort(slowest.begin(), slowest.end(), [&](std::size_t a, std::size_t b) { return took[a] > took[b]; });
+        for (std::size_t k = 0; k < std::min<std::size_t>(15, slowest.size()); ++k) {
+            std::printf("%8.3f s  %s\n", took[slowest[k]], rows[slowest[k]].name.c_str());
         }
     }
     for (const std::string& e : errors) {

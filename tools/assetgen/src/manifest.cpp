@@ -236,7 +236,7 @@ constexpr std::array entries{
     particles("eyebrow.plist", art::fx_eyebrow_sparkle, "tiny sparkle where a hair was plucked"),
 
     // ---- sounds
-    sound("All Fall Down.mp3", art::music_loop, 16.0, "cheerful loop: melody, bass and drums, 8 bars"),
+    sound("All Fall Down.mp3", art::music_loop, 64.0, "cheerful looping song, 32 bars"),
     sound("Button_Click.mp3", art::click, 0.12, "short pop"),
     sound("Change_Sound.mp3", art::change, 0.6, "rising twinkle"),
     sound("tools_picked.mp3", art::tools_picked, 0.35, "whoosh and pluck"),

@@ -199,8 +199,11 @@ std::vector<unsigned char> render(const asset_row& row) {
             const std::string text = particle_description(e.routine);
             return {text.begin(), text.end()};
         }
-        case asset_kind::sound:
-            return encode_mp3(e.routine == art::voice ? speak(e.text) : synthesise(e.routine, e.seconds));
+        case asset_kind::sound: {
+            pcm sound = e.routine == art::voice ? speak(e.text) : synthesise(e.routine, e.seconds);
+            set_loudness(sound, e.routine == art::music_loop ? music_loudness : foreground_loudness);
+            return encode_mp3(sound);
+        }
     }
     throw std::runtime_error("unknown kind of asset");
 }

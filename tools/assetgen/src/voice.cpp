@@ -1,8 +1,15 @@
 // The voice lines, spoken by espeak-ng (synchronous mode: the synth callback collects the samples).
+//
+// espeak-ng draws on the C library's rand() (the breath and jitter of its voices) and carries
+// state from one utterance to the next, so a line would come out differently depending on what
+// was said before it and on other threads calling rand() meanwhile (cairo does). So every line
+// is said after reseeding rand(), and the generator says all lines in table order on one thread
+// before it starts drawing on several: the same lines in the same order give the same samples.
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -11,6 +18,11 @@
 
 namespace assetgen {
 namespace {
+
+// espeak-ng's female American voice at its own pitch, a little slower than its default 175 words a
+// minute, so a young child follows it
+constexpr const char* voice_name = "en-us+f4";
+constexpr int voice_rate = 150;
 
 std::mutex speech_lock;
 bool speech_ready = false;
@@ -33,14 +45,16 @@ void start_speech() {
         throw std::runtime_error("espeak-ng could not start (is espeak-ng-data installed?)");
     }
     espeak_SetSynthCallback(collect);
-    if (espeak_SetVoiceByName("en-us+f4") != EE_OK && espeak_SetVoiceByName("en") != EE_OK) {
-        throw std::runtime_error("espeak-ng has no English voice");
-    }
-    // a bright, lively girl's voice
-    espeak_SetParameter(espeakRATE, 150, 0);
-    espeak_SetParameter(espeakPITCH, 78, 0);
-    espeak_SetParameter(espeakRANGE, 90, 0);
     speech_ready = true;
+}
+
+// The voice is set afresh for every line, on espeak-ng's own pitch and range: a strong pitch shift
+// makes the words hard to tell apart.
+void set_voice() {
+    if (espeak_SetVoiceByName(voice_name) != EE_OK) {
+        throw std::runtime_error(std::string("espeak-ng has no voice ") + voice_name);
+    }
+    espeak_SetParameter(espeakRATE, voice_rate, 0);
 }
 
 }  // namespace
@@ -51,6 +65,8 @@ pcm speak(std::string_view text) {
     {
         std::lock_guard<std::mutex> hold(speech_lock);
         start_speech();
+        set_voice();
+        std::srand(1);
         const std::string line(text);
         collecting = &raw;
         const espeak_ERROR err =
@@ -62,8 +78,9 @@ pcm speak(std::string_view text) {
         }
         rate = speech_rate;
     }
-    // trim the silence around the words, then give it a short fade in and out
-    const auto loud = [](short v) { return std::abs(static_cast<int>(v)) > 300; };
+    // trim the silence around the words (keeping the soft start of a "k" or "p"), then give it a
+    // short fade in and out
+    const auto loud = [](short v) { return std::abs(static_cast<int>(v)) > 30; };
     const auto first = std::find_if(raw.begin(), raw.end(), loud);
     const auto last = std::find_if(raw.rbegin(), raw.rend(), loud).base();
     if (first >= last) {

@@ -1,0 +1,90 @@
+// The pack is the same on every build: two generator runs side by side, one on a single thread
+// and one on several, write byte-identical files, and as many as the manifest lists.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "assetgen/manifest.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<char> read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::map<std::string, std::vector<char>> files_in(const fs::path& dir) {
+    std::map<std::string, std::vector<char>> out;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+        out[e.path().filename().string()] = read_file(e.path());
+    }
+    return out;
+}
+
+// Starts the generator writing into `dir`; the process id, or -1.
+pid_t start_generator(const fs::path& dir, const char* jobs) {
+    std::string exe = ASSETGEN_EXE;
+    std::string out = dir.string();
+    std::string flag = "--jobs";
+    std::string n = jobs;
+    char* argv[] = {exe.data(), out.data(), flag.data(), n.data(), nullptr};
+    pid_t pid = -1;
+    return posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) == 0 ? pid : -1;
+}
+
+int exit_code_of(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class two_runs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "salon-pack-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    fs::path root_;
+};
+
+TEST_F(two_runs, side_by_side_write_the_same_bytes) {
+    const fs::path a = root_ / "a";
+    const fs::path b = root_ / "b";
+    const pid_t one = start_generator(a, "1");
+    const pid_t many = start_generator(b, "4");
+    ASSERT_GT(one, 0);
+    ASSERT_GT(many, 0);
+    ASSERT_EQ(exit_code_of(one), 0);
+    ASSERT_EQ(exit_code_of(many), 0);
+
+    const auto first = files_in(a);
+    const auto second = files_in(b);
+    EXPECT_EQ(first.size(), assetgen::manifest_rows().size());
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [name, bytes] : first) {
+        const auto other = second.find(name);
+        ASSERT_TRUE(other != second.end()) << name << " only in one run";
+        EXPECT_TRUE(bytes == other->second) << name << " differs between the runs";
+    }
+}
+
+}  // namespace
