@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -46,6 +47,9 @@ constexpr fault_row faults[] = {
     {fault::half, "half", " is truncated| is corrupt| is empty| is not a PNG", "bad particle description "},
     {fault::noise, "noise", " is not a PNG", "bad particle description "},
 };
+
+// Test names and failure messages show the fault by its name.
+void PrintTo(const fault_row& f, std::ostream* out) { *out << f.name; }
 
 // True when `line` holds one of the `|`-separated `reasons`.
 bool names_one_of(const std::string& line, std::string_view reasons) {
