@@ -82,8 +82,12 @@ class asset_copy {
 public:
     asset_copy() {
         static int serial = 0;
-        dir_ = fs::temp_directory_path() /
-               ("salon-asset-fault-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+        // In memory where there is such a folder: the pack is copied and broken several times.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                                  ? fs::path("/dev/shm")
+                                  : fs::temp_directory_path();
+        dir_ = base / ("salon-asset-fault-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
         mend();
     }
     ~asset_copy() {

@@ -23,9 +23,19 @@ namespace {
 
 const std::filesystem::path& folder() {
     static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "salon-fuzz-png-XXXXXX").string();
+        // In memory where there is such a folder: the file is written again for every input.
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                ? std::filesystem::path("/dev/shm")
+                : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "salon-fuzz-png-XXXXXX").string();
         const char* made = mkdtemp(pattern.data());
         FUZZ_CHECK(made != nullptr);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder(), ignored);
+        });
         return std::filesystem::path(made);
     }();
     return dir;
