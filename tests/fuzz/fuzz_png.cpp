@@ -21,9 +21,10 @@
 
 namespace {
 
-const std::filesystem::path& folder() {
-    static const std::filesystem::path dir = [] {
-        // In memory where there is such a folder: the file is written again for every input.
+// A fresh folder for one input, removed with it; in memory where there is such a folder.
+class scratch_folder {
+public:
+    scratch_folder() {
         std::error_code ec;
         const std::filesystem::path base =
             std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
@@ -32,14 +33,20 @@ const std::filesystem::path& folder() {
         std::string pattern = (base / "salon-fuzz-png-XXXXXX").string();
         const char* made = mkdtemp(pattern.data());
         FUZZ_CHECK(made != nullptr);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder(), ignored);
-        });
-        return std::filesystem::path(made);
-    }();
-    return dir;
-}
+        dir_ = made;
+    }
+    ~scratch_folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    scratch_folder(const scratch_folder&) = delete;
+    scratch_folder& operator=(const scratch_folder&) = delete;
+
+    const std::filesystem::path& path() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+};
 
 void check(const engine::texture& t, const std::vector<std::string>& warnings) {
     if (t.pixels.empty()) {
@@ -64,12 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         FUZZ_CHECK(decoded.empty() && decoded.rgba.empty());
     }
+    const scratch_folder folder;
     {
-        std::ofstream out(folder() / "fuzz.png", std::ios::binary | std::ios::trunc);
+        std::ofstream out(folder.path() / "fuzz.png", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     std::vector<std::string> warnings;
-    engine::texture_cache cache(folder(), [&](std::string_view w) { warnings.emplace_back(w); });
+    engine::texture_cache cache(folder.path(), [&](std::string_view w) { warnings.emplace_back(w); });
     const engine::texture* t = cache.add_image("fuzz.png");
     FUZZ_CHECK(t != nullptr);
     check(*t, warnings);
