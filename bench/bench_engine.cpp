@@ -20,8 +20,10 @@ struct bench_engine {
     engine::headless::recording_host host{trace};
     engine::headless::recording_audio audio{trace, host, "no-assets"};
     engine::director dir{engine::director_config{&audio, &host, "no-assets", [](const auto&, engine::image& out) {
-                                                     out = {64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 255)};
-                                                     return true;
+                                                     out.width = 64;
+                                                     out.height = 64;
+                                                     out.rgba.assign(64 * 64 * 4, 255);
+                                                     return engine::asset_status{};
                                                  }}};
 };
 

@@ -84,6 +84,7 @@ void director::run_with_scene(std::unique_ptr<scene> s) {
         return;
     }
     running_ = std::move(s);
+    textures_.scene_changed();
     for (const auto& child : running_->children()) {
         if (child->kind() == node_kind::layer) {
             host_->scene_changed(static_cast<const layer&>(*child).class_name());
@@ -109,6 +110,7 @@ void director::apply_pending_scene() {
     std::unique_ptr<scene> old = std::move(running_);
     running_ = std::move(pending_);
     old.reset();
+    textures_.scene_changed();
     std::string_view name = "scene";
     for (const auto& child : running_->children()) {
         if (child->kind() == node_kind::layer) {
@@ -152,9 +154,9 @@ void director::main_loop(double dt) {
     if (!animating_) {
         return;
     }
-    if (!(dt >= 0.0) || !std::isfinite(dt)) {
-        dt = 0.0;
-    }
+    // The one place a host's frame time is bounded, whatever the host: no frame advances more than
+    // max_frame_dt, and a negative or non-finite one advances nothing.
+    dt = std::isfinite(dt) && dt > 0.0 ? std::min(dt, max_frame_dt) : 0.0;
     ++frames_;
     released_.clear();
     apply_pending_scene();
@@ -301,19 +303,7 @@ void director::reload_graphics() {
     host_->textures_reloaded(count);
 }
 
-bool director::read_text_asset(std::string_view name, std::string& out) const {
-    if (!texture_cache::is_bare_name(name)) {
-        return false;
-    }
-    std::ifstream in(textures_.asset_dir() / std::string(name), std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
+bool director::read_text_asset(std::string_view name, std::string& out) { return bool(textures_.read_text(name, out)); }
 
 void director::log(const char* fmt, ...) {
     va_list args;

@@ -7,28 +7,45 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-bool read_real(const tinyxml2::XMLElement* value, float& out) {
+// A number that the element's text holds whole (surrounding blanks allowed): "22abc" is no number.
+bool read_number(const tinyxml2::XMLElement* value, double& out) {
     const std::string_view tag = value->Name();
-    if (tag == "real" || tag == "integer") {
-        const char* text = value->GetText();
-        if (text == nullptr) {
-            return false;
-        }
-        char* end = nullptr;
-        const double v = std::strtod(text, &end);
-        // "nan" and "inf" read as numbers, but no value of a description may be one of them.
-        if (end == text || !std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max()) {
-            return false;
-        }
-        out = static_cast<float>(v);
-        return true;
+    if (tag != "real" && tag != "integer") {
+        return false;
     }
-    return false;
+    const char* text = value->GetText();
+    if (text == nullptr) {
+        return false;
+    }
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text) {
+        return false;
+    }
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') {
+        ++end;
+    }
+    // "nan" and "inf" read as numbers, but no value of a description may be one of them.
+    if (*end != '\0' || !std::isfinite(v)) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool read_real(const tinyxml2::XMLElement* value, float& out) {
+    double v = 0;
+    if (!read_number(value, v) || std::abs(v) > std::numeric_limits<float>::max()) {
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
 }
 
 bool read_color(const tinyxml2::XMLElement* value, color4& out) {
@@ -37,9 +54,9 @@ bool read_color(const tinyxml2::XMLElement* value, color4& out) {
     }
     float channels[4] = {0, 0, 0, 0};
     int n = 0;
-    for (auto* e = value->FirstChildElement(); e != nullptr && n < 4; e = e->NextSiblingElement(), ++n) {
-        if (!read_real(e, channels[n])) {
-            return false;
+    for (auto* e = value->FirstChildElement(); e != nullptr; e = e->NextSiblingElement(), ++n) {
+        if (n == 4 || !read_real(e, channels[n])) {
+            return false;  // exactly four channels, each a number
         }
     }
     if (n != 4) {
@@ -89,11 +106,21 @@ constexpr color_key color_keys[] = {
     {"end_color_variance", &particle_description::end_color_variance},
 };
 
-std::string number_text(float v) {
+std::string number_text(double v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
+    std::snprintf(buf, sizeof buf, "%.6g", v);
     return buf;
 }
+
+std::string whole_text(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, std::abs(v) < 1e15 ? "%.0f" : "%.6g", v);
+    return buf;
+}
+
+// The range of max_particles.
+constexpr double min_particles = 1;
+constexpr double max_particles = 10000;
 
 }  // namespace
 
@@ -110,7 +137,7 @@ std::string write_particle_description(const particle_description& d) {
     out += "<integer>" + std::to_string(d.max_particles) + "</integer>\n";
     for (const auto& r : real_keys) {
         key(r.key);
-        out += "<real>" + number_text(d.*(r.member)) + "</real>\n";
+        out += "<real>" + number_text(static_cast<double>(d.*(r.member))) + "</real>\n";
     }
     for (const auto& c : color_keys) {
         const color4& v = d.*(c.member);
@@ -123,7 +150,13 @@ std::string write_particle_description(const particle_description& d) {
     return out + "</dict>\n</plist>\n";
 }
 
-bool parse_particle_description(std::string_view text, particle_description& out, std::string& error) {
+bool parse_particle_description(std::string_view text, particle_description& out, std::string& error,
+                                std::vector<std::string>* notes) {
+    auto note = [notes](std::string line) {
+        if (notes != nullptr) {
+            notes->push_back(std::move(line));
+        }
+    };
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
         error = std::string("not XML: ") + doc.ErrorStr();
@@ -150,9 +183,14 @@ bool parse_particle_description(std::string_view text, particle_description& out
             ok = tag == "string";
             d.texture = s != nullptr ? s : "";
         } else if (name == "max_particles") {
-            float v = 0;
-            ok = read_real(value, v);
-            d.max_particles = static_cast<int>(std::clamp(v, 1.0F, 10000.0F));  // clamped before the cast
+            double v = 0;
+            ok = read_number(value, v) && std::floor(v) == v;  // a count is a whole number
+            if (ok && (v < min_particles || v > max_particles)) {
+                const double kept = std::clamp(v, min_particles, max_particles);
+                note("max_particles " + whole_text(v) + " is out of range, using " + whole_text(kept));
+                v = kept;
+            }
+            d.max_particles = ok ? static_cast<int>(v) : d.max_particles;  // in range before the cast
         } else if (name == "blend_additive") {
             ok = tag == "true" || tag == "false";
             d.blend_additive = tag == "true";
@@ -170,8 +208,13 @@ bool parse_particle_description(std::string_view text, particle_description& out
             return false;
         }
     }
-    d.emission_rate = std::max(0.0F, d.emission_rate);
-    d.life = std::max(0.0F, d.life);
+    for (float particle_description::*m : {&particle_description::emission_rate, &particle_description::life}) {
+        if (d.*m < 0.0F) {
+            note(std::string(m == &particle_description::life ? "life " : "emission_rate ") + number_text(d.*m) +
+                 " is below 0, using 0");
+            d.*m = 0.0F;
+        }
+    }
     out = d;
     return true;
 }

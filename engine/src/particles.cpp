@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -17,16 +19,25 @@ std::unique_ptr<particle_system> particle_system::create(director& dir, std::str
     particle_description description;
     std::string text;
     std::string error;
-    if (!dir.read_text_asset(file, text)) {
-        dir.warn("missing particle description " + std::string(file));
-        description.emission_rate = 0.0F;
-        description.duration = 0.0F;
-    } else if (!parse_particle_description(text, description, error)) {
+    std::vector<std::string> notes;
+    const bool bare = texture_cache::is_bare_name(file);
+    const asset_status read = bare ? dir.textures().read_text(file, text) : asset_status{};
+    if (!bare) {
+        dir.warn("refused particle description name " + std::string(file));
+    } else if (!read) {
+        dir.warn(describe("particle description", file, read));
+    } else if (!parse_particle_description(text, description, error, &notes)) {
         dir.warn("bad particle description " + std::string(file) + ": " + error);
-        description = {};
-        description.emission_rate = 0.0F;
-        description.duration = 0.0F;
+    } else {
+        for (const std::string& note : notes) {
+            dir.warn("particle description " + std::string(file) + ": " + note);
+        }
+        return std::make_unique<particle_system>(dir, std::string(file), description);
     }
+    // Emits nothing, and goes at once when placed.
+    description = {};
+    description.emission_rate = 0.0F;
+    description.duration = 0.0F;
     return std::make_unique<particle_system>(dir, std::string(file), description);
 }
 
@@ -101,12 +112,21 @@ void particle_system::emit_one() {
 }
 
 void particle_system::update(double dt) {
+    // Bounded as the director bounds a frame, for callers that step a system themselves.
+    dt = std::isfinite(dt) && dt > 0.0 ? std::min(dt, director::max_frame_dt) : 0.0;
     const auto step = static_cast<float>(dt);
     if (active_ && description_.emission_rate > 0.0F) {
-        emit_counter_ += dt * description_.emission_rate;
-        while (emit_counter_ + epsilon >= 1.0) {
-            emit_counter_ -= 1.0;
-            if (static_cast<int>(particles_.size()) < description_.max_particles) {
+        // Whole particles due now; those that find no free place are dropped, as a full system
+        // drops them. At most the free places are emitted, so a frame's work is bounded by
+        // max_particles whatever the rate and dt.
+        emit_counter_ += dt * static_cast<double>(description_.emission_rate);
+        const double due = std::floor(emit_counter_ + epsilon);
+        if (due >= 1.0) {
+            emit_counter_ = std::isfinite(emit_counter_) ? emit_counter_ - due : 0.0;
+            const auto room =
+                static_cast<double>(std::max(0, description_.max_particles - static_cast<int>(particles_.size())));
+            const auto count = static_cast<int>(std::min(due, room));
+            for (int i = 0; i < count; ++i) {
                 emit_one();
             }
         }

@@ -1,42 +1,22 @@
 #include <engine/texture_cache.h>
 
-#include <png.h>
-
+#include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <cstring>
+#include <system_error>
+#include <vector>
 
 namespace engine {
-
-bool decode_png_file(const std::filesystem::path& file, image& out) {
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&img, file.c_str()) == 0) {
-        return false;
-    }
-    img.format = PNG_FORMAT_RGBA;
-    constexpr png_uint_32 max_side = 16384;
-    if (img.width == 0 || img.height == 0 || img.width > max_side || img.height > max_side) {
-        png_image_free(&img);
-        return false;
-    }
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(img));
-    if (png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr) == 0) {
-        png_image_free(&img);
-        return false;
-    }
-    out.width = static_cast<int>(img.width);
-    out.height = static_cast<int>(img.height);
-    out.rgba = std::move(pixels);
-    return true;
-}
 
 namespace {
 // Generations for the whole process: only their inequality matters.
 std::uint64_t next_generation() {
     static std::atomic<std::uint64_t> counter{0};
     return ++counter;
+}
+
+std::string budget_text(std::size_t bytes) {
+    constexpr std::size_t mib = std::size_t{1} << 20U;
+    return bytes % mib == 0 ? std::to_string(bytes / mib) + " MiB" : std::to_string(bytes) + " bytes";
 }
 }  // namespace
 
@@ -51,42 +31,149 @@ bool texture_cache::is_bare_name(std::string_view name) {
 
 texture* texture_cache::find(std::string_view name) const {
     const auto it = textures_.find(std::string(name));
-    return it == textures_.end() ? nullptr : it->second.get();
+    return it == textures_.end() ? nullptr : it->second.tex.get();
 }
 
 texture* texture_cache::add_image(std::string_view name) {
-    if (texture* t = find(name)) {
-        return t;
-    }
-    auto t = std::make_unique<texture>();
-    t->name = std::string(name);
-    if (!is_bare_name(name)) {
-        if (warn_) {
-            warn_("refused image name " + std::string(name));
+    check_asset_folder();
+    auto it = textures_.find(std::string(name));
+    if (it == textures_.end()) {
+        entry fresh;
+        fresh.tex = std::make_unique<texture>();
+        fresh.tex->name = std::string(name);
+        it = textures_.emplace(fresh.tex->name, std::move(fresh)).first;
+        entry& e = it->second;
+        e.last_use = ++uses_;
+        e.scene = scene_;
+        if (!is_bare_name(name)) {
+            e.failed = true;
+            e.warned = true;
+            e.tex->generation = next_generation();
+            if (warn_) {
+                warn_("refused image name " + std::string(name));
+            }
+        } else {
+            load(e);
         }
-    } else if (!load(*t) && warn_) {
-        warn_("missing image " + std::string(name));
+        return e.tex.get();
     }
-    texture* raw = t.get();
-    textures_.emplace(raw->name, std::move(t));
-    return raw;
+    entry& e = it->second;
+    e.last_use = ++uses_;
+    e.scene = scene_;
+    if (!e.resident && !e.failed) {
+        load(e);  // let go of, or left out, before
+    }
+    return e.tex.get();
 }
 
-bool texture_cache::load(texture& t) {
+void texture_cache::load(entry& e) {
+    texture& t = *e.tex;
+    if (e.resident) {
+        let_go(e);
+    }
     image decoded;
-    const bool ok = decoder_ && decoder_(asset_dir_ / t.name, decoded);
-    t.pixels = ok ? std::move(decoded) : image{};
+    asset_status status = decoder_ ? decoder_(asset_dir_ / t.name, decoded) : asset_status{asset_fault::missing, {}};
     t.generation = next_generation();
-    return ok;
+    if (!status) {
+        e.failed = true;
+        if (!e.warned && warn_) {
+            warn_(describe("image", t.name, status));
+        }
+        e.warned = true;
+        return;
+    }
+    e.failed = false;
+    const std::size_t size = decoded.byte_count();
+    if (!make_room(size, e)) {
+        if (!e.warned && warn_) {
+            warn_("image " + t.name + " is left out (" + std::to_string(size) +
+                  " bytes do not fit the texture budget of " + budget_text(budget_) + ")");
+        }
+        e.warned = true;
+        return;
+    }
+    t.pixels = std::move(decoded);
+    e.resident = true;
+    bytes_ += size;
+}
+
+bool texture_cache::make_room(std::size_t needed, const entry& keep) {
+    if (bytes_ + needed <= budget_) {
+        return true;
+    }
+    // Only textures no scene asked for since the scene before the running one may go.
+    std::vector<entry*> candidates;
+    std::size_t freeable = 0;
+    for (auto& [name, e] : textures_) {
+        if (e.resident && &e != &keep && e.scene + 1 < scene_) {
+            candidates.push_back(&e);
+            freeable += e.tex->pixels.byte_count();
+        }
+    }
+    if (bytes_ - freeable + needed > budget_) {
+        return false;  // letting go of all of them would not do: keep them
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const entry* a, const entry* b) { return a->last_use < b->last_use; });
+    for (entry* e : candidates) {
+        if (bytes_ + needed <= budget_) {
+            break;
+        }
+        let_go(*e);
+    }
+    return true;
+}
+
+void texture_cache::let_go(entry& e) {
+    bytes_ -= e.tex->pixels.byte_count();
+    e.tex->pixels = image{};
+    e.tex->generation = next_generation();
+    e.resident = false;
 }
 
 int texture_cache::reload_all() {
-    for (auto& [name, t] : textures_) {
-        if (is_bare_name(name)) {
-            load(*t);
+    for (auto& [name, e] : textures_) {
+        if (is_bare_name(name) && (e.resident || e.failed)) {
+            load(e);
         }
     }
     return count();
+}
+
+void texture_cache::check_asset_folder() {
+    if (folder_checked_) {
+        return;
+    }
+    folder_checked_ = true;
+    if (!warn_) {
+        return;
+    }
+    const std::string where = "asset folder " + asset_dir_.string();
+    std::error_code ec;
+    const auto status = std::filesystem::status(asset_dir_, ec);
+    if (!std::filesystem::exists(status)) {
+        warn_(where + " is missing");
+    } else if (!std::filesystem::is_directory(status)) {
+        warn_(where + " is not a folder");
+    } else if (std::filesystem::directory_iterator it(asset_dir_, ec); ec) {
+        warn_(where + " is unreadable (" + ec.message() + ")");
+    } else if (it == std::filesystem::directory_iterator()) {
+        warn_(where + " is empty");
+    }
+}
+
+asset_status texture_cache::read_text(std::string_view name, std::string& out) {
+    out.clear();
+    check_asset_folder();
+    if (!is_bare_name(name)) {
+        return {asset_fault::unreadable, "a name with a path in it"};
+    }
+    std::vector<std::uint8_t> bytes;
+    asset_status s = read_asset_file(asset_dir_ / std::string(name), max_text_bytes, bytes);
+    if (s) {
+        out.assign(bytes.begin(), bytes.end());
+    }
+    return s;
 }
 
 }  // namespace engine

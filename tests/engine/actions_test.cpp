@@ -47,11 +47,12 @@ const to_case to_cases[] = {
 };
 
 TEST(actions_to, end_exactly_on_their_target_on_any_clock) {
-    // 30 frames of 1/60 s, and steps that do not divide the duration.
+    // 30 frames of 1/60 s, steps that do not divide the duration, and frames as long as the director
+    // allows, the last one running far past the end.
     const std::vector<double> clocks[] = {std::vector<double>(30, engine_test::frame_dt),
                                           {0.07, 0.07, 0.07, 0.07, 0.07, 0.07, 0.07, 0.07},
-                                          {0.49, 0.011},
-                                          {5.0}};
+                                          {0.24, 0.249, 0.011},
+                                          {0.25, 0.25, 0.25}};
     for (const to_case& c : to_cases) {
         for (const auto& clock : clocks) {
             SCOPED_TRACE(::testing::Message() << c.what << ", " << clock.size() << " steps");
@@ -147,8 +148,8 @@ TEST(actions_sequence, hands_unused_time_to_the_next_step_on_an_uneven_clock) {
     harness h;
     auto* n = h.add(std::make_unique<engine::node>(h.dir()));
     int calls = 0;
-    n->run_action(engine::sequence(engine::move_to(1.0, {100, 0}), engine::move_to(1.0, {100, 100}),
-                                   engine::call_func([&] { ++calls; }), engine::rotate_by(0.5, 90)));
+    n->run_action(engine::sequence(engine::move_to(0.2, {100, 0}), engine::move_to(0.2, {100, 100}),
+                                   engine::call_func([&] { ++calls; }), engine::rotate_by(0.1, 90)));
     struct row {
         double dt;
         point position;
@@ -156,11 +157,11 @@ TEST(actions_sequence, hands_unused_time_to_the_next_step_on_an_uneven_clock) {
         int calls;
     };
     static constexpr row rows[] = {
-        {0.3, {30, 0}, 0, 0},      // t 0.3
-        {1.2, {100, 50}, 0, 0},    // t 1.5: into the second move
-        {0.25, {100, 75}, 0, 0},   // t 1.75
-        {0.5, {100, 100}, 45, 1},  // t 2.25: past the call-back, half way round
-        {3.0, {100, 100}, 90, 1},  // long after
+        {0.06, {30, 0}, 0, 0},      // t 0.06
+        {0.24, {100, 50}, 0, 0},    // t 0.3: into the second move
+        {0.05, {100, 75}, 0, 0},    // t 0.35
+        {0.1, {100, 100}, 45, 1},   // t 0.45: past the call-back, half way round
+        {0.25, {100, 100}, 90, 1},  // long after
     };
     for (const row& r : rows) {
         SCOPED_TRACE(::testing::Message() << "after a step of " << r.dt);
@@ -190,10 +191,10 @@ TEST(actions_repeat_forever, restarts_on_the_exact_frame_without_drift) {
 TEST(actions_repeat_forever, carries_over_time_into_the_next_run) {
     harness h;
     auto* n = h.add(std::make_unique<engine::node>(h.dir()));
-    n->run_action(engine::repeat_forever(engine::rotate_by(1.0, 90)));
-    h.dir().main_loop(2.5);
-    EXPECT_NEAR(n->rotation(), 225.0, 1e-3);
+    n->run_action(engine::repeat_forever(engine::rotate_by(0.1, 90)));
     h.dir().main_loop(0.25);
+    EXPECT_NEAR(n->rotation(), 225.0, 1e-3);
+    h.dir().main_loop(0.025);
     EXPECT_NEAR(n->rotation(), 247.5, 1e-3);
 }
 
@@ -246,13 +247,16 @@ TEST(actions_animate, on_an_uneven_clock_shows_the_frame_the_time_says) {
         h.assets.image(name, 8, 8);
     }
     auto* s = h.add(engine::sprite::create(h.dir(), "blink_a.png"));
-    s->run_action(engine::animate({"blink_a.png", "blink_b.png", "blink_c.png", "blink_d.png"}, 0.25));
+    s->run_action(engine::animate({"blink_a.png", "blink_b.png", "blink_c.png", "blink_d.png"}, 0.05));
     struct row {
         double dt;
         const char* shown;
     };
-    static constexpr row rows[] = {
-        {0.1, "blink_a.png"}, {0.6, "blink_c.png"}, {0.03, "blink_c.png"}, {0.1, "blink_d.png"}, {10.0, "blink_d.png"}};
+    static constexpr row rows[] = {{0.02, "blink_a.png"},
+                                   {0.12, "blink_c.png"},
+                                   {0.006, "blink_c.png"},
+                                   {0.02, "blink_d.png"},
+                                   {0.25, "blink_d.png"}};
     for (const row& r : rows) {
         h.dir().main_loop(r.dt);
         EXPECT_EQ(s->get_texture()->name, r.shown) << "after a step of " << r.dt;

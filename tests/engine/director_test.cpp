@@ -2,6 +2,7 @@
 
 #include <engine/actions.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +222,41 @@ TEST(director_animation, a_scene_change_waits_for_the_first_frame_after_resuming
     d.start_animation();
     h.frames(1);
     EXPECT_EQ(scene_events(h), (std::vector<std::string>{"first", "second"}));
+}
+
+// Whatever dt a host passes, a frame advances at most max_frame_dt, and a frame's work stays bounded:
+// a 1 ms timer fires at most 250 times in it, not a billion.
+TEST(director_frame_step, advances_at_most_the_longest_frame_and_nothing_for_a_bad_dt) {
+    struct row {
+        double dt;
+        float x;  // where a 1 s move from 0 to 100 is after one frame
+    };
+    static constexpr double inf = std::numeric_limits<double>::infinity();
+    static constexpr row rows[] = {
+        {1.0 / 60.0, 100.0F / 60.0F},
+        {0.25, 25},
+        {0.3, 25},
+        {1e8, 25},
+        {1e300, 25},
+        {inf, 0},
+        {-inf, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {-1.0, 0},
+        {-1e300, 0},
+        {0.0, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "dt " << r.dt);
+        harness h;
+        auto* n = h.add(std::make_unique<probe>(h.dir()));
+        n->run_action(engine::move_to(1.0, {100, 0}));
+        n->schedule(&probe::tick, 0.001F);
+        h.dir().main_loop(r.dt);
+        EXPECT_EQ(h.dir().frame_count(), 1U);
+        EXPECT_NEAR(n->position().x, r.x, 1e-3);
+        EXPECT_LE(n->ticks.size(), 251U);
+    }
+    EXPECT_EQ(engine::director::max_frame_dt, 0.25);
 }
 
 }  // namespace

@@ -137,22 +137,52 @@ TEST(particle_description_parse, reads_every_key) {
     EXPECT_EQ(again.start_color_variance.b, 0.2F);
 }
 
-TEST(particle_description_parse, max_particles_is_kept_between_1_and_10000) {
+TEST(particle_description_parse, values_out_of_range_are_brought_into_it_with_one_note_each) {
     struct row {
-        const char* text;
-        int expected;
+        const char* body;
+        int max_particles;
+        float emission_rate;
+        float life;
+        const char* note;  // "" for none
     };
-    static constexpr row rows[] = {{"250", 250},    {"0", 1},     {"-5", 1},   {"50000", 10000},
-                                   {"1e30", 10000}, {"-1e30", 1}, {"12.7", 12}};
+    const row rows[] = {
+        {"<key>max_particles</key><integer>250</integer>", 250, 10, 1, ""},
+        {"<key>max_particles</key><integer>10000</integer>", 10000, 10, 1, ""},
+        {"<key>max_particles</key><integer>1</integer>", 1, 10, 1, ""},
+        {"<key>max_particles</key><integer>99999999999</integer>", 10000, 10, 1,
+         "max_particles 99999999999 is out of range, using 10000"},
+        {"<key>max_particles</key><integer>-5</integer>", 1, 10, 1, "max_particles -5 is out of range, using 1"},
+        {"<key>max_particles</key><integer>0</integer>", 1, 10, 1, "max_particles 0 is out of range, using 1"},
+        {"<key>max_particles</key><real>1e30</real>", 10000, 10, 1, "max_particles 1e+30 is out of range, using 10000"},
+        {"<key>emission_rate</key><real>-3</real>", 100, 0, 1, "emission_rate -3 is below 0, using 0"},
+        {"<key>life</key><real>-0.5</real>", 100, 10, 0, "life -0.5 is below 0, using 0"},
+        {"<key>emission_rate</key><real>3e38</real>", 100, 3e38F, 1, ""},  // big, but emission is bounded
+    };
     for (const row& r : rows) {
-        SCOPED_TRACE(r.text);
+        SCOPED_TRACE(r.body);
         particle_description d;
         std::string error;
-        ASSERT_TRUE(engine::parse_particle_description(
-            plist(std::string("<key>max_particles</key><integer>") + r.text + "</integer>\n"), d, error))
-            << error;
-        EXPECT_EQ(d.max_particles, r.expected);
+        std::vector<std::string> notes;
+        ASSERT_TRUE(engine::parse_particle_description(plist(std::string(r.body) + "\n"), d, error, &notes)) << error;
+        EXPECT_EQ(d.max_particles, r.max_particles);
+        EXPECT_EQ(d.emission_rate, r.emission_rate);
+        EXPECT_EQ(d.life, r.life);
+        if (std::string_view(r.note).empty()) {
+            EXPECT_TRUE(notes.empty());
+        } else {
+            EXPECT_EQ(notes, (std::vector<std::string>{r.note}));
+        }
     }
+}
+
+TEST(particle_description_parse, a_number_may_have_blanks_around_it) {
+    particle_description d;
+    std::string error;
+    ASSERT_TRUE(engine::parse_particle_description(
+        plist("<key>speed</key><real> 22 </real>\n<key>max_particles</key><integer>\n 40\n</integer>\n"), d, error))
+        << error;
+    EXPECT_EQ(d.speed, 22.0F);
+    EXPECT_EQ(d.max_particles, 40);
 }
 
 TEST(particle_description_parse, text_that_is_not_a_description_is_refused_with_an_error) {
@@ -193,6 +223,19 @@ TEST(particle_description_parse, a_bad_value_is_refused_naming_its_key) {
         {"end_color", "<key>end_color</key><real>1</real>\n"},
         {"end_color_variance",
          "<key>end_color_variance</key><array><real>0</real><string>x</string><real>0</real><real>0</real></array>\n"},
+        // A number is the whole of its text.
+        {"speed", "<key>speed</key><real>22abc</real>\n"},
+        {"life", "<key>life</key><real>1.5 2</real>\n"},
+        {"angle", "<key>angle</key><real>-</real>\n"},
+        {"start_color",
+         "<key>start_color</key><array><real>1</real><real>1x</real><real>1</real><real>1</real></array>\n"},
+        // A colour is exactly four numbers.
+        {"end_color",
+         "<key>end_color</key><array><real>1</real><real>1</real><real>1</real><real>1</real><real>1</real></array>\n"},
+        {"start_color_variance", "<key>start_color_variance</key><array></array>\n"},
+        // A count is a whole number.
+        {"max_particles", "<key>max_particles</key><real>0.5</real>\n"},
+        {"max_particles", "<key>max_particles</key><integer>12.7</integer>\n"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.body);
@@ -321,12 +364,14 @@ TEST(particle_system, from_a_missing_or_bad_file_emits_nothing_and_warns_once) {
         const char* content;  // null: no file
     };
     static constexpr row rows[] = {{"nowhere.plist", nullptr},
+                                   {"empty.plist", ""},
                                    {"broken.plist", "<plist><dict>"},
                                    {"bad_value.plist", "<plist><dict><key>life</key><string>x</string></dict></plist>"},
                                    {"../escape.plist", nullptr}};
     for (const row& r : rows) {
         SCOPED_TRACE(r.file);
         harness h;
+        h.assets.file("other.plist", plist(""));  // the folder itself is fine
         if (r.content != nullptr) {
             h.assets.file(r.file, r.content);
         }
@@ -394,6 +439,64 @@ TEST(particle_system, two_directors_running_the_same_burst_agree_exactly) {
     EXPECT_EQ(first, second);
     // And the variances do vary.
     EXPECT_NE(first[0], first[4]);
+}
+
+TEST(particle_system, a_description_brought_into_range_warns_once_for_each_value) {
+    harness h;
+    h.assets.file("wild.plist", plist("<key>max_particles</key><integer>99999999999</integer>\n" +
+                                      real("emission_rate", "-4") + real("life", "-1")));
+    auto s = engine::particle_system::create(h.dir(), "wild.plist");
+    EXPECT_EQ(s->description().max_particles, 10000);
+    EXPECT_EQ(h.warnings(),
+              (std::vector<std::string>{
+                  "particle description wild.plist: max_particles 99999999999 is out of range, using 10000",
+                  "particle description wild.plist: emission_rate -4 is below 0, using 0",
+                  "particle description wild.plist: life -1 is below 0, using 0"}));
+}
+
+// However high the rate and however long the frame, a frame emits at most the free places.
+TEST(particle_system, a_huge_emission_rate_fills_the_free_places_and_no_more) {
+    struct row {
+        float rate;
+        double dt;
+    };
+    static constexpr row rows[] = {{3e38F, engine_test::frame_dt}, {1e30F, 1e8}, {1e20F, 1e300}, {9.1e15F, 0.25}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.rate << " a second, frames of " << r.dt << " s");
+        harness h;
+        int alive = 0;
+        particle_description d = burst(-1.0F);
+        d.emission_rate = r.rate;
+        d.max_particles = 300;
+        d.life = 0.5F;
+        auto* s = h.add(std::make_unique<watched_system>(h.dir(), d, alive));
+        h.frames(1, r.dt);
+        EXPECT_EQ(s->particles().size(), 300U);
+        h.frames(3, r.dt);
+        EXPECT_LE(s->particles().size(), 300U);
+        // Driven directly, the system bounds its own step too.
+        s->update(r.dt);
+        EXPECT_LE(s->particles().size(), 300U);
+    }
+}
+
+TEST(particle_system, the_emission_counter_keeps_its_fraction_between_frames) {
+    // 45 a second at 60 frames a second: three in every four frames, 45 in a second.
+    harness h;
+    int alive = 0;
+    particle_description d = burst(-1.0F);
+    d.emission_rate = 45;
+    d.life = 10;
+    d.max_particles = 1000;
+    auto* s = h.add(std::make_unique<watched_system>(h.dir(), d, alive));
+    std::vector<std::size_t> counts;
+    for (int i = 0; i < 8; ++i) {
+        h.frames(1);
+        counts.push_back(s->particles().size());
+    }
+    EXPECT_EQ(counts, (std::vector<std::size_t>{0, 1, 2, 3, 3, 4, 5, 6}));
+    h.frames(52);
+    EXPECT_EQ(s->particles().size(), 45U);
 }
 
 }  // namespace

@@ -3,8 +3,16 @@
 #include <engine/sprite.h>
 #include <engine/texture_cache.h>
 
+#include <engine/scene.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,28 +128,160 @@ TEST(texture_cache, refuses_names_with_a_path_in_them) {
     EXPECT_EQ(decoder.total(), 0) << "refused names stay refused";
 }
 
-TEST(texture_cache, a_missing_or_unreadable_image_is_empty_with_one_warning_per_name) {
+TEST(texture_cache, an_image_that_cannot_be_used_is_empty_with_one_warning_per_name_saying_why) {
     harness h;
-    h.assets.file("broken.png", "this is not a PNG");
-    h.assets.file("truncated.png", std::string("\x89PNG\r\n\x1a\n", 8));
     h.assets.image("fine.png", 5, 5);
-    for (const char* name : {"nowhere.png", "broken.png", "truncated.png"}) {
-        SCOPED_TRACE(name);
+    std::string whole;
+    {
+        std::ifstream in(h.assets.path() / "fine.png", std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    h.assets.file("broken.png", "this is not a PNG");
+    h.assets.file("zero.png", "");
+    h.assets.file("half.png", whole.substr(0, whole.size() / 2));
+    h.assets.file("signature.png", std::string("\x89PNG\r\n\x1a\n", 8));
+    std::string flipped = whole;
+    flipped[flipped.size() - 20] = static_cast<char>(flipped[flipped.size() - 20] ^ 0x10);
+    h.assets.file("flipped.png", flipped);
+    std::filesystem::create_directories(h.assets.path() / "folder.png");
+    struct row {
+        const char* name;
+        const char* warning;
+    };
+    static constexpr row rows[] = {
+        {"nowhere.png", "missing image nowhere.png"},
+        {"broken.png", "image broken.png is not a PNG"},
+        {"zero.png", "image zero.png is empty"},
+        {"half.png", "image half.png is truncated"},
+        {"signature.png", "image signature.png is truncated"},
+        {"flipped.png", "image flipped.png is corrupt"},
+        {"folder.png", "image folder.png is unreadable (a folder)"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
         const auto before = h.warnings().size();
         for (int i = 0; i < 4; ++i) {
-            auto s = engine::sprite::create(h.dir(), name);
+            auto s = engine::sprite::create(h.dir(), r.name);
             ASSERT_NE(s->get_texture(), nullptr);
             EXPECT_TRUE(s->get_texture()->pixels.empty());
             EXPECT_EQ(s->content_size(), (engine::size{0, 0}));
             EXPECT_EQ(s->bounding_box().extent, (engine::size{0, 0}));
-            h.dir().textures().add_image(name);
+            h.dir().textures().add_image(r.name);
         }
         const auto after = h.warnings();
         ASSERT_EQ(after.size(), before + 1);
-        EXPECT_NE(after.back().find(name), std::string::npos) << after.back();
+        EXPECT_EQ(after.back().rfind(r.warning, 0), 0U) << after.back();
     }
-    h.dir().textures().add_image("fine.png");
-    EXPECT_EQ(h.warnings().size(), 3U);
+    EXPECT_FALSE(h.dir().textures().add_image("fine.png")->pixels.empty());
+    EXPECT_EQ(h.warnings().size(), std::size(rows));
+}
+
+TEST(texture_cache, a_missing_or_empty_asset_folder_is_said_once) {
+    struct row {
+        const char* what;
+        bool make_folder;
+        const char* warning;
+    };
+    static constexpr row rows[] = {{"missing", false, " is missing"}, {"empty", true, " is empty"}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        harness h;
+        const auto folder = h.assets.path() / "pack";
+        if (r.make_folder) {
+            std::filesystem::create_directories(folder);
+        }
+        engine::texture_cache cache(folder, [&](std::string_view line) { h.dir().warn(line); });
+        cache.add_image("a.png");
+        cache.add_image("b.png");
+        std::string text;
+        EXPECT_EQ(cache.read_text("c.plist", text).fault, engine::asset_fault::missing);
+        const auto warnings = h.warnings();
+        ASSERT_EQ(warnings.size(), 3U);
+        EXPECT_EQ(warnings[0], "asset folder " + folder.string() + r.warning);
+        EXPECT_EQ(warnings[1], "missing image a.png");
+        EXPECT_EQ(warnings[2], "missing image b.png");
+    }
+    harness full;
+    full.assets.image("a.png", 2, 2);
+    full.dir().textures().add_image("a.png");
+    full.dir().textures().add_image("b.png");
+    EXPECT_EQ(full.warnings(), (std::vector<std::string>{"missing image b.png"}));
+}
+
+// --- the byte budget -------------------------------------------------------------------------
+
+constexpr std::size_t kib = 1024;
+
+// A scene whose sprites show `images`.
+std::unique_ptr<engine::scene> scene_of(engine::director& dir, std::initializer_list<const char*> images) {
+    auto s = engine::scene::create(dir);
+    for (const char* name : images) {
+        s->add_child(engine::sprite::create(dir, name));
+    }
+    return s;
+}
+
+TEST(texture_cache_budget, lets_go_of_the_least_recently_used_images_of_scenes_gone) {
+    counting_decoder decoder;
+    harness h(decoder.get());
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"}) {
+        h.assets.image(name, 32, 32);  // 4 KiB each
+    }
+    auto& cache = h.dir().textures();
+    cache.set_budget(12 * kib);
+    h.dir().run_with_scene(scene_of(h.dir(), {"a.png", "b.png"}));
+    engine::texture* a = cache.find("a.png");
+    engine::texture* b = cache.find("b.png");
+    h.dir().replace_scene(scene_of(h.dir(), {"c.png"}));
+    h.frames(1);
+    cache.add_image("b.png");  // asked for again: b is now more recent than a
+    EXPECT_EQ(cache.bytes(), 12 * kib);
+
+    // Two scenes on, a and b belong to no scene; d needs room and a, the older, goes.
+    h.dir().replace_scene(scene_of(h.dir(), {"c.png"}));
+    h.frames(1);
+    const auto a_generation = a->generation;
+    h.dir().replace_scene(scene_of(h.dir(), {"d.png"}));
+    EXPECT_EQ(cache.find("a.png"), a) << "the same object";
+    EXPECT_TRUE(a->pixels.empty());
+    EXPECT_NE(a->generation, a_generation) << "renderers see it changed";
+    EXPECT_FALSE(b->pixels.empty());
+    EXPECT_EQ(cache.bytes(), 12 * kib);
+    h.frames(1);
+
+    // Asked for by name, a is decoded again in place; b, the least recent now, goes for it.
+    EXPECT_EQ(cache.add_image("a.png"), a);
+    EXPECT_EQ(a->width(), 32);
+    EXPECT_TRUE(b->pixels.empty());
+    EXPECT_EQ(decoder.calls["a.png"], 2);
+    EXPECT_LE(cache.bytes(), cache.budget());
+    EXPECT_TRUE(h.warnings().empty());
+}
+
+TEST(texture_cache_budget, leaves_out_an_image_that_does_not_fit_beside_those_in_use) {
+    harness h;
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        h.assets.image(name, 32, 32);
+    }
+    h.assets.image("big.png", 64, 64);  // 16 KiB: more than the whole budget
+    auto& cache = h.dir().textures();
+    cache.set_budget(10 * kib);
+    h.dir().run_with_scene(scene_of(h.dir(), {"a.png", "b.png"}));
+    auto* c = h.add(engine::sprite::create(h.dir(), "c.png"));
+    EXPECT_TRUE(c->get_texture()->pixels.empty()) << "a and b are shown: nothing may go";
+    h.add(engine::sprite::create(h.dir(), "big.png"));
+    cache.add_image("big.png");
+    EXPECT_EQ(cache.bytes(), 8 * kib);
+    EXPECT_FALSE(cache.find("a.png")->pixels.empty());
+    const auto warnings = h.warnings();
+    ASSERT_EQ(warnings.size(), 2U) << "one for each name, however often asked for";
+    EXPECT_EQ(warnings[0], "image c.png is left out (4096 bytes do not fit the texture budget of 10240 bytes)");
+    EXPECT_NE(warnings[1].find("big.png is left out"), std::string::npos);
+
+    // With room again, an image left out is decoded when next asked for.
+    cache.set_budget(64 * kib);
+    EXPECT_EQ(cache.add_image("c.png")->width(), 32);
+    EXPECT_EQ(h.warnings().size(), 2U);
 }
 
 TEST(sprite_set_texture, keeps_the_texture_rect_and_set_texture_whole_shows_all) {

@@ -129,7 +129,7 @@ TEST(timers_unschedule, from_inside_its_own_call_back) {
     n->on_tock = [](probe& self) { self.unschedule_all(); };
     n->schedule(&probe::tock, 0.1F);
     h.frames(3);
-    h.dir().main_loop(1.0);
+    h.dir().main_loop(engine::director::max_frame_dt);
     EXPECT_EQ(n->ticks, (std::vector<std::uint64_t>{1}));
     EXPECT_EQ(n->tocks, (std::vector<std::uint64_t>{4}));
     EXPECT_EQ(other->ticks, (std::vector<std::uint64_t>{1, 2, 3, 4}));

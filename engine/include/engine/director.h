@@ -108,8 +108,12 @@ public:
     void end() { end_requested_ = true; }
     bool ended() const { return ended_; }
 
-    // One frame of `dt` seconds: apply a pending scene change, step the actions and particles,
-    // fire the due timers, remove finished bursts, draw.
+    // The longest frame: a host that passes more (a phone waking up, a debugger pause, a wild value)
+    // gets a frame of this length; a negative or non-finite dt gives a frame of none.
+    static constexpr double max_frame_dt = 0.25;
+
+    // One frame of `dt` seconds (clamped as above): apply a pending scene change, step the actions
+    // and particles, fire the due timers, remove finished bursts, draw.
     void main_loop(double dt);
 
     // Frames run so far.
@@ -143,8 +147,9 @@ public:
     void set_renderer(renderer* r) { renderer_ = r; }
     renderer* get_renderer() const { return renderer_; }
 
-    // Reads a text asset (a particle description) by bare name; false when missing or refused.
-    bool read_text_asset(std::string_view name, std::string& out) const;
+    // Reads a text asset (a particle description) by bare name; false when missing, unreadable,
+    // too large or refused (texture_cache::read_text says which).
+    bool read_text_asset(std::string_view name, std::string& out);
 
     // printf-style debug log line to the host.
     [[gnu::format(printf, 2, 3)]] void log(const char* fmt, ...);

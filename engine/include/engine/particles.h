@@ -44,8 +44,12 @@ struct particle_description {
 // The XML property list of `d`, every key written, that `parse_particle_description` reads back.
 std::string write_particle_description(const particle_description& d);
 
-// Parses the XML property list in `text`; false, with `error` set, when it is not one.
-bool parse_particle_description(std::string_view text, particle_description& out, std::string& error);
+// Parses the XML property list in `text`; false, with `error` set, when it is not one or when a value
+// is not of its key's type (a number must be the whole text: "22abc" is refused; a colour is exactly
+// four numbers; max_particles is a whole number). A value out of its range is brought into it
+// (max_particles to 1 to 10000, emission_rate and life to 0 or more) with one line in `notes`.
+bool parse_particle_description(std::string_view text, particle_description& out, std::string& error,
+                                std::vector<std::string>* notes = nullptr);
 
 // One live particle, in the coordinates of the system's parent.
 struct particle {
@@ -90,7 +94,9 @@ public:
     // True once emission has ended and the last particle died.
     bool finished() const { return !active_ && particles_.empty(); }
 
-    // Emits, moves and ages the particles by `dt` seconds.
+    // Emits, moves and ages the particles by `dt` seconds (at most director::max_frame_dt; none when
+    // negative or not finite). Emits at most the free places, whatever the rate: the work is bounded
+    // by max_particles.
     void update(double dt);
 
 private:

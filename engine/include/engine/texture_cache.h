@@ -1,7 +1,11 @@
 #pragma once
 
+#include <engine/asset_file.h>
+#include <engine/png_decoder.h>
 #include <engine/texture.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,42 +15,84 @@
 
 namespace engine {
 
-// Decodes a file into `out`; returns false when the file is missing or unreadable.
-using image_decoder = std::function<bool(const std::filesystem::path& file, image& out)>;
+// Decodes a file into `out`; the status says why it could not.
+using image_decoder = std::function<asset_status(const std::filesystem::path& file, image& out)>;
 
-// The default decoder: PNG through libpng.
-bool decode_png_file(const std::filesystem::path& file, image& out);
-
-// Images by bare, case-sensitive asset name, decoded once and kept until the cache goes.
+// Images by bare, case-sensitive asset name, decoded on first use, within a byte budget.
+//
+// The budget bounds the decoded pixels the cache holds (default 128 MiB; the whole generated pack
+// decodes to about 80 MiB). When a new image does not fit, the cache lets go of the pixels of the
+// textures asked for least recently among those that no scene has asked for since the scene before
+// the running one: a screen asks for its images while it is built, which is while the screen before
+// it runs, so those two scenes' images are kept. A texture let go stays the same object, empty,
+// and is decoded again the next time it is asked for. When even then the image does not fit, it is
+// left out: an empty texture and one warning; it is tried again when asked for later.
 class texture_cache {
 public:
-    // `warn` receives one line per name that could not be loaded.
+    static constexpr std::size_t default_budget_bytes = std::size_t{128} << 20U;
+    // The largest text asset (particle description) read.
+    static constexpr std::size_t max_text_bytes = std::size_t{1} << 20U;
+
+    // `warn` receives one line per name that could not be loaded, saying why, and once a line when
+    // the asset folder itself is missing or empty.
     texture_cache(std::filesystem::path asset_dir, std::function<void(std::string_view)> warn,
                   image_decoder decoder = decode_png_file);
 
-    // The texture for `name`, loaded on first use. Never null: a missing, unreadable or refused
-    // name (one with a path separator or "..") gives an empty texture and one warning.
+    // The texture for `name`, loaded on first use (and again after being let go). Never null: a
+    // missing, unreadable or refused name (one with a path separator or "..") gives an empty texture
+    // and one warning.
     texture* add_image(std::string_view name);
 
-    // The texture for `name` if it was loaded before, else null.
+    // The texture for `name` if it was asked for before, else null.
     texture* find(std::string_view name) const;
 
-    // Decodes every texture again from its source; returns how many textures there are.
+    // Decodes every texture that holds pixels, or failed to, again from its source; returns how many
+    // textures there are.
     int reload_all();
 
     int count() const { return static_cast<int>(textures_.size()); }
     const std::filesystem::path& asset_dir() const { return asset_dir_; }
 
+    // --- budget -------------------------------------------------------------------------------
+    void set_budget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t budget() const { return budget_; }
+    // Decoded bytes held now.
+    std::size_t bytes() const { return bytes_; }
+
+    // The director tells the cache when a new scene has become the running one.
+    void scene_changed() { ++scene_; }
+
+    // --- other assets ---------------------------------------------------------------------------
+    // Reads a text asset (a particle description) by bare name, at most `max_text_bytes`.
+    asset_status read_text(std::string_view name, std::string& out);
+
     // True when `name` may name an asset: not empty, no path separator, not "." or "..".
     static bool is_bare_name(std::string_view name);
 
 private:
-    bool load(texture& t);
+    struct entry {
+        std::unique_ptr<texture> tex;
+        std::uint64_t last_use = 0;  // `uses_` when it was last asked for
+        std::uint64_t scene = 0;     // `scene_` then
+        bool resident = false;       // holds decoded pixels
+        bool failed = false;         // the file could not be decoded
+        bool warned = false;
+    };
+
+    void load(entry& e);
+    bool make_room(std::size_t needed, const entry& keep);
+    void let_go(entry& e);
+    void check_asset_folder();
 
     std::filesystem::path asset_dir_;
     std::function<void(std::string_view)> warn_;
     image_decoder decoder_;
-    std::unordered_map<std::string, std::unique_ptr<texture>> textures_;
+    std::unordered_map<std::string, entry> textures_;
+    std::size_t budget_ = default_budget_bytes;
+    std::size_t bytes_ = 0;
+    std::uint64_t uses_ = 0;
+    std::uint64_t scene_ = 0;
+    bool folder_checked_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <engine/asset_file.h>
+#include <engine/texture.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace engine {
+
+// The largest image the engine decodes, in pixels a side. A PNG that declares more is refused as
+// too large from its header, before any pixel memory is taken (the pack's largest is 768 x 1024).
+inline constexpr int max_image_side = 4096;
+
+// The largest PNG file read: more than a 4096 x 4096 RGBA image takes even stored uncompressed.
+inline constexpr std::size_t max_png_file_bytes = std::size_t{80} << 20U;
+
+// Decodes the PNG in `bytes` into RGBA `out` (emptied on failure). Every chunk the decoder uses is
+// checked (length, checksum, order); the image data must inflate to exactly the size the header
+// declares. 8-bit RGB and RGBA images take a fast path; every other kind of PNG (palette, grey,
+// 16-bit, interlaced, transparent colour key) goes through libpng, with the same limits.
+asset_status decode_png(std::span<const std::uint8_t> bytes, image& out);
+
+// Reads and decodes one PNG file; the status says why it could not (missing, unreadable, ...).
+asset_status decode_png_file(const std::filesystem::path& file, image& out);
+
+}  // namespace engine

@@ -1,0 +1,254 @@
+// The engine's PNG decoder: every kind of PNG decodes to the pixels libpng gives, and files that are
+// not PNGs, or not whole, or too large, are refused with the reason.
+
+#include "support.h"
+
+#include <engine/png_decoder.h>
+
+#include <png.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using engine::asset_fault;
+using engine_test::temp_dir;
+
+struct png_kind {
+    const char* what;
+    int colour;  // PNG_COLOR_TYPE_...
+    int depth;
+    int interlace;
+    int filters;  // PNG_FILTER_... the writer may choose from
+};
+
+// Each filter alone on the fast paths (8-bit RGBA and RGB), then the kinds libpng decodes for us.
+constexpr png_kind kinds[] = {
+    {"rgba, no filter", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_NONE},
+    {"rgba, sub", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_SUB},
+    {"rgba, up", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_UP},
+    {"rgba, average", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_AVG},
+    {"rgba, paeth", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_PAETH},
+    {"rgba, any filter", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_ALL_FILTERS},
+    {"rgb, sub", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_SUB},
+    {"rgb, up", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_UP},
+    {"rgb, average", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_AVG},
+    {"rgb, paeth", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_PAETH},
+    {"rgba, interlaced", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_ADAM7, PNG_ALL_FILTERS},
+    {"rgba, 16-bit", PNG_COLOR_TYPE_RGBA, 16, PNG_INTERLACE_NONE, PNG_ALL_FILTERS},
+    {"grey", PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE, PNG_ALL_FILTERS},
+    {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, PNG_ALL_FILTERS},
+    {"palette", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, PNG_FILTER_NONE},
+};
+
+// A picture with gradients, noise and flat runs, so that every filter has work to do.
+std::uint8_t sample(int x, int y, int c) {
+    const auto noise = static_cast<unsigned>(x * 7919 + y * 104729 + c * 31) * 2654435761U;
+    if ((x / 5 + y / 3) % 3 == 0) {
+        return static_cast<std::uint8_t>(noise >> 24U);
+    }
+    return static_cast<std::uint8_t>(x * (c + 1) + y * (3 - c) * 2);
+}
+
+// Writes `kind` with libpng at `w` x `h`; for a palette image, the palette is 256 greys.
+void write_kind(const std::filesystem::path& file, const png_kind& kind, int w, int h) {
+    FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), kind.depth, kind.colour,
+                 kind.interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> palette(256);
+    if (kind.colour == PNG_COLOR_TYPE_PALETTE) {
+        for (int i = 0; i < 256; ++i) {
+            palette[i] = {static_cast<png_byte>(i), static_cast<png_byte>(255 - i), static_cast<png_byte>(i / 2)};
+        }
+        png_set_PLTE(png, info, palette.data(), 256);
+    }
+    png_set_filter(png, 0, kind.filters);
+    png_write_info(png, info);
+    const int channels = kind.colour == PNG_COLOR_TYPE_RGBA         ? 4
+                         : kind.colour == PNG_COLOR_TYPE_RGB        ? 3
+                         : kind.colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                    : 1;
+    const int bytes = kind.depth / 8;
+    std::vector<std::vector<png_byte>> rows(h, std::vector<png_byte>(static_cast<std::size_t>(w * channels * bytes)));
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < channels * bytes; ++c) {
+                rows[y][static_cast<std::size_t>((x * channels * bytes) + c)] = sample(x, y, c);
+            }
+        }
+        pointers.push_back(rows[y].data());
+    }
+    png_write_image(png, pointers.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+std::vector<std::uint8_t> libpng_rgba(const std::filesystem::path& file) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    EXPECT_NE(png_image_begin_read_from_file(&img, file.c_str()), 0) << img.message;
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(img));
+    EXPECT_NE(png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr), 0) << img.message;
+    return pixels;
+}
+
+TEST(png_decoder, gives_the_pixels_libpng_gives_for_every_kind_of_png) {
+    temp_dir dir;
+    for (const png_kind& kind : kinds) {
+        // 1 x 1, a width that is no multiple of anything, and a size large enough for many IDAT chunks.
+        for (const auto& [w, h] : {std::pair{1, 1}, std::pair{37, 19}, std::pair{301, 240}}) {
+            SCOPED_TRACE(::testing::Message() << kind.what << ", " << w << "x" << h);
+            const auto file = dir.path() / "kind.png";
+            write_kind(file, kind, w, h);
+            engine::image out;
+            const engine::asset_status s = engine::decode_png_file(file, out);
+            ASSERT_TRUE(s) << s.detail;
+            EXPECT_EQ(out.width, w);
+            EXPECT_EQ(out.height, h);
+            const std::vector<std::uint8_t> expected = libpng_rgba(file);
+            ASSERT_EQ(out.rgba.size(), expected.size());
+            EXPECT_EQ(std::memcmp(out.rgba.data(), expected.data(), expected.size()), 0);
+        }
+    }
+}
+
+// --- files that are no good ----------------------------------------------------------------
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>(v >> static_cast<unsigned>(shift)));
+    }
+}
+
+void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+    put32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    put32(out, static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+// A PNG of only a signature and a header declaring `w` x `h` RGBA, then `rest` chunks.
+std::vector<std::uint8_t> header_only(std::uint32_t w, std::uint32_t h) {
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> ihdr;
+    put32(ihdr, w);
+    put32(ihdr, h);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    chunk(out, "IHDR", ihdr);
+    return out;
+}
+
+std::vector<std::uint8_t> file_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(png_decoder, refuses_what_is_no_whole_png_saying_why) {
+    temp_dir dir;
+    write_kind(dir.path() / "good.png", kinds[5], 64, 48);
+    const std::vector<std::uint8_t> good = file_bytes(dir.path() / "good.png");
+    ASSERT_GT(good.size(), 200U);
+
+    std::vector<std::uint8_t> bad_crc = good;
+    bad_crc[good.size() / 2] ^= 0x40U;  // inside the image data
+    std::vector<std::uint8_t> no_end(good.begin(), good.end() - 12);
+    std::vector<std::uint8_t> huge = header_only(16384, 16384);  // 1 GiB of pixels declared in 45 bytes
+    std::vector<std::uint8_t> wide = header_only(4097, 1);
+    std::vector<std::uint8_t> limit_no_data = header_only(4096, 4096);
+    chunk(limit_no_data, "IEND", {});
+    std::vector<std::uint8_t> short_data = header_only(64, 64);
+    {
+        // Valid zlib data, but for one row of the 64 declared.
+        std::vector<std::uint8_t> row(1 + 64 * 4, 0);
+        std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(row.size())));
+        uLongf n = packed.size();
+        ASSERT_EQ(compress(packed.data(), &n, row.data(), static_cast<uLong>(row.size())), Z_OK);
+        packed.resize(n);
+        chunk(short_data, "IDAT", packed);
+        chunk(short_data, "IEND", {});
+    }
+    std::vector<std::uint8_t> garbage_data = header_only(8, 8);
+    chunk(garbage_data, "IDAT", std::vector<std::uint8_t>(40, 0xAB));
+    chunk(garbage_data, "IEND", {});
+    std::vector<std::uint8_t> unknown_critical = header_only(8, 8);
+    chunk(unknown_critical, "ABCD", {1, 2, 3});
+    chunk(unknown_critical, "IEND", {});
+
+    struct row {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        asset_fault fault;
+        const char* detail;  // a part of the detail, or ""
+    };
+    const row rows[] = {
+        {"zero bytes", {}, asset_fault::empty, ""},
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, asset_fault::not_png, ""},
+        {"half a signature", {0x89, 'P', 'N'}, asset_fault::truncated, ""},
+        {"the signature alone", std::vector<std::uint8_t>(good.begin(), good.begin() + 8), asset_fault::truncated, ""},
+        {"half the file", std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),
+         asset_fault::truncated, "inside a chunk"},
+        {"all but the end chunk", no_end, asset_fault::truncated, "before its end"},
+        {"a flipped bit", bad_crc, asset_fault::corrupt, "checksum"},
+        {"16384 x 16384 declared", huge, asset_fault::too_large, "16384x16384"},
+        {"one pixel too wide", wide, asset_fault::too_large, "4097x1"},
+        {"the largest size, no data", limit_no_data, asset_fault::corrupt, "no image data"},
+        {"too little image data", short_data, asset_fault::corrupt, "less image data"},
+        {"data that is no zlib stream", garbage_data, asset_fault::corrupt, "compressed"},
+        {"an unknown critical chunk", unknown_critical, asset_fault::corrupt, "ABCD"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        engine::image out;
+        out.width = 5;  // emptied on failure
+        const engine::asset_status s = engine::decode_png(r.bytes, out);
+        EXPECT_EQ(s.fault, r.fault) << s.detail;
+        EXPECT_NE(s.detail.find(r.detail), std::string::npos) << s.detail;
+        EXPECT_TRUE(out.empty());
+        EXPECT_TRUE(out.rgba.empty());
+    }
+    engine::image fine;
+    EXPECT_TRUE(engine::decode_png(good, fine));
+    EXPECT_EQ(fine.width, 64);
+}
+
+TEST(png_decoder, reads_only_regular_files_and_names_the_reason) {
+    temp_dir dir;
+    std::filesystem::create_directories(dir.path() / "folder.png");
+    const auto fifo = dir.path() / "pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // opening it for reading must not wait for a writer
+    struct row {
+        const char* name;
+        asset_fault fault;
+        const char* detail;
+    };
+    static constexpr row rows[] = {{"nowhere.png", asset_fault::missing, ""},
+                                   {"folder.png", asset_fault::unreadable, "a folder"},
+                                   {"pipe.png", asset_fault::unreadable, "not a regular file"},
+                                   {"no_folder/x.png", asset_fault::missing, ""}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        engine::image out;
+        const engine::asset_status s = engine::decode_png_file(dir.path() / r.name, out);
+        EXPECT_EQ(s.fault, r.fault);
+        EXPECT_NE(s.detail.find(r.detail), std::string::npos) << s.detail;
+    }
+}
+
+}  // namespace
