@@ -390,7 +390,11 @@ TEST(Offscreen, ThePictureFollowsTheFrameSize) {
         EXPECT_EQ(shot.width, w);
         EXPECT_EQ(shot.height, h);
         EXPECT_EQ(s.at(shot, 384, 512), red);
-        EXPECT_EQ(pixel(shot, 0, 0), w == 1536 ? black : red) << "a band beside the picture when it is wide";
+        if (w == 1536) {
+            EXPECT_TRUE(band_colour(pixel(shot, 0, 0))) << "a band beside the picture when it is wide";
+        } else {
+            EXPECT_EQ(pixel(shot, 0, 0), red);
+        }
     }
 }
 

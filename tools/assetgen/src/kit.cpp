@@ -45,19 +45,22 @@ const colours& of(colour c) { return palette[static_cast<std::size_t>(c) % palet
 colour from_param(int param) { return static_cast<colour>(((param % 5) + 5) % 5); }
 
 void pill(cairo_t* cr, double x, double y, double w, double h, colour c) {
-    candy(cr, [cr](double px, double py, double pw, double ph) { rounded_rect(cr, px, py, pw, ph, ph / 2); }, x, y, w, h,
-          c);
+    candy(
+        cr, [cr](double px, double py, double pw, double ph) { rounded_rect(cr, px, py, pw, ph, ph / 2); }, x, y, w, h,
+        c);
 }
 
 void board(cairo_t* cr, double x, double y, double w, double h, colour c) {
     const double r = std::min(w, h) * 0.14;
-    candy(cr, [cr, r](double px, double py, double pw, double ph) { rounded_rect(cr, px, py, pw, ph, r); }, x, y, w, h,
-          c);
+    candy(
+        cr, [cr, r](double px, double py, double pw, double ph) { rounded_rect(cr, px, py, pw, ph, r); }, x, y, w, h,
+        c);
 }
 
 void disc(cairo_t* cr, double cx, double cy, double r, colour c) {
-    candy(cr, [cr](double px, double py, double pw, double ph) { ellipse(cr, px + pw / 2, py + ph / 2, pw / 2, ph / 2); },
-          cx - r, cy - r, 2 * r, 2 * r, c);
+    candy(
+        cr, [cr](double px, double py, double pw, double ph) { ellipse(cr, px + pw / 2, py + ph / 2, pw / 2, ph / 2); },
+        cx - r, cy - r, 2 * r, 2 * r, c);
 }
 
 void word(cairo_t* cr, std::string_view text, double cx, double cy, double size, double max_w, colour c) {

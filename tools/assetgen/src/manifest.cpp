@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "sections/makeover/face_points.h"
+
 namespace assetgen {
 namespace {
 
@@ -10,7 +12,7 @@ constexpr int design_h = 1024;
 // The makeover's face layers are full-size images, all centred on the character's point.
 constexpr int face_w = 812;
 constexpr int face_h = 870;
-constexpr design_point makeover_character{406, 435};
+constexpr design_point makeover_character{salon::makeover::face_point.x, salon::makeover::face_point.y};
 constexpr design_point makeup_character{360, 435};
 
 constexpr int icon(category_icon c) { return static_cast<int>(c); }
