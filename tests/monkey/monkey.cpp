@@ -443,6 +443,17 @@ std::vector<command> shortest_replay(std::vector<command> commands, const std::s
         const auto r = replay(candidate, opts);
         return r.fault.has_value() && r.fault->check == check;
     };
+    return shortest_failing(std::move(commands), fails, budget);
+}
+
+std::vector<command> shortest_failing(std::vector<command> commands,
+                                      const std::function<bool(const std::vector<command>&)>& fails, int budget) {
+    // A wait is a run of frames; runs next to each other are one.
+    for (auto& c : commands) {
+        if (c.what == verb::wait) {
+            c = frames(std::llround(c.seconds * 60.0));
+        }
+    }
     const auto join_frames = [](const std::vector<command>& in) {
         std::vector<command> out;
         for (const auto& c : in) {
