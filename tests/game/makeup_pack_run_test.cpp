@@ -1,6 +1,7 @@
 // The makeup section on the generated pack: every face image of a family has the size of the
 // family's start image, so replacing the image keeps it lined up on the face, and each family
-// applied changes the face where its layer stands.
+// applied changes the face where its layer stands. Built into the game tests, beside the other
+// screenshot tests.
 
 #include "driver/driver.h"
 #include "driver/script.h"
