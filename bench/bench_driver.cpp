@@ -77,13 +77,29 @@ void headless_dump_per_frame(benchmark::State& state, const screen_row& screen) 
     std::error_code ec;
     std::filesystem::remove(file, ec);
 }
+// The dump's text alone, without the file: what formatting the scene costs.
+void headless_dump_text(benchmark::State& state, const screen_row& screen) {
+    driven d(screen);
+    std::ostringstream out;
+    for (auto _ : state) {
+        out.str("");
+        d.drv.write_dump(out);
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["bytes"] = static_cast<double>(out.str().size());
+}
+
 // One benchmark a screen, named after it: headless_frames/hub, headless_dump_per_frame/makeup, ...
 const bool registered = [] {
     for (const screen_row& screen : screens) {
         const std::string name = screen.name;
         benchmark::RegisterBenchmark(("headless_frames/" + name).c_str(), headless_frames, screen)
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("headless_dump_per_frame/" + name).c_str(), headless_dump_per_frame, screen)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("headless_dump_text/" + name).c_str(), headless_dump_text, screen)
             ->Unit(benchmark::kMicrosecond);
     }
     return true;

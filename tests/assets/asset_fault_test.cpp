@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -46,6 +47,9 @@ constexpr fault_row faults[] = {
     {fault::half, "half", " is truncated| is corrupt| is empty| is not a PNG", "bad particle description "},
     {fault::noise, "noise", " is not a PNG", "bad particle description "},
 };
+
+// Test names and failure messages show the fault by its name.
+void PrintTo(const fault_row& f, std::ostream* out) { *out << f.name; }
 
 // True when `line` holds one of the `|`-separated `reasons`.
 bool names_one_of(const std::string& line, std::string_view reasons) {
@@ -78,8 +82,12 @@ class asset_copy {
 public:
     asset_copy() {
         static int serial = 0;
-        dir_ = fs::temp_directory_path() /
-               ("salon-asset-fault-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+        // In memory where there is such a folder: the pack is copied and broken several times.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                                  ? fs::path("/dev/shm")
+                                  : fs::temp_directory_path();
+        dir_ = base / ("salon-asset-fault-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
         mend();
     }
     ~asset_copy() {

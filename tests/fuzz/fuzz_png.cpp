@@ -21,15 +21,32 @@
 
 namespace {
 
-const std::filesystem::path& folder() {
-    static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "salon-fuzz-png-XXXXXX").string();
+// A fresh folder for one input, removed with it; in memory where there is such a folder.
+class scratch_folder {
+public:
+    scratch_folder() {
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                ? std::filesystem::path("/dev/shm")
+                : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "salon-fuzz-png-XXXXXX").string();
         const char* made = mkdtemp(pattern.data());
         FUZZ_CHECK(made != nullptr);
-        return std::filesystem::path(made);
-    }();
-    return dir;
-}
+        dir_ = made;
+    }
+    ~scratch_folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    scratch_folder(const scratch_folder&) = delete;
+    scratch_folder& operator=(const scratch_folder&) = delete;
+
+    const std::filesystem::path& path() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+};
 
 void check(const engine::texture& t, const std::vector<std::string>& warnings) {
     if (t.pixels.empty()) {
@@ -54,12 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         FUZZ_CHECK(decoded.empty() && decoded.rgba.empty());
     }
+    const scratch_folder folder;
     {
-        std::ofstream out(folder() / "fuzz.png", std::ios::binary | std::ios::trunc);
+        std::ofstream out(folder.path() / "fuzz.png", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     std::vector<std::string> warnings;
-    engine::texture_cache cache(folder(), [&](std::string_view w) { warnings.emplace_back(w); });
+    engine::texture_cache cache(folder.path(), [&](std::string_view w) { warnings.emplace_back(w); });
     const engine::texture* t = cache.add_image("fuzz.png");
     FUZZ_CHECK(t != nullptr);
     check(*t, warnings);

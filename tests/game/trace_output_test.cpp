@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +66,33 @@ TEST(json_string, reads_back_as_the_text_it_was_made_of) {
     EXPECT_EQ(engine::headless::json_unescape(json_string("\xff")), "\xef\xbf\xbd") << "U+FFFD itself";
     EXPECT_EQ(engine::headless::json_unescape(R"("\ud83d\udc84")"), "\xf0\x9f\x92\x84") << "a surrogate pair";
     EXPECT_EQ(engine::headless::json_unescape("not a string"), "");
+}
+
+template <class T>
+std::string to_chars_shortest(T value) {
+    char buf[64];
+    return {buf, std::to_chars(buf, buf + sizeof buf, value).ptr};
+}
+
+TEST(json_number, is_the_shortest_form_that_reads_back) {
+    // Whole numbers take a quicker path; it must write what the shortest form is, 1e+05 and on included.
+    for (int i = -100005; i <= 100005; ++i) {
+        if (i == 0) {
+            continue;
+        }
+        ASSERT_EQ(engine::headless::json_number(static_cast<float>(i)), to_chars_shortest(static_cast<float>(i)));
+        ASSERT_EQ(engine::headless::json_number(static_cast<double>(i)), to_chars_shortest(static_cast<double>(i)));
+    }
+    const struct {
+        double value;
+        const char* json;
+    } rows[] = {{0.0, "0"},     {-0.0, "0"},       {0.5, "0.5"},       {12.616666666666667, "12.616666666666667"},
+                {1e7, "1e+07"}, {100000, "1e+05"}, {-99999, "-99999"}, {1e300 * 1e300, "null"}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(engine::headless::json_number(row.value), row.json);
+    }
+    EXPECT_EQ(engine::headless::json_number(0.1F), "0.1");
+    EXPECT_EQ(engine::headless::json_number(16777216.0F), "16777216");
 }
 
 // A stream that takes `room` bytes, then fails every write.

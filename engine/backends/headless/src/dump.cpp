@@ -9,7 +9,7 @@
 #include <engine/sprite.h>
 
 #include <charconv>
-#include <type_traits>
+#include <cstring>
 #include <string>
 
 namespace engine::headless {
@@ -33,20 +33,24 @@ void append_int(std::string& out, long long value) {
     out.append(buf, r.ptr);
 }
 
-void append_bool(std::string& out, bool value) { out += value ? "true" : "false"; }
-
-// `, "key": ` then the number.
-template <class T>
-void field(std::string& out, std::string_view key, T value) {
-    out += ", \"";
-    out += key;
-    out += "\": ";
-    if constexpr (std::is_floating_point_v<T>) {
-        append_json_number(out, value);
-    } else {
-        append_int(out, value);
+// The numbers and flags of a node's line, written into a buffer of a size no line can pass and
+// added to the dump at once.
+class fields {
+public:
+    void text(std::string_view s) {
+        std::memcpy(p_, s.data(), s.size());
+        p_ += s.size();
     }
-}
+    void number(float v) { p_ = write_json_number(p_, v); }
+    void whole(long long v) { p_ = std::to_chars(p_, p_ + 24, v).ptr; }
+    void flag(bool v) { text(v ? "true" : "false"); }
+    void add_to(std::string& out) const { out.append(buf_, static_cast<std::size_t>(p_ - buf_)); }
+
+private:
+    // 22 numbers of at most max_number_length characters and their keys fit with room to spare.
+    char buf_[2048];
+    char* p_ = buf_;
+};
 
 void append_node(std::string& out, const node& n, int depth) {
     out += "{\"depth\": ";
@@ -63,40 +67,55 @@ void append_node(std::string& out, const node& n, int depth) {
         append_json_string(out, image_of(n));
     }
     const bool flip = n.kind() == node_kind::sprite && static_cast<const sprite&>(n).flip_x();
-    field(out, "x", n.position().x);
-    field(out, "y", n.position().y);
-    field(out, "anchor_x", n.anchor().x);
-    field(out, "anchor_y", n.anchor().y);
-    field(out, "width", n.content_size().width);
-    field(out, "height", n.content_size().height);
-    field(out, "scale_x", n.scale_x());
-    field(out, "scale_y", n.scale_y());
-    field(out, "rotation", n.rotation());
-    field(out, "opacity", static_cast<long long>(n.opacity()));
-    out += ", \"visible\": ";
-    append_bool(out, n.visible());
-    field(out, "z", static_cast<long long>(n.z_order()));
-    out += ", \"flip_x\": ";
-    append_bool(out, flip);
     const rect box = n.bounding_box();
-    out += ", \"box\": [";
-    append_json_number(out, box.origin.x);
-    out += ", ";
-    append_json_number(out, box.origin.y);
-    out += ", ";
-    append_json_number(out, box.extent.width);
-    out += ", ";
-    append_json_number(out, box.extent.height);
-    out += "]";
+    fields f;
+    f.text(", \"x\": ");
+    f.number(n.position().x);
+    f.text(", \"y\": ");
+    f.number(n.position().y);
+    f.text(", \"anchor_x\": ");
+    f.number(n.anchor().x);
+    f.text(", \"anchor_y\": ");
+    f.number(n.anchor().y);
+    f.text(", \"width\": ");
+    f.number(n.content_size().width);
+    f.text(", \"height\": ");
+    f.number(n.content_size().height);
+    f.text(", \"scale_x\": ");
+    f.number(n.scale_x());
+    f.text(", \"scale_y\": ");
+    f.number(n.scale_y());
+    f.text(", \"rotation\": ");
+    f.number(n.rotation());
+    f.text(", \"opacity\": ");
+    f.whole(n.opacity());
+    f.text(", \"visible\": ");
+    f.flag(n.visible());
+    f.text(", \"z\": ");
+    f.whole(n.z_order());
+    f.text(", \"flip_x\": ");
+    f.flag(flip);
+    f.text(", \"box\": [");
+    f.number(box.origin.x);
+    f.text(", ");
+    f.number(box.origin.y);
+    f.text(", ");
+    f.number(box.extent.width);
+    f.text(", ");
+    f.number(box.extent.height);
+    f.text("]");
     if (n.kind() == node_kind::menu_item) {
-        out += ", \"enabled\": ";
-        append_bool(out, static_cast<const menu_item&>(n).enabled());
+        f.text(", \"enabled\": ");
+        f.flag(static_cast<const menu_item&>(n).enabled());
     }
     if (n.kind() == node_kind::progress) {
-        field(out, "percentage", static_cast<const progress_bar&>(n).percentage());
+        f.text(", \"percentage\": ");
+        f.number(static_cast<const progress_bar&>(n).percentage());
     }
-    field(out, "actions", static_cast<long long>(n.number_of_running_actions()));
-    out += "}\n";
+    f.text(", \"actions\": ");
+    f.whole(static_cast<long long>(n.number_of_running_actions()));
+    f.text("}\n");
+    f.add_to(out);
     for (const auto& child : n.children()) {
         append_node(out, *child, depth + 1);
     }

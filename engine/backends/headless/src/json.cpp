@@ -81,18 +81,38 @@ void append_utf8(std::string& out, std::uint32_t code) {
 }
 
 template <class T>
-void append_shortest(std::string& out, T value) {
+char* write_shortest(char* p, T value) {
     if (!std::isfinite(value)) {
-        out += "null";  // JSON has no infinity; nothing the game keeps should be one
-        return;
+        // JSON has no infinity; nothing the game keeps should be one.
+        for (const char c : std::string_view("null")) {
+            *p++ = c;
+        }
+        return p;
     }
     if (value == 0) {
-        out.push_back('0');  // also for -0
-        return;
+        *p = '0';  // also for -0
+        return p + 1;
     }
-    char buf[64];
-    const auto result = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, result.ptr);
+    // Whole numbers below 100000 read the same in the shortest form as in plain digits (from 100000
+    // on, 1e+05 is shorter), and most positions, sizes and scales are such numbers.
+    if (value > -100000 && value < 100000) {
+        const auto whole = static_cast<int>(value);
+        if (static_cast<T>(whole) == value) {
+            return std::to_chars(p, p + max_number_length, whole).ptr;
+        }
+    }
+    return std::to_chars(p, p + max_number_length, value).ptr;
+}
+
+template <class T>
+void append_shortest(std::string& out, T value) {
+    char buf[max_number_length];
+    out.append(buf, write_shortest(buf, value));
+}
+
+bool plain(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c >= 0x20 && c < 0x7F && ch != '"' && ch != '\\';
 }
 
 }  // namespace
@@ -101,6 +121,16 @@ void append_json_string(std::string& out, std::string_view text) {
     out.push_back('"');
     std::size_t i = 0;
     while (i < text.size()) {
+        // Printable ASCII goes in runs, the rest a character at a time.
+        std::size_t run = i;
+        while (run < text.size() && plain(text[run])) {
+            ++run;
+        }
+        out.append(text.substr(i, run - i));
+        i = run;
+        if (i == text.size()) {
+            break;
+        }
         const char ch = text[i];
         const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x80) {
@@ -202,5 +232,7 @@ std::string json_number(double value) {
 }
 void append_json_number(std::string& out, float value) { append_shortest(out, value); }
 void append_json_number(std::string& out, double value) { append_shortest(out, value); }
+char* write_json_number(char* first, float value) { return write_shortest(first, value); }
+char* write_json_number(char* first, double value) { return write_shortest(first, value); }
 
 }  // namespace engine::headless

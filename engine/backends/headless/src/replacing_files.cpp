@@ -53,9 +53,12 @@ replacing_files::open_file* replacing_files::find_or_open(const std::string& pat
     if (kept != files_.end()) {
         // Still the same file under that name? Someone may have removed or replaced it.
         struct stat now {};
-        if (!kept->regular ||
-            (::stat(path.c_str(), &now) == 0 && static_cast<std::uint64_t>(now.st_dev) == kept->device &&
-             static_cast<std::uint64_t>(now.st_ino) == kept->inode)) {
+        if (!kept->regular) {
+            return &*kept;
+        }
+        if (::stat(path.c_str(), &now) == 0 && static_cast<std::uint64_t>(now.st_dev) == kept->device &&
+            static_cast<std::uint64_t>(now.st_ino) == kept->inode) {
+            kept->size = static_cast<std::uint64_t>(now.st_size);
             return &*kept;
         }
         close(*kept);
@@ -83,7 +86,7 @@ replacing_files::open_file* replacing_files::find_or_open(const std::string& pat
         files_.erase(oldest);
     }
     files_.push_back({path, fd, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                      S_ISREG(st.st_mode), 0});
+                      static_cast<std::uint64_t>(st.st_size), S_ISREG(st.st_mode), 0});
     return &files_.back();
 }
 
@@ -94,7 +97,8 @@ bool replacing_files::replace(const std::string& path, std::string_view content,
     }
     f->last_use = ++uses_;
     bool ok = write_all(f->fd, content, f->regular, error);
-    if (ok && f->regular && ::ftruncate(f->fd, static_cast<off_t>(content.size())) != 0) {
+    // What was there past the new end goes; a file that only grows needs no truncating.
+    if (ok && f->regular && f->size > content.size() && ::ftruncate(f->fd, static_cast<off_t>(content.size())) != 0) {
         error = reason(errno);
         ok = false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,9 @@ std::string json_number(float value);
 std::string json_number(double value);
 void append_json_number(std::string& out, float value);
 void append_json_number(std::string& out, double value);
+// The same into a buffer with room for `max_number_length` characters; returns the end.
+inline constexpr std::size_t max_number_length = 32;
+char* write_json_number(char* first, float value);
+char* write_json_number(char* first, double value);
 
 }  // namespace engine::headless

@@ -10,7 +10,8 @@ namespace engine::headless {
 
 // Writes whole contents to files named by path, each write replacing what the file held before, as
 // opening it afresh would. The last few files stay open between writes, so writing the same file
-// on every frame costs a stat, one write and a truncate instead of an open, a truncate and a close.
+// on every frame costs a stat and one write (and a truncate when the content got shorter) instead of
+// an open, a truncate, a write and a close.
 // A file that was removed or replaced in between is opened again by its path. Paths that are no
 // regular file (a pipe, a terminal, /dev/stdout) get each content appended, as a stream would.
 class replacing_files {
@@ -33,6 +34,7 @@ private:
         int fd = -1;
         std::uint64_t device = 0;
         std::uint64_t inode = 0;
+        std::uint64_t size = 0;  // as the last look at the file found it
         bool regular = false;
         std::uint64_t last_use = 0;
     };
