@@ -16,12 +16,15 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -101,6 +104,31 @@ void first_visit(benchmark::State& state, const screen_row& screen, const decode
     state.counters["decoded_MiB"] = static_cast<double>(decoded) / mib;
 }
 
+// The first visit in a game that went through the loading screen: its bar runs for nine seconds
+// while the engine's worker decodes the pack ahead (some tens of milliseconds), so the screen finds
+// its images decoded and only takes them into the cache.
+void first_visit_preloaded(benchmark::State& state, const screen_row& screen) {
+    double preload_ms = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = std::make_unique<pack_engine>(decoders[0]);
+        const auto start = std::chrono::steady_clock::now();
+        e->dir.textures().preload_folder();
+        while (e->dir.textures().preloading()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        preload_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
+        auto scene = salon::make_scene(screen.id, e->dir);
+        benchmark::DoNotOptimize(scene.get());
+        state.PauseTiming();
+        scene.reset();
+        e.reset();
+        state.ResumeTiming();
+    }
+    state.counters["preload_ms"] = preload_ms;
+}
+
 void later_visit(benchmark::State& state, const screen_row& screen) {
     pack_engine e(decoders[0]);
     benchmark::DoNotOptimize(salon::make_scene(screen.id, e.dir).get());  // decodes every texture once
@@ -161,6 +189,10 @@ int register_all() {
                                          [&s, &d](benchmark::State& st) { first_visit(st, s, d); })
                 ->Unit(benchmark::kMillisecond);
         }
+        benchmark::RegisterBenchmark((std::string("first_visit/") + s.name + "/engine_preloaded").c_str(),
+                                     [&s](benchmark::State& st) { first_visit_preloaded(st, s); })
+            ->Iterations(20)  // each one decodes the whole pack first, untimed
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("later_visit/") + s.name).c_str(), [&s](benchmark::State& st) {
             later_visit(st, s);
         })->Unit(benchmark::kMicrosecond);
