@@ -34,10 +34,11 @@ std::unique_ptr<particle_system> particle_system::create(director& dir, std::str
         }
         return std::make_unique<particle_system>(dir, std::string(file), description);
     }
-    // Emits nothing, and goes at once when placed.
+    // Emits nothing, and stays where it is put: a screen may keep it as a member and move it later,
+    // so it must not remove itself as a finished burst would.
     description = {};
     description.emission_rate = 0.0F;
-    description.duration = 0.0F;
+    description.duration = -1.0F;
     return std::make_unique<particle_system>(dir, std::string(file), description);
 }
 

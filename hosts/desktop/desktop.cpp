@@ -1,10 +1,13 @@
 #include "desktop/desktop.h"
 
 #include "desktop/console_host.h"
+#include "desktop/recorder.h"
+#include "desktop/traced_services.h"
 
 #include "app/native_library.h"
 
 #include <engine/director.h>
+#include <engine/headless/trace.h>
 #include <engine/sdl/audio.h>
 #include <engine/sdl/png.h>
 #include <engine/sdl/render_driver.h>
@@ -17,6 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
+#include <cstdint>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
@@ -34,7 +40,12 @@ namespace {
 
 constexpr float design_width = 768.0F;
 constexpr float design_height = 1024.0F;
-// A frame longer than this counts as this long, so a stall does not leap the game forward.
+// The game's frame, the headless driver's.
+constexpr double frame_seconds = 1.0 / 60.0;
+// Real time owed this close to a whole frame counts as one.
+constexpr double frame_slack = 0.002;
+// A pass of the loop longer than this counts as this long, so a stall does not leap the game
+// forward (it catches up at most six frames, drawing only the last).
 constexpr double longest_frame = 0.1;
 // The part of the display's free area the window may take, leaving room for its title bar.
 constexpr double display_share = 0.92;
@@ -121,14 +132,24 @@ std::filesystem::path next_photo_path() {
 // One run of the window: the SDL objects, the game, and what the input is doing.
 class session {
 public:
-    session(const desktop_options& options, SDL_Window* window, SDL_Renderer* renderer)
+    session(const desktop_options& options, SDL_Window* window, SDL_Renderer* renderer, std::ostream* trace_out,
+            recorder& record)
         : options_(options),
-          host_(std::cout, std::cerr, options.report_scenes),
-          audio_(host_, options.asset_dir),
+          console_(std::cout, std::cerr, options.report_scenes),
+          trace_host_(trace_out != nullptr ? std::make_unique<engine::headless::recording_host>(trace_) : nullptr),
+          trace_audio_(trace_out != nullptr ? std::make_unique<engine::headless::recording_audio>(trace_, *trace_host_,
+                                                                                                  options.asset_dir)
+                                            : nullptr),
+          host_(console_, trace_host_.get()),
+          speaker_(console_, options.asset_dir),
+          audio_(speaker_, trace_audio_.get()),
           window_(window),
           renderer_(renderer),
-          drawer_(renderer_.get(), true, [this](std::string_view text) { host_.warning(text); }),
-          game_(std::make_unique<native_library>(audio_, host_, options.asset_dir)) {}
+          drawer_(renderer_.get(), true, [this](std::string_view text) { console_.warning(text); }),
+          game_(std::make_unique<native_library>(audio_, host_, options.asset_dir)),
+          record_(record) {
+        trace_.set_output(trace_out);
+    }
 
     ~session() {
         // The game first, then the textures, then the renderer, then the window.
@@ -141,30 +162,41 @@ public:
     session(const session&) = delete;
     session& operator=(const session&) = delete;
 
-    int run();
+    void run();
 
 private:
     // False when the program should stop.
     bool handle(const SDL_Event& e);
     void handle_window(const SDL_WindowEvent& e);
     void handle_key(const SDL_KeyboardEvent& e);
+    void step(bool draw);
     void touch(engine::touch_phase phase, int id, float x, float y);
+    void back_key();
     void pause();
     void resume();
+    void sync_surface();
+    void new_surface(int w, int h);
     void toggle_fullscreen();
     void take_photo();
     void output_size(int& w, int& h) const;
     float pixels_per_point() const;
 
     const desktop_options& options_;
-    console_host host_;
-    engine::sdl::sdl_audio audio_;
+    console_host console_;
+    engine::headless::trace trace_;
+    std::unique_ptr<engine::headless::recording_host> trace_host_;  // when a trace is written
+    std::unique_ptr<engine::headless::recording_audio> trace_audio_;
+    traced_host host_;
+    engine::sdl::sdl_audio speaker_;
+    traced_audio audio_;
     std::unique_ptr<SDL_Window, window_deleter> window_;
     std::unique_ptr<SDL_Renderer, renderer_deleter> renderer_;
     engine::sdl::sdl_renderer drawer_;
     std::unique_ptr<native_library> game_;
-    bool paused_ = false;
-    bool resumed_ = false;
+    recorder& record_;
+    int surface_w_ = 0;
+    int surface_h_ = 0;
+    std::int64_t frames_ = 0;
     bool mouse_down_ = false;
     std::map<SDL_FingerID, int> fingers_;
     double game_time_ = 0.0;
@@ -186,51 +218,64 @@ float session::pixels_per_point() const {
     return win_w > 0 ? static_cast<float>(out_w) / static_cast<float>(win_w) : 1.0F;
 }
 
-int session::run() {
-    int w = 0;
-    int h = 0;
-    output_size(w, h);
+void session::run() {
+    output_size(surface_w_, surface_h_);
+    record_.begin(surface_w_, surface_h_);
     game_->on_load(nullptr);
-    game_->native_init(w, h);
+    game_->native_init(surface_w_, surface_h_);
     game_->director().set_renderer(&drawer_);
 
+    // The game runs on the headless driver's clock, one frame every 1/60 s of real time: the real
+    // time owed is paid in whole frames, so what the player did replays frame for frame.
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    double owed = 0.0;
     for (;;) {
-        const Uint64 frame_start = SDL_GetPerformanceCounter();
-        const double interval = game_->director().animation_interval();
         if (options_.frame_hook) {
-            options_.frame_hook({game_time_, host_.screen(), &game_->director(), window_.get(), pixels_per_point()});
+            options_.frame_hook({game_time_, console_.screen(), &game_->director(), window_.get(), pixels_per_point()});
         }
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
             if (!handle(e)) {
-                return 0;
+                return;
             }
         }
+        sync_surface();
         const Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / ticks;
+        owed += std::min(static_cast<double>(now - last) / ticks, longest_frame);
         last = now;
-        if (resumed_) {
-            // Time in the background is not game time: the first frame back is one interval long.
-            dt = interval;
-            resumed_ = false;
+        // A frame that is nearly due is due: a vsync a hair early must not skip a frame.
+        int due = 0;
+        while (owed >= frame_seconds - frame_slack) {
+            owed -= frame_seconds;
+            ++due;
         }
-        dt = std::clamp(dt, 0.0, longest_frame);
-        const bool advancing = game_->director().animating();
-        game_->frame(dt);
-        if (advancing) {
-            game_time_ += dt;
+        for (int i = 0; i < due; ++i) {
+            // Only the last frame of a catch-up is drawn.
+            step(i + 1 == due);
+            if (game_->ended() || console_.terminated()) {
+                return;
+            }
         }
-        if (game_->ended() || host_.terminated()) {
-            return 0;
-        }
-        // Vsync may hold the frame already; where it does not (or nothing was drawn), sleep the rest.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / ticks;
-        if (spent < interval) {
-            SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+        // Vsync held the frame if one was drawn; otherwise sleep until the next one is due.
+        const double ahead = frame_seconds - owed - static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
+        if (ahead > 0.001) {
+            SDL_Delay(static_cast<Uint32>(ahead * 1000.0));
         }
     }
+}
+
+void session::step(bool draw) {
+    game_->director().set_renderer(draw ? &drawer_ : nullptr);
+    ++frames_;
+    trace_.set_time(static_cast<double>(frames_) / 60.0);
+    record_.frame();
+    const bool advancing = game_->director().animating();
+    game_->frame(frame_seconds);
+    if (advancing) {
+        game_time_ += frame_seconds;
+    }
+    game_->director().set_renderer(&drawer_);
 }
 
 bool session::handle(const SDL_Event& e) {
@@ -243,7 +288,7 @@ bool session::handle(const SDL_Event& e) {
             int w = 0;
             int h = 0;
             output_size(w, h);
-            game_->native_init(w, h);
+            new_surface(w, h);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -297,13 +342,7 @@ bool session::handle(const SDL_Event& e) {
 
 void session::handle_window(const SDL_WindowEvent& e) {
     switch (e.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            int w = 0;
-            int h = 0;
-            output_size(w, h);
-            game_->director().set_frame_size(static_cast<float>(w), static_cast<float>(h));
-            break;
-        }
+        case SDL_WINDOWEVENT_SIZE_CHANGED: sync_surface(); break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN: pause(); break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -329,64 +368,119 @@ void session::handle_key(const SDL_KeyboardEvent& e) {
     }
     const SDL_Keycode key = e.keysym.sym;
     if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
-        game_->back_key();
+        back_key();
     } else if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT) != 0)) {
         toggle_fullscreen();
     } else if (key == SDLK_m) {
-        audio_.set_muted(!audio_.muted());
-        std::cout << "sound: " << (audio_.muted() ? "muted" : "on") << std::endl;
+        speaker_.set_muted(!speaker_.muted());
+        const char* state = speaker_.muted() ? "muted" : "on";
+        std::cout << "sound: " << state << std::endl;
+        record_.note(std::string("sound ") + state);
     } else if (key == SDLK_p) {
         take_photo();
     }
 }
 
 void session::touch(engine::touch_phase phase, int id, float x, float y) {
-    // Window coordinates to the surface's pixels, which is what the game's frame size counts.
+    // Events of one batch may come after a resize that the batch reports later: the game maps
+    // each touch through the surface as it is now.
+    sync_surface();
+    // Window coordinates to the surface's pixels, which is what the game's frame size counts,
+    // then to the point a replay of the recording delivers (see recorder.h).
     const float k = pixels_per_point();
-    const engine::touch_input t{id, x * k, y * k};
+    const engine::point pixels{x * k, y * k};
+    if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y)) {
+        return;
+    }
+    const replayable_point at = replayable(game_->director(), pixels);
+    record_.touch(phase, at.design);
+    const engine::touch_input t{id, at.view.x, at.view.y};
     game_->touches(phase, std::span(&t, 1));
 }
 
+void session::back_key() {
+    record_.back();
+    game_->back_key();
+}
+
 void session::pause() {
-    if (!paused_) {
-        paused_ = true;
+    if (!game_->in_background()) {
+        record_.pause();
         game_->on_pause();
     }
 }
 
 void session::resume() {
-    if (paused_) {
-        paused_ = false;
-        resumed_ = true;
+    if (game_->in_background()) {
+        record_.resume();
         game_->on_resume();
     }
+}
+
+void session::sync_surface() {
+    int w = 0;
+    int h = 0;
+    output_size(w, h);
+    if (w > 0 && h > 0 && (w != surface_w_ || h != surface_h_)) {
+        new_surface(w, h);
+    }
+}
+
+void session::new_surface(int w, int h) {
+    // For the game a window of another size is its surface made again at that size, as on a
+    // device: the show-all mapping follows it, and a replay of `surface W H` does the same.
+    surface_w_ = w;
+    surface_h_ = h;
+    record_.surface(w, h);
+    game_->native_init(w, h);
 }
 
 void session::toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        host_.warning(std::string("cannot change fullscreen: ") + SDL_GetError());
+        console_.warning(std::string("cannot change fullscreen: ") + SDL_GetError());
     }
 }
 
 void session::take_photo() {
-    engine::image shot;
-    std::string error;
+    // A resize in the same batch of events may not have been seen yet: the photo is of the
+    // window as it is now, never of the old frame squeezed into the new one.
+    sync_surface();
     const std::filesystem::path file = next_photo_path();
     if (file.empty()) {
-        host_.warning("no photo: salon-photo-001.png to -999.png are all taken");
+        console_.warning("no photo: salon-photo-001.png to -999.png are all taken in " +
+                         std::filesystem::current_path().string());
         return;
     }
+    engine::image shot;
+    std::string error;
     if (!drawer_.capture(game_->director(), shot, error) || !engine::sdl::write_png(file, shot, error)) {
-        host_.warning("no photo: " + error);
+        console_.warning("no photo at " + file.string() + ": " + error);
         return;
     }
+    record_.note("photo " + file.string());
     std::cout << "photo: " << file.string() << std::endl;
 }
 
 }  // namespace
 
 int run_desktop(const desktop_options& options) {
+    // The files first: a run that cannot keep what it was asked to keep does not start.
+    recorder record;
+    std::ofstream trace_out;
+    std::string error;
+    if (!options.record_file.empty() && !record.open(options.record_file, error)) {
+        std::cerr << "salon: " << error << "\n";
+        return 2;
+    }
+    if (!options.trace_file.empty()) {
+        trace_out.open(options.trace_file, std::ios::out | std::ios::trunc);
+        if (!trace_out) {
+            std::cerr << "salon: cannot write the trace " << options.trace_file.string() << ": " << std::strerror(errno)
+                      << "\n";
+            return 2;
+        }
+    }
     sdl_library sdl;
     if (!sdl.ok) {
         std::cerr << "salon: no display to open a window on (" << sdl.error
@@ -409,8 +503,24 @@ int run_desktop(const desktop_options& options) {
         SDL_DestroyWindow(window);
         return 1;
     }
-    session s(options, window, renderer);
-    return s.run();
+    {
+        session s(options, window, renderer, trace_out.is_open() ? &trace_out : nullptr, record);
+        s.run();
+    }
+    int status = 0;
+    if (!record.finish(error)) {
+        std::cerr << "salon: " << error << "\n";
+        status = 1;
+    }
+    if (trace_out.is_open()) {
+        trace_out.close();
+        if (trace_out.fail()) {
+            std::cerr << "salon: cannot write the trace " << options.trace_file.string() << ": " << std::strerror(errno)
+                      << "\n";
+            status = 1;
+        }
+    }
+    return status;
 }
 
 }  // namespace salon::desktop

@@ -43,12 +43,20 @@ struct desktop_options {
     int window_height = 0;
     // Prints "scene: NAME" on standard output whenever the screen changes.
     bool report_scenes = false;
-    // Called at the start of every frame, before the events are read (a test pushes events here).
+    // Writes what the player does as a script of the headless driver (see recorder.h); none when
+    // empty.
+    std::filesystem::path record_file;
+    // Writes the game's trace, as the headless driver writes it; none when empty.
+    std::filesystem::path trace_file;
+    // Called at the start of every pass of the window's loop, before the events are read (a test
+    // pushes events here). A pass runs the frames due by then: mostly one, none or a few to catch up.
     std::function<void(const frame_view&)> frame_hook;
 };
 
-// Opens the window and runs the game until it ends or the window is closed. Returns 0 then, or 1
-// when no window can be opened (one line on standard error says so).
+// Opens the window and runs the game until it ends or the window is closed, on the headless
+// driver's clock (a frame of 1/60 s for every 1/60 s of real time). Returns 0 then; 1 when no
+// window can be opened or the recording or the trace could not be written to the end; 2 when
+// either cannot be created. One line on standard error says why.
 int run_desktop(const desktop_options& options);
 
 // Reads the desktop program's arguments into `out` (which keeps its values for options not given);

@@ -10,10 +10,12 @@ namespace {
 constexpr int largest_window = 16384;
 
 const char* const usage =
-    "usage: salon [--assets DIR] [--frame WxH] [--report-scenes]\n"
+    "usage: salon [--assets DIR] [--frame WxH] [--report-scenes] [--record FILE] [--trace FILE]\n"
     "       salon --headless [--script FILE] [--trace FILE] [--frame WxH] [--assets DIR]\n"
     "In the window: the mouse is the finger, Esc or Backspace the back key, F11 or Alt+Enter\n"
-    "fullscreen, M mutes, P saves a photo (salon-photo-NNN.png in the current folder).\n";
+    "fullscreen, M mutes, P saves a photo (salon-photo-NNN.png in the current folder).\n"
+    "--record FILE writes what the player does as a script that salon --headless replays;\n"
+    "--trace FILE writes the game's trace as salon --headless does.\n";
 
 bool parse_int(std::string_view text, int& out) {
     const auto* end = text.data() + text.size();
@@ -27,14 +29,19 @@ bool parse_desktop_args(std::span<const std::string_view> args, desktop_options&
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         const bool has_value = i + 1 < args.size();
-        if (arg == "--assets" || arg == "--frame") {
+        if (arg == "--assets" || arg == "--frame" || arg == "--record" || arg == "--trace") {
             if (!has_value) {
                 error = std::string(arg) + " needs a value";
                 return false;
             }
             const std::string_view value = args[++i];
-            if (arg == "--assets") {
-                out.asset_dir = std::filesystem::path(std::string(value));
+            if (arg != "--frame") {
+                if (value.empty()) {
+                    error = std::string(arg) + " needs a non-empty path";
+                    return false;
+                }
+                const std::filesystem::path path{std::string(value)};
+                (arg == "--assets" ? out.asset_dir : arg == "--record" ? out.record_file : out.trace_file) = path;
                 continue;
             }
             const auto x = value.find('x');

@@ -3,7 +3,10 @@
 #include "driver/driver.h"
 #include "driver/script.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <system_error>
 #include <fstream>
 #include <istream>
 #include <ostream>
@@ -23,6 +26,12 @@ bool parse_frame(std::string_view text, int& w, int& h) {
         return r.ec == std::errc() && r.ptr == s.data() + s.size() && out > 0 && out <= 16384;
     };
     return parse(text.substr(0, x), w) && parse(text.substr(x + 1), h);
+}
+
+// The system's reason for the last failure, when it gave one.
+std::string system_reason() {
+    const int why = errno;
+    return why != 0 ? std::strerror(why) : "it cannot be opened";
 }
 
 }  // namespace
@@ -46,13 +55,14 @@ int run_headless(std::span<const std::string_view> args, const std::filesystem::
             trace_path = args[++i];
         } else if (a == "--frame") {
             if (!parse_frame(args[++i], opts.frame_width, opts.frame_height)) {
-                err << "salon: --frame takes WIDTHxHEIGHT in pixels, such as 1080x1920, not " << args[i] << "\n";
+                err << "salon: --frame takes WIDTHxHEIGHT in pixels, such as 1080x1920, not " << quoted(args[i])
+                    << "\n";
                 return 2;
             }
         } else if (a == "--assets") {
             opts.asset_dir = std::filesystem::path(args[++i]);
         } else {
-            err << "salon: unknown option " << a << "\n";
+            err << "salon: unknown option " << quoted(a) << "\n";
             return 2;
         }
     }
@@ -61,36 +71,70 @@ int run_headless(std::span<const std::string_view> args, const std::filesystem::
         return 2;
     }
 
-    parsed_script script;
-    if (script_path == "-") {
-        script = parse_script(stdin_script);
-    } else {
-        std::ifstream in(script_path);
-        if (!in) {
-            err << "salon: cannot read script " << script_path << "\n";
+    // A script file is checked whole before anything is played (reading it through keeps nothing
+    // but the current line); standard input, or a pipe, is played as it comes.
+    const bool from_stdin = script_path == "-";
+    std::error_code ec;
+    const bool checkable = !from_stdin && std::filesystem::is_regular_file(script_path, ec);
+    std::ifstream script_file;
+    const auto open_script = [&]() -> std::istream* {
+        if (from_stdin) {
+            return &stdin_script;
+        }
+        script_file.close();
+        script_file.clear();
+        errno = 0;
+        script_file.open(script_path);
+        return script_file ? &script_file : nullptr;
+    };
+    const auto bad_line = [&](const script_error& e) {
+        err << "salon: " << script_path << ":" << e.line << ": " << e.reason << "\n";
+        return 2;
+    };
+    if (!from_stdin && std::filesystem::is_directory(script_path, ec)) {
+        err << "salon: cannot read script " << quoted(script_path, 4096) << ": " << std::strerror(EISDIR) << "\n";
+        return 2;
+    }
+    std::istream* in = open_script();
+    if (in == nullptr) {
+        err << "salon: cannot read script " << quoted(script_path, 4096) << ": " << system_reason() << "\n";
+        return 2;
+    }
+    if (checkable) {
+        script_reader check(*in);
+        while (check.next()) {
+        }
+        if (check.error()) {
+            return bad_line(*check.error());
+        }
+        in = open_script();
+        if (in == nullptr) {
+            err << "salon: cannot read script " << quoted(script_path, 4096) << ": " << system_reason() << "\n";
             return 2;
         }
-        script = parse_script(in);
-    }
-    if (script.error) {
-        err << "salon: " << script_path << ":" << script.error->line << ": " << script.error->reason << "\n";
-        return 2;
     }
 
     std::ofstream trace_file;
     if (!trace_path.empty() && trace_path != "-") {
+        errno = 0;
         trace_file.open(trace_path);
         if (!trace_file) {
-            err << "salon: cannot write trace " << trace_path << "\n";
+            err << "salon: cannot write trace " << quoted(trace_path, 4096) << ": " << system_reason() << "\n";
             return 2;
         }
         opts.trace_out = &trace_file;
+        opts.trace_name = "trace " + trace_path;
     } else {
         opts.trace_out = &out;
+        opts.trace_name = "the trace to standard output";
     }
 
     headless_driver driver(opts);
-    const int status = driver.run(script.commands);
+    script_reader script(*in);
+    const int status = driver.run(script);
+    if (status == 2) {
+        return bad_line(*script.error());
+    }
     if (status != 0) {
         err << "salon: " << driver.error() << "\n";
     }

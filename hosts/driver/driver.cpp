@@ -5,7 +5,6 @@
 #include <engine/headless/dump.h>
 
 #include <cmath>
-#include <fstream>
 
 #if SALON_HAVE_SDL
 #include <engine/sdl/offscreen.h>
@@ -18,9 +17,11 @@ constexpr double frame_seconds = 1.0 / 60.0;
 }
 
 headless_driver::headless_driver(const options& opts)
-    : host_(trace_),
+    : trace_(opts.keep_events ? engine::headless::trace::keeping::events : engine::headless::trace::keeping::nothing),
+      host_(trace_, engine::headless::recording_host::repeats::counted),
       audio_(trace_, host_, opts.asset_dir),
-      library_(std::make_unique<native_library>(audio_, host_, opts.asset_dir)) {
+      library_(std::make_unique<native_library>(audio_, host_, opts.asset_dir)),
+      trace_name_(opts.trace_name) {
     trace_.set_output(opts.trace_out);
     trace_.set_time(0.0);
     // Launch: the library is loaded and the surface created at t = 0.
@@ -35,7 +36,7 @@ headless_driver::~headless_driver() {
 }
 
 void headless_driver::run_frames(long long n) {
-    for (long long i = 0; i < n && !ended(); ++i) {
+    for (long long i = 0; i < n && going(); ++i) {
         ++frames_;
         trace_.set_time(time());
         library_->frame(frame_seconds);
@@ -57,17 +58,41 @@ void headless_driver::send(engine::touch_phase phase, std::span<const engine::po
     library_->touches(phase, touches);
 }
 
-void headless_driver::write_dump(std::ostream& out) const {
-    engine::headless::named_values globals;
+namespace {
+engine::headless::named_values globals() {
+    engine::headless::named_values values;
     for (const auto& s : shared_selections) {
-        globals.emplace_back(s.name, *s.value);
+        values.emplace_back(s.name, *s.value);
     }
-    engine::headless::write_dump(out, time(), library_->director(), globals);
+    return values;
+}
+}  // namespace
+
+void headless_driver::write_dump(std::ostream& out) const {
+    engine::headless::write_dump(out, time(), library_->director(), globals());
+}
+
+bool headless_driver::dump(const std::string& file) {
+    dump_text_.clear();
+    engine::headless::append_dump(dump_text_, time(), library_->director(), globals());
+    std::string why;
+    if (!dump_files_.replace(file, dump_text_, why)) {
+        error_ = "cannot write " + file + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+bool headless_driver::trace_written() {
+    if (trace_.failed() && error_.empty()) {
+        error_ = "cannot write " + trace_name_ + ": " + trace_.failure();
+    }
+    return !trace_.failed();
 }
 
 bool headless_driver::play(const command& c) {
     using verb = command::verb;
-    if (ended()) {
+    if (ended() || !trace_written()) {
         return false;
     }
     switch (c.what) {
@@ -79,7 +104,7 @@ bool headless_driver::play(const command& c) {
         case verb::tap:
             send(engine::touch_phase::began, c.points);
             run_frames(1);
-            if (!ended()) {
+            if (going()) {
                 send(engine::touch_phase::ended, c.points);
             }
             break;
@@ -88,17 +113,17 @@ bool headless_driver::play(const command& c) {
             const engine::point to = c.points[1];
             const long long n = std::llround(c.seconds * 60.0);
             send(engine::touch_phase::began, std::span(&from, 1));
-            for (long long i = 1; i <= n && !ended(); ++i) {
+            for (long long i = 1; i <= n && going(); ++i) {
                 run_frames(1);
                 const double f = static_cast<double>(i) / static_cast<double>(n);
                 const engine::point p = i == n ? to
                                                : engine::point{static_cast<float>(from.x + (to.x - from.x) * f),
                                                                static_cast<float>(from.y + (to.y - from.y) * f)};
-                if (!ended()) {
+                if (going()) {
                     send(engine::touch_phase::moved, std::span(&p, 1));
                 }
             }
-            if (!ended()) {
+            if (going()) {
                 send(engine::touch_phase::ended, std::span(&to, 1));
             }
             break;
@@ -108,15 +133,12 @@ bool headless_driver::play(const command& c) {
         case verb::pause: library_->on_pause(); break;
         case verb::resume: library_->on_resume(); break;
         case verb::surface: library_->native_init(c.width, c.height); break;
-        case verb::dump: {
-            std::ofstream out(c.file);
-            if (!out) {
-                error_ = "line " + std::to_string(c.line) + ": cannot write " + c.file;
+        case verb::dump:
+            if (!dump(c.file)) {
+                error_ = "line " + std::to_string(c.line) + ": " + error_;
                 return false;
             }
-            write_dump(out);
             break;
-        }
         case verb::screenshot:
             if (!screenshot(c.file)) {
                 error_ = "line " + std::to_string(c.line) + ": " + error_;
@@ -124,7 +146,13 @@ bool headless_driver::play(const command& c) {
             }
             break;
     }
-    return !ended();
+    return trace_written() && !ended();
+}
+
+int headless_driver::finish() {
+    host_.report_repeats();
+    trace_written();
+    return error_.empty() ? 0 : 1;
 }
 
 int headless_driver::run(const std::vector<command>& commands) {
@@ -133,7 +161,23 @@ int headless_driver::run(const std::vector<command>& commands) {
             break;
         }
     }
-    return error_.empty() ? 0 : 1;
+    return finish();
+}
+
+int headless_driver::run(script_reader& script) {
+    bool stopped = false;
+    while (!stopped) {
+        const auto c = script.next();
+        if (!c) {
+            break;
+        }
+        stopped = !play(*c);
+    }
+    const int status = finish();
+    if (status == 0 && !stopped && script.error()) {
+        return 2;
+    }
+    return status;
 }
 
 bool headless_driver::screenshot(const std::filesystem::path& file) {

@@ -4,6 +4,7 @@
 
 #include "app/native_library.h"
 
+#include <engine/headless/replacing_files.h>
 #include <engine/headless/trace.h>
 #include <engine/renderer.h>
 
@@ -19,7 +20,9 @@ struct options {
     std::filesystem::path asset_dir;  // where the game's images, descriptions and sounds are
     int frame_width = 768;            // host surface at launch, pixels
     int frame_height = 1024;
-    std::ostream* trace_out = nullptr;  // JSON lines as they happen; null keeps them in memory only
+    std::ostream* trace_out = nullptr;     // JSON lines as they happen, each flushed at once
+    std::string trace_name = "the trace";  // how messages name `trace_out`
+    bool keep_events = false;              // keep the trace in memory too, for `events()` (tests)
 };
 
 // Runs the game headless on the fixed 1/60 s clock, as a host would: the library is loaded and the
@@ -31,20 +34,29 @@ public:
     ~headless_driver();
 
     // Plays the commands in order; stops early when the game ends. Returns the exit status: 0, or 1
-    // when a dump or screenshot could not be written (`error` says why).
+    // when a dump, screenshot or the trace could not be written (`error` says why).
     int run(const std::vector<command>& commands);
+    // Plays the script as it reads it, line by line. As above, and 2 at a bad line, which the
+    // reader's `error` names; what came before it has been played.
+    int run(script_reader& script);
     // Plays one command; false when the game has ended or the command failed.
     bool play(const command& c);
+    // The end of a run: the counts of repeated warnings go into the trace. Returns the status as
+    // `run` does.
+    int finish();
 
     void run_frames(long long n);
 
     // Design point (origin bottom left) to the surface's pixels (origin top left).
     engine::point to_view(engine::point design) const;
 
+    // The trace; its events are there with `keep_events` only.
     const engine::headless::trace& events() const { return trace_; }
     native_library& library() { return *library_; }
     double time() const { return static_cast<double>(frames_) / 60.0; }
     bool ended() const { return host_.terminated(); }
+    // Neither ended nor stopped by a trace that cannot be written.
+    bool going() const { return !ended() && !trace_.failed(); }
     const std::string& error() const { return error_; }
 
     // Writes the dump of the running scene.
@@ -53,12 +65,18 @@ public:
 private:
     void send(engine::touch_phase phase, std::span<const engine::point> design_points);
     bool screenshot(const std::filesystem::path& file);
+    bool dump(const std::string& file);
+    // False, with `error` set, once the trace could not be written.
+    bool trace_written();
 
     engine::headless::trace trace_;
     engine::headless::recording_host host_;
     engine::headless::recording_audio audio_;
     std::unique_ptr<native_library> library_;
     std::unique_ptr<engine::renderer> screenshot_renderer_;
+    engine::headless::replacing_files dump_files_;
+    std::string dump_text_;  // reused from dump to dump
+    std::string trace_name_;
     std::int64_t frames_ = 0;
     std::string error_;
 };

@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <sstream>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace salon::driver {
 
@@ -14,27 +15,53 @@ constexpr long long max_frames = 24LL * 3600 * 60;
 constexpr int max_surface_side = 16384;
 constexpr double max_coordinate = 1.0e6;
 
-std::vector<std::string> split(std::string_view text) {
-    std::vector<std::string> words;
-    std::istringstream in{std::string(text)};
-    for (std::string w; in >> w;) {
-        words.push_back(w);
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && is_blank(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && is_blank(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+std::vector<std::string_view> split(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && is_blank(text[i])) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && !is_blank(text[i])) {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(text.substr(start, i - start));
+        }
     }
     return words;
 }
 
-bool to_number(const std::string& word, double& out) {
-    const char* begin = word.data();
-    const char* end = begin + word.size();
-    const auto result = std::from_chars(begin, end, out);
-    return result.ec == std::errc() && result.ptr == end && std::isfinite(out);
-}
+enum class number_read { ok, not_a_number, out_of_range };
 
-bool to_integer(const std::string& word, long long& out) {
+template <class T>
+number_read read_number(std::string_view word, T& out) {
     const char* begin = word.data();
     const char* end = begin + word.size();
     const auto result = std::from_chars(begin, end, out);
-    return result.ec == std::errc() && result.ptr == end;
+    if (result.ec == std::errc::result_out_of_range && result.ptr == end) {
+        return number_read::out_of_range;
+    }
+    if (result.ec != std::errc() || result.ptr != end) {
+        return number_read::not_a_number;
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(out)) {
+            return number_read::not_a_number;
+        }
+    }
+    return number_read::ok;
 }
 
 struct verb_row {
@@ -52,47 +79,68 @@ constexpr verb_row verbs[] = {
     {"dump", command::verb::dump},     {"screenshot", command::verb::screenshot},
 };
 
+struct phase_row {
+    std::string_view name;
+    engine::touch_phase phase;
+};
+
+constexpr phase_row phases[] = {
+    {"began", engine::touch_phase::began},
+    {"moved", engine::touch_phase::moved},
+    {"ended", engine::touch_phase::ended},
+    {"cancelled", engine::touch_phase::cancelled},
+};
+
+std::string seconds_reason(std::string_view verb_name, std::string_view word) {
+    return std::string(verb_name) + " takes seconds from 0 to 86400, not " + quoted(word);
+}
+
 // Parses one line's words after the verb into `c`; returns the reason when they are wrong.
-std::optional<std::string> parse_arguments(command& c, const std::string& verb_name,
-                                           const std::vector<std::string>& args, const std::string& rest) {
+std::optional<std::string> parse_arguments(command& c, std::string_view verb_name,
+                                           const std::vector<std::string_view>& args, std::string_view rest) {
     auto expect = [&](std::size_t n) -> std::optional<std::string> {
         if (args.size() != n) {
-            return verb_name + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") + ", got " +
-                   std::to_string(args.size());
+            return std::string(verb_name) + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s") +
+                   ", got " + std::to_string(args.size());
+        }
+        return std::nullopt;
+    };
+    auto seconds = [&](std::string_view word) -> std::optional<std::string> {
+        if (read_number(word, c.seconds) != number_read::ok || c.seconds < 0 || c.seconds > max_seconds) {
+            return seconds_reason(verb_name, word);
         }
         return std::nullopt;
     };
     auto points_from = [&](std::size_t first, std::size_t n) -> std::optional<std::string> {
         for (std::size_t i = 0; i < n; ++i) {
-            double x = 0;
-            double y = 0;
-            if (!to_number(args[first + 2 * i], x) || !to_number(args[first + 2 * i + 1], y)) {
-                return "coordinates must be finite numbers";
+            double xy[2] = {0, 0};
+            for (std::size_t k = 0; k < 2; ++k) {
+                const std::string_view word = args[first + 2 * i + k];
+                const number_read r = read_number(word, xy[k]);
+                if (r == number_read::not_a_number) {
+                    return "coordinates must be finite numbers, not " + quoted(word);
+                }
+                if (r == number_read::out_of_range || std::abs(xy[k]) > max_coordinate) {
+                    return "coordinates go from -1000000 to 1000000, not " + quoted(word);
+                }
             }
-            if (std::abs(x) > max_coordinate || std::abs(y) > max_coordinate) {
-                return "coordinates out of range";
-            }
-            c.points.push_back({static_cast<float>(x), static_cast<float>(y)});
+            c.points.push_back({static_cast<float>(xy[0]), static_cast<float>(xy[1])});
         }
         return std::nullopt;
     };
     switch (c.what) {
-        case command::verb::wait: {
+        case command::verb::wait:
             if (auto e = expect(1))
                 return e;
-            if (!to_number(args[0], c.seconds) || c.seconds < 0 || c.seconds > max_seconds) {
-                return "wait takes seconds from 0 to 86400";
-            }
-            return std::nullopt;
-        }
-        case command::verb::frames: {
+            return seconds(args[0]);
+        case command::verb::frames:
             if (auto e = expect(1))
                 return e;
-            if (!to_integer(args[0], c.count) || c.count < 0 || c.count > max_frames) {
-                return "frames takes a whole number from 0 to " + std::to_string(max_frames);
+            if (read_number(args[0], c.count) != number_read::ok || c.count < 0 || c.count > max_frames) {
+                return "frames takes a whole number from 0 to " + std::to_string(max_frames) + ", not " +
+                       quoted(args[0]);
             }
             return std::nullopt;
-        }
         case command::verb::down:
         case command::verb::move:
         case command::verb::up:
@@ -100,31 +148,25 @@ std::optional<std::string> parse_arguments(command& c, const std::string& verb_n
             if (auto e = expect(2))
                 return e;
             return points_from(0, 1);
-        case command::verb::drag: {
+        case command::verb::drag:
             if (auto e = expect(5))
                 return e;
             if (auto e = points_from(0, 2))
                 return e;
-            if (!to_number(args[4], c.seconds) || c.seconds < 0 || c.seconds > max_seconds) {
-                return "drag takes seconds from 0 to 86400";
-            }
-            return std::nullopt;
-        }
+            return seconds(args[4]);
         case command::verb::touch: {
             if (args.size() < 3 || args.size() % 2 == 0) {
                 return "touch takes a phase and one or more X Y pairs";
             }
-            const std::string& p = args[0];
-            if (p == "began") {
-                c.phase = engine::touch_phase::began;
-            } else if (p == "moved") {
-                c.phase = engine::touch_phase::moved;
-            } else if (p == "ended") {
-                c.phase = engine::touch_phase::ended;
-            } else if (p == "cancelled") {
-                c.phase = engine::touch_phase::cancelled;
-            } else {
-                return "unknown touch phase " + p + " (began, moved, ended, cancelled)";
+            bool known = false;
+            for (const auto& row : phases) {
+                if (row.name == args[0]) {
+                    c.phase = row.phase;
+                    known = true;
+                }
+            }
+            if (!known) {
+                return "unknown touch phase " + quoted(args[0]) + " (began, moved, ended, cancelled)";
             }
             return points_from(1, (args.size() - 1) / 2);
         }
@@ -134,20 +176,22 @@ std::optional<std::string> parse_arguments(command& c, const std::string& verb_n
         case command::verb::surface: {
             if (auto e = expect(2))
                 return e;
-            long long w = 0;
-            long long h = 0;
-            if (!to_integer(args[0], w) || !to_integer(args[1], h) || w < -max_surface_side || w > max_surface_side ||
-                h < -max_surface_side || h > max_surface_side) {
-                return "surface takes two whole numbers of pixels";
+            int side[2] = {0, 0};
+            for (std::size_t k = 0; k < 2; ++k) {
+                long long v = 0;
+                if (read_number(args[k], v) != number_read::ok || v < -max_surface_side || v > max_surface_side) {
+                    return "surface takes two whole numbers of pixels from -16384 to 16384, not " + quoted(args[k]);
+                }
+                side[k] = static_cast<int>(v);
             }
-            c.width = static_cast<int>(w);
-            c.height = static_cast<int>(h);
+            c.width = side[0];
+            c.height = side[1];
             return std::nullopt;
         }
         case command::verb::dump:
         case command::verb::screenshot:
             if (rest.empty()) {
-                return verb_name + " takes a file name";
+                return std::string(verb_name) + " takes a file name";
             }
             c.file = rest;
             return std::nullopt;
@@ -155,30 +199,71 @@ std::optional<std::string> parse_arguments(command& c, const std::string& verb_n
     return "unknown command";
 }
 
-std::string trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = s.find_last_not_of(" \t\r");
-    return std::string(s.substr(first, last - first + 1));
-}
-
 }  // namespace
 
-parsed_script parse_script(std::istream& in) {
-    parsed_script out;
-    int number = 0;
-    for (std::string raw; std::getline(in, raw);) {
-        ++number;
-        const std::string text = trim(std::string_view(raw).substr(0, raw.find('#')));
+std::string quoted(std::string_view text, std::size_t limit) {
+    constexpr char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    const std::size_t shown = text.size() > limit ? limit : text.size();
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+        } else if (c >= 0x20 && c < 0x7F) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out += "\\x";
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 0xF]);
+        }
+    }
+    out.push_back('"');
+    if (shown < text.size()) {
+        out.insert(out.size() - 1, "...");
+        out += " (" + std::to_string(text.size()) + " bytes)";
+    }
+    return out;
+}
+
+bool script_reader::read_line() {
+    raw_.clear();
+    too_long_ = false;
+    std::streambuf* in = in_.rdbuf();
+    if (in == nullptr) {
+        return false;
+    }
+    bool any = false;
+    for (int c = in->sbumpc(); c != std::char_traits<char>::eof(); c = in->sbumpc()) {
+        any = true;
+        if (c == '\n') {
+            return true;
+        }
+        if (raw_.size() < max_line_length) {
+            raw_.push_back(static_cast<char>(c));
+        } else {
+            too_long_ = true;
+        }
+    }
+    return any;
+}
+
+std::optional<command> script_reader::next() {
+    while (!error_ && read_line()) {
+        ++number_;
+        if (too_long_) {
+            error_ = script_error{number_, "line longer than " + std::to_string(max_line_length) + " bytes"};
+            break;
+        }
+        const std::string_view line = raw_;
+        const std::string_view text = trim(line.substr(0, line.find('#')));
         if (text.empty()) {
             continue;
         }
         const auto words = split(text);
-        const std::string& name = words.front();
+        const std::string_view name = words.front();
         command c;
-        c.line = number;
+        c.line = number_;
         bool known = false;
         for (const auto& row : verbs) {
             if (row.name == name) {
@@ -187,17 +272,26 @@ parsed_script parse_script(std::istream& in) {
             }
         }
         if (!known) {
-            out.error = script_error{number, "unknown command " + name};
-            return out;
+            error_ = script_error{number_, "unknown command " + quoted(name)};
+            break;
         }
-        const std::vector<std::string> args(words.begin() + 1, words.end());
-        const std::string rest = trim(std::string_view(text).substr(name.size()));
-        if (auto reason = parse_arguments(c, name, args, rest)) {
-            out.error = script_error{number, *reason};
-            return out;
+        const std::vector<std::string_view> args(words.begin() + 1, words.end());
+        if (auto reason = parse_arguments(c, name, args, trim(text.substr(name.size())))) {
+            error_ = script_error{number_, *reason};
+            break;
         }
-        out.commands.push_back(std::move(c));
+        return c;
     }
+    return std::nullopt;
+}
+
+parsed_script parse_script(std::istream& in) {
+    parsed_script out;
+    script_reader reader(in);
+    while (auto c = reader.next()) {
+        out.commands.push_back(std::move(*c));
+    }
+    out.error = reader.error();
     return out;
 }
 

@@ -123,7 +123,7 @@ TEST(dressup_panel, a_touch_during_the_lock_is_lost_and_one_after_it_is_handled)
     }
 }
 
-TEST(dressup_panel, nothing_but_the_promo_item_responds_during_the_lock) {
+TEST(dressup_panel, neither_the_layer_nor_the_arrows_respond_during_the_lock) {
     dressup_scenario s;
     to_dressup(s);
     s.play(open(hair));

@@ -187,12 +187,17 @@ TEST(touch_input, non_finite_touches_are_dropped_with_a_warning) {
     const float inf = std::numeric_limits<float>::infinity();
     const engine::touch_input bad[] = {{0, nan, 10.0F}, {1, 10.0F, inf}};
     s.drv().library().touches(engine::touch_phase::ended, bad);
-    EXPECT_EQ(s.events("warning").size(), 2U);
+    EXPECT_EQ(s.events("warning").size(), 1U) << "the same fault is said once";
     EXPECT_TRUE(s.events("log").empty()) << "nothing reached the screen";
     const engine::touch_input mixed[] = {{0, nan, 10.0F}, {1, 100.0F, 24.0F}};
     s.drv().library().touches(engine::touch_phase::ended, mixed);
     ASSERT_EQ(s.events("log").size(), 1U);
     EXPECT_EQ(s.events("log")[0].text("text"), "x==>100.000000,y==>1000.000000");
+    s.drv().finish();
+    const auto warnings = s.events("warning");
+    ASSERT_EQ(warnings.size(), 2U) << "then counted when the run ends";
+    EXPECT_EQ(warnings[1].text("text"), warnings[0].text("text"));
+    EXPECT_EQ(warnings[1].field("count"), "3");
 }
 
 }  // namespace

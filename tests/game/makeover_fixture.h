@@ -7,6 +7,7 @@
 #include "scenario.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,8 +91,8 @@ inline void write_makeover_pack(fixture_pack& pack) {
 // A scenario on the makeover screen, its first frame run.
 class makeover_scenario : public scenario {
 public:
-    explicit makeover_scenario(int frame_width = 768, int frame_height = 1024)
-        : scenario(frame_width, frame_height, write_makeover_pack) {
+    explicit makeover_scenario(const std::function<void(fixture_pack&)>& pack = write_makeover_pack)
+        : scenario(768, 1024, pack) {
         // Loading screen, title, hub; the spa sign is tapped when the signs hang straight.
         play("wait 12.6\ntap 657 405\nwait 0.983333\ndown 590 397\nwait 0.516667\nup 590 397\nwait 1.483333");
         play("tap 192 773");

@@ -289,6 +289,25 @@ TEST(makeover_panel, the_slide_takes_three_tenths_and_the_arrows_stay_locked) {
     EXPECT_FLOAT_EQ(static_cast<float>(s.number("panel_back_menu", "x")), 20000.0F) << "Back leaves page 1";
 }
 
+TEST(makeover_panel, a_tool_taken_while_its_button_slides_in_keeps_the_panel_locked) {
+    makeover_scenario s;
+    // 12 frames into the slide the steamer's button passes x 527 on its way to 240.
+    s.play("tap 710 191\nframes 11\ndown 527 100");
+    ASSERT_EQ(s.state("steam_armed"), 1);
+    s.play("frames 6");
+    // The snap: the arrows stay locked and the steamer's button stays parked while it is out.
+    EXPECT_FALSE(s.enabled("panel_next_item"));
+    EXPECT_FALSE(s.enabled("panel_back_item"));
+    EXPECT_EQ(s.number("steam_menu", "x"), 200000);
+    EXPECT_FLOAT_EQ(static_cast<float>(s.number("bandage_menu", "x")), 525.0F);
+    // Next does not answer; lifting that finger releases the steamer, put back 0.3 s later.
+    s.play("tap 710 191\nframes 18");
+    EXPECT_EQ(s.state("panel_page"), 2) << "no page turns while a tool is out";
+    EXPECT_EQ(s.state("steam_armed"), 0);
+    EXPECT_TRUE(s.enabled("panel_next_item"));
+    EXPECT_FLOAT_EQ(static_cast<float>(s.number("steam_menu", "x")), 240.0F) << "back on the page shown";
+}
+
 struct back_case {
     int page;
     std::vector<button_place> places;  // after the snap

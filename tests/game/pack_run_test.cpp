@@ -14,6 +14,7 @@ namespace {
 TEST(asset_pack, every_screen_finds_all_its_assets) {
     salon::driver::options opts;
     opts.asset_dir = SALON_ASSET_DIR;
+    opts.keep_events = true;
     salon::driver::headless_driver driver(opts);
     std::istringstream script(R"(
         wait 12.6

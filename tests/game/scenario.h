@@ -83,6 +83,7 @@ public:
         opts.asset_dir = pack_.dir();
         opts.frame_width = frame_width;
         opts.frame_height = frame_height;
+        opts.keep_events = true;  // a test is short: the harness may keep its trace
         driver_ = std::make_unique<driver::headless_driver>(opts);
     }
 

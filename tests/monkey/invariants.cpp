@@ -1,6 +1,7 @@
 #include "invariants.h"
 
 #include <engine/node.h>
+#include <engine/particles.h>
 #include <engine/scene.h>
 
 #include "common/shared_selections.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 namespace salon::monkey {
@@ -159,18 +161,31 @@ std::optional<violation> check_row(const state_row& row, const state_values& now
 }
 
 // The documented trace events and their fields: name and kind (s string, b boolean, n number,
-// i whole number).
+// i whole number), and ? after a field that may be left out.
 struct trace_row {
     std::string_view ev;
     std::string_view fields;
 };
 
 constexpr trace_row trace_rows[] = {
-    {"scene", "name:s"},   {"music", "file:s loop:b"},  {"music_pause", ""},           {"music_resume", ""},
-    {"music_stop", ""},    {"music_volume", "value:n"}, {"effects_volume", "value:n"}, {"effect", "file:s loop:b"},
-    {"effects_pause", ""}, {"effects_resume", ""},      {"effects_stop", ""},          {"open_url", "text:s"},
-    {"log", "text:s"},     {"notify", "name:s"},        {"animation", "running:b"},    {"textures_reloaded", "count:i"},
-    {"end", ""},           {"warning", "text:s"},
+    {"scene", "name:s"},
+    {"music", "file:s loop:b"},
+    {"music_pause", ""},
+    {"music_resume", ""},
+    {"music_stop", ""},
+    {"music_volume", "value:n"},
+    {"effects_volume", "value:n"},
+    {"effect", "file:s loop:b"},
+    {"effects_pause", ""},
+    {"effects_resume", ""},
+    {"effects_stop", ""},
+    {"open_url", "text:s"},
+    {"log", "text:s"},
+    {"notify", "name:s"},
+    {"animation", "running:b"},
+    {"textures_reloaded", "count:i"},
+    {"end", ""},
+    {"warning", "text:s count:i?"},
 };
 
 bool of_kind(const json_field& f, char kind) {
@@ -213,14 +228,58 @@ void collect_targets(const engine::node& n, std::vector<touch_target>& out) {
             const engine::rect screen{{0, 0}, {768, 1024}};
             if (finite(box.origin.x) && finite(box.origin.y) && finite(box.extent.width) && finite(box.extent.height) &&
                 box.intersects_rect(screen)) {
-                out.push_back({child->name(), box});
+                out.push_back({child->name(), box, child->kind()});
             }
         }
         collect_targets(*child, out);
     }
 }
 
+struct digest {
+    std::uint64_t h = 1469598103934665603ULL;
+    void add(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h = (h ^ ((v >> (8 * i)) & 0xFFU)) * 1099511628211ULL;
+        }
+    }
+    void add(float f) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        add(static_cast<std::uint64_t>(bits));
+    }
+};
+
+void digest_node(const engine::node& n, digest& d) {
+    d.add(n.position().x);
+    d.add(n.position().y);
+    d.add(n.scale_x());
+    d.add(n.scale_y());
+    d.add(n.rotation());
+    d.add(static_cast<std::uint64_t>(n.opacity()) * 2 + (n.visible() ? 1 : 0));
+    d.add(static_cast<std::uint64_t>(n.number_of_running_actions()));
+    if (n.kind() == engine::node_kind::particles) {
+        d.add(static_cast<std::uint64_t>(static_cast<const engine::particle_system&>(n).particles().size()));
+    }
+    d.add(static_cast<std::uint64_t>(n.children().size()));
+    for (const auto& child : n.children()) {
+        digest_node(*child, d);
+    }
+}
+
 }  // namespace
+
+std::uint64_t scene_digest(const engine::director& dir) {
+    digest d;
+    if (const engine::scene* s = dir.running_scene()) {
+        digest_node(*s, d);
+    }
+    if (const engine::layer* l = running_layer(dir)) {
+        for (const auto& [name, value] : l->state()) {
+            d.add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)));
+        }
+    }
+    return d.h;
+}
 
 std::span<const state_row> state_table() { return rows; }
 
@@ -281,14 +340,22 @@ std::optional<violation> trace_checker::line(std::string_view text, double clock
     if (row == std::end(trace_rows)) {
         return violation{"every trace event is a documented one", at};
     }
-    const auto expected = words(row->fields);
-    bool fits = expected.size() + 2 == fields->size();
-    for (std::size_t k = 0; fits && k < expected.size(); ++k) {
-        const std::string_view spec = expected[k];
+    std::size_t k = 2;
+    bool fits = true;
+    for (std::string_view spec : words(row->fields)) {
+        const bool optional = spec.ends_with('?');
+        if (optional) {
+            spec.remove_suffix(1);
+        }
         const std::string_view name = spec.substr(0, spec.size() - 2);
-        const json_field& f = (*fields)[k + 2];
-        fits = f.key == name && of_kind(f, spec.back());
+        if (k < fields->size() && (*fields)[k].key == name) {
+            fits = fits && of_kind((*fields)[k], spec.back());
+            ++k;
+        } else if (!optional) {
+            fits = false;
+        }
     }
+    fits = fits && k == fields->size();
     if (!fits) {
         return violation{"trace event " + ev + " has exactly its documented fields", at};
     }

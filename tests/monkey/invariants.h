@@ -9,6 +9,7 @@
 #include "json_line.h"
 
 #include <engine/director.h>
+#include <engine/node.h>
 
 #include <cstdint>
 #include <optional>
@@ -114,8 +115,14 @@ private:
 struct touch_target {
     std::string name;
     engine::rect box;
+    engine::node_kind kind = engine::node_kind::node;
 };
 std::vector<touch_target> touch_targets(const engine::director& dir);
+
+// A digest of everything that moves in the running scene: node places, scales, turns, opacity,
+// visibility, running actions, live particles, and the screen's state. Equal digests before and
+// after a frame mean the frame advanced nothing.
+std::uint64_t scene_digest(const engine::director& dir);
 
 // The running screen's layer, or null.
 const engine::layer* running_layer(const engine::director& dir);

@@ -148,9 +148,14 @@ private:
         return move::frames;
     }
 
-    // Back on the title screen ends the game, so it is pressed there more rarely.
+    // Back on the title screen ends the game, and in a section starts it afresh after the way back,
+    // so it is pressed there more rarely.
     static int weight(const move_row& m, const std::string& screen) {
-        return m.what == move::back && screen == "HelloWorld" ? m.weight / 5 : m.weight;
+        if (m.what != move::back)
+            return m.weight;
+        if (screen == "HelloWorld")
+            return m.weight / 5;
+        return screen.ends_with("_section") ? m.weight / 3 : m.weight;
     }
 
     long long frame_count() {
@@ -166,7 +171,7 @@ private:
     engine::point point(const std::vector<touch_target>& targets) {
         const double r = std::uniform_real_distribution<double>(0, 1)(rng_);
         if (!targets.empty() && r < 0.78) {
-            const auto& t = targets[static_cast<std::size_t>(between(0, static_cast<int>(targets.size()) - 1))];
+            const auto& t = pick(targets);
             const auto inside = [&](float lo, float extent) {
                 const double a = std::max<double>(lo, -60.0);
                 const double b = std::min<double>(lo + extent, 1084.0);
@@ -178,6 +183,32 @@ private:
             return {static_cast<float>(between(-40, 808)), static_cast<float>(between(-40, 1064))};
         }
         return {static_cast<float>(between(-20000, 20000)), static_cast<float>(between(-20000, 20000))};
+    }
+
+    // Buttons more often than the rest: menu items and the sprites the screens hit-test as buttons.
+    static int weight(const touch_target& t) {
+        if (t.kind == engine::node_kind::menu_item)
+            return 8;
+        if (t.name == "back_button" || t.name == "next_section_button")
+            return 1;  // they leave the screen
+        if (t.name.find("button") != std::string::npos || t.name.find("thumbs") != std::string::npos ||
+            t.name.find("tool") != std::string::npos) {
+            return 4;
+        }
+        return 1;
+    }
+
+    const touch_target& pick(const std::vector<touch_target>& targets) {
+        int total = 0;
+        for (const auto& t : targets) total += weight(t);
+        int r = between(0, total - 1);
+        for (const auto& t : targets) {
+            r -= weight(t);
+            if (r < 0) {
+                return t;
+            }
+        }
+        return targets.back();
     }
 
     std::vector<engine::point> points(const std::vector<touch_target>& targets, int n) {
@@ -321,6 +352,7 @@ session::session(const run_options& opts) : opts_(opts), trace_stream_(&tap_), w
     driver::options d;
     d.asset_dir = opts.assets;
     d.trace_out = &trace_stream_;
+    d.keep_events = opts.keep_events;
     driver_ = std::make_unique<driver::headless_driver>(d);
 }
 
@@ -334,6 +366,7 @@ std::string session::screen() const {
 std::optional<violation> session::check() {
     trace_stream_.flush();
     const std::string text = tap_.take();
+    traced_ = text.size();
     if (auto v = watch_.check(driver_->library().director(), text, driver_->time())) {
         return v;
     }
@@ -349,9 +382,15 @@ std::optional<violation> session::play(const command& c) {
     }
     const auto run = [&](long long n) -> std::optional<violation> {
         for (long long i = 0; i < n && !ended(); ++i) {
+            const bool background = paused_ && !ended();
+            const std::uint64_t before = background ? scene_digest(driver_->library().director()) : 0;
             driver_->run_frames(1);
             if (auto v = check()) {
                 return v;
+            }
+            if (background && !ended() && (scene_digest(driver_->library().director()) != before || traced_ != 0)) {
+                return violation{"nothing moves while the game is in the background",
+                                 "a frame in the background changed " + screen()};
             }
         }
         return std::nullopt;
@@ -461,6 +500,14 @@ monkey_report run_monkey(const monkey_options& opts) {
                     break;
                 }
             }
+            if (there && !s.ended() && s.screen() == opts.screen) {
+                if (const engine::layer* l = running_layer(s.game().library().director())) {
+                    for (const auto& [name, value] : l->state()) {
+                        auto [it, fresh] = report.seen.try_emplace(std::string(name), value, value);
+                        it->second = {std::min(it->second.first, value), std::max(it->second.second, value)};
+                    }
+                }
+            }
             const long n = static_cast<long>(next.size());
             report.all_events += n;
             if (there) {
@@ -489,6 +536,15 @@ monkey_report run_monkey(const monkey_options& opts) {
         }
     }
     return report;
+}
+
+std::string seen_ranges(const monkey_report& report) {
+    std::string out;
+    for (const auto& [name, range] : report.seen) {
+        out +=
+            (out.empty() ? "" : ", ") + name + " " + std::to_string(range.first) + ".." + std::to_string(range.second);
+    }
+    return out;
 }
 
 std::string replay_script(const monkey_report& report, const monkey_options& opts) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -30,6 +31,8 @@ std::string script_line(const command& c);
 struct run_options {
     std::filesystem::path assets;
     std::span<const state_row> rows = state_table();
+    // Keep the trace's events in memory too (for tests that read them; long runs keep none).
+    bool keep_events = false;
     // A further check after every step, beside the invariants (tests plant faults with it).
     std::function<std::optional<violation>(const driver::headless_driver&)> extra;
 };
@@ -62,6 +65,7 @@ private:
     std::unique_ptr<driver::headless_driver> driver_;
     watcher watch_;
     bool paused_ = false;
+    std::size_t traced_ = 0;  // bytes of trace the last check read
 };
 
 // Plays `commands` in a fresh game with every check; the first broken rule and the index of the
@@ -92,11 +96,16 @@ struct monkey_report {
     long long frames = 0;
     int episodes = 0;
     std::optional<violation> fault;
+    // The lowest and highest value seen of each state member of the screen, after each command.
+    std::map<std::string, std::pair<int, int>, std::less<>> seen;
     std::vector<command> original;  // the failing game's commands, up to the failure
     std::vector<command> replay;    // the shortest that breaks the same rule
 };
 
 monkey_report run_monkey(const monkey_options& opts);
+
+// The values seen, as "panel_page 1..5, soap_armed 0..1, ...".
+std::string seen_ranges(const monkey_report& report);
 
 // A replay script: a header naming the screen, seed and rule, then one command a line.
 std::string replay_script(const monkey_report& report, const monkey_options& opts);

@@ -174,6 +174,9 @@ int main(int argc, char** argv) {
         } else {
             std::cout << ": every rule held\n";
         }
+        if (!report.seen.empty()) {
+            std::cout << "  seen: " << seen_ranges(report) << "\n";
+        }
         std::cout.flush();
     }
     return status;

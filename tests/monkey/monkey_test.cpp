@@ -36,7 +36,8 @@ TEST_P(monkey_on, keeps_every_invariant) {
     opts.events = SALON_MONKEY_EVENTS;
     const monkey_report report = run_monkey(opts);
     std::cout << "monkey: " << opts.screen << " seed " << opts.seed << ": " << report.events << " commands there, "
-              << report.all_events << " in all, " << report.frames << " frames, " << report.episodes << " games\n";
+              << report.all_events << " in all, " << report.frames << " frames, " << report.episodes << " games\n"
+              << "  seen: " << seen_ranges(report) << "\n";
     if (report.fault) {
         const std::string file = "monkey-" + opts.screen + "-" + std::to_string(opts.seed) + ".txt";
         std::ofstream(file) << replay_script(report, opts);
@@ -81,6 +82,31 @@ TEST(monkey, finds_a_planted_fault_and_writes_a_short_replay) {
     const auto again = replay(parsed.commands, opts);
     ASSERT_TRUE(again.fault.has_value());
     EXPECT_EQ(again.fault->check, report.fault->check);
+}
+
+// The background check can only fail if the digest sees a frame's work: on the title screen, whose
+// sprites are still sliding in, a frame changes it; in the background none does.
+TEST(monkey, the_scene_digest_sees_a_frame_only_while_the_game_runs) {
+    run_options opts;
+    opts.assets = SALON_ASSET_DIR;
+    session s(opts);
+    std::istringstream text("wait 12.6\ntap 657 405\nframes 2\n");
+    for (const auto& c : salon::driver::parse_script(text).commands) ASSERT_FALSE(s.play(c).has_value());
+    ASSERT_EQ(s.screen(), "HelloWorld");
+    const auto& dir = s.game().library().director();
+    salon::driver::command one;
+    one.what = salon::driver::command::verb::frames;
+    one.count = 1;
+    const auto moving = scene_digest(dir);
+    ASSERT_FALSE(s.play(one).has_value());
+    EXPECT_NE(scene_digest(dir), moving);
+    salon::driver::command pause;
+    pause.what = salon::driver::command::verb::pause;
+    ASSERT_FALSE(s.play(pause).has_value());
+    const auto still = scene_digest(dir);
+    one.count = 30;
+    EXPECT_FALSE(s.play(one).has_value());
+    EXPECT_EQ(scene_digest(dir), still);
 }
 
 // --- the state rules --------------------------------------------------------------------------
@@ -255,6 +281,10 @@ const trace_case trace_cases[] = {
     {"{\"t\": 0, \"ev\": \"effect\", \"file\": \"a.mp3\"}\n", 1, "documented fields"},
     {"{\"t\": 0, \"ev\": \"effect\", \"file\": \"a.mp3\", \"loop\": 1}\n", 1, "documented fields"},
     {"{\"t\": 0, \"ev\": \"textures_reloaded\", \"count\": 1.5}\n", 1, "documented fields"},
+    {"{\"t\": 0, \"ev\": \"warning\", \"text\": \"x\", \"count\": 3}\n", 1, ""},
+    {"{\"t\": 0, \"ev\": \"warning\", \"text\": \"x\", \"count\": \"3\"}\n", 1, "documented fields"},
+    {"{\"t\": 0, \"ev\": \"warning\", \"count\": 3}\n", 1, "documented fields"},
+    {"{\"t\": 0, \"ev\": \"warning\", \"text\": \"x\", \"count\": 3, \"more\": 1}\n", 1, "documented fields"},
     {"{\"ev\": \"end\", \"t\": 0}\n", 1, "starts with t and ev"},
     {"{\"t\": 0, \"ev\": \"warning\", \"text\": \"missing image \xff\xfe.png\"}\n", 1, "one JSON object"},
     {"{\"t\": 0, \"ev\": \"end\"}\n{\"t\": 0, \"ev\": \"log\", \"text\": \"x\"}\n", 1, "after end"},

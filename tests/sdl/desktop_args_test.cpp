@@ -20,8 +20,11 @@ TEST(DesktopArgs, GoodArgumentsSetTheirOptionsAndKeepTheRest) {
     EXPECT_EQ(o.window_width, 0);
     EXPECT_FALSE(o.report_scenes);
 
-    const std::vector<std::string_view> all = {"--frame", "540x960", "--assets", "my pack", "--report-scenes"};
+    const std::vector<std::string_view> all = {"--frame",  "540x960",  "--assets", "my pack",    "--report-scenes",
+                                               "--record", "play.txt", "--trace",  "trace.jsonl"};
     ASSERT_TRUE(salon::desktop::parse_desktop_args(all, o, error)) << error;
+    EXPECT_EQ(o.record_file, "play.txt");
+    EXPECT_EQ(o.trace_file, "trace.jsonl");
     EXPECT_EQ(o.asset_dir, "my pack");
     EXPECT_EQ(o.window_width, 540);
     EXPECT_EQ(o.window_height, 960);
@@ -43,6 +46,8 @@ TEST(DesktopArgs, BadArgumentsAreRefusedByName) {
         {{"--frame", "99999x100"}, "99999x100"},
         {{"--frame", "wide"}, "wide"},
         {{"--window"}, "--window"},
+        {{"--record"}, "--record"},
+        {{"--trace", ""}, "--trace"},
         {{"--report-scenes", "extra"}, "extra"},
     };
     for (const case_& c : cases) {

@@ -1,8 +1,10 @@
-// Plays the desktop window as a person would, in real time: waits out the loading screen, clicks
-// Play with the mouse, waits for the title screen, hides the window and shows it again (the game
-// pauses and resumes), widens it, presses P for a photo and Escape, which ends the game. Then checks the photo: the
-// picture in the middle, black bands beside it. Usage: desktop_play ASSET_DIR. Run by desktop_window_test.sh under
-// Xvfb.
+// Plays the desktop window as a person would, in real time: waits out the loading screen, drags a
+// little on Play and lets go, waits for the title screen, hides the window and shows it again (the
+// game pauses and resumes), widens it and presses P for a photo in the same moment, taps the
+// title's Play at its new place, tries a second photo in the hub, backs out of it to the title and
+// presses Escape there, which ends the game. Then checks the photo: the picture in the middle, black bands beside it.
+// The window records the play (play.txt) and writes its trace (window-trace.jsonl) in the current folder, for the test
+// to replay headless. Usage: desktop_play ASSET_DIR. Run by desktop_window_test.sh under Xvfb.
 
 #include "desktop/desktop.h"
 
@@ -21,6 +23,8 @@ namespace {
 
 // The loading screen's Play button, where it settles after sliding in (about 12.6 s).
 constexpr engine::point play_button{657.0F, 405.0F};
+// The title screen's Play, which opens the section hub.
+constexpr engine::point title_play{590.0F, 397.0F};
 constexpr double click_at = 13.0;
 // The title screen's entrance has played out by then.
 constexpr double photo_after_title = 1.5;
@@ -40,6 +44,15 @@ void push_mouse(Uint32 type, engine::point at) {
     e.button.clicks = 1;
     e.button.x = static_cast<Sint32>(at.x);
     e.button.y = static_cast<Sint32>(at.y);
+    SDL_PushEvent(&e);
+}
+
+void push_motion(engine::point at) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = static_cast<Sint32>(at.x);
+    e.motion.y = static_cast<Sint32>(at.y);
     SDL_PushEvent(&e);
 }
 
@@ -113,7 +126,21 @@ int main(int argc, char** argv) {
         std::cerr << "usage: desktop_play ASSET_DIR\n";
         return 2;
     }
-    enum class step { wait_for_play, release, wait_for_title, hide, paused, resumed, widen, photo, back, ending };
+    enum class step {
+        wait_for_play,
+        release,
+        wait_for_title,
+        hide,
+        paused,
+        resumed,
+        widen_and_photo,
+        tap_title_play,
+        release_title_play,
+        wait_for_hub,
+        wait_for_title_again,
+        back,
+        ending
+    };
     step now = step::wait_for_play;
     bool failed = false;
     double title_at = 0.0;
@@ -133,6 +160,8 @@ int main(int argc, char** argv) {
     options.window_width = window_w;
     options.window_height = window_h;
     options.report_scenes = true;
+    options.record_file = "play.txt";
+    options.trace_file = "window-trace.jsonl";
     options.frame_hook = [&](const salon::desktop::frame_view& view) {
         if (failed) {
             return;
@@ -148,10 +177,13 @@ int main(int argc, char** argv) {
                     now = step::release;
                 }
                 break;
-            case step::release:
-                push_mouse(SDL_MOUSEBUTTONUP, view.window_point(play_button));
+            case step::release: {
+                const engine::point at = view.window_point(play_button);
+                push_motion({at.x + 3.0F, at.y + 2.0F});
+                push_mouse(SDL_MOUSEBUTTONUP, at);
                 now = step::wait_for_title;
                 break;
+            }
             case step::wait_for_title:
                 if (view.screen == "HelloWorld") {
                     title_at = view.game_time;
@@ -172,18 +204,38 @@ int main(int argc, char** argv) {
                 break;
             case step::resumed:
                 if (view.director->animating()) {
-                    now = step::widen;
+                    now = step::widen_and_photo;
                 } else if (++frames_waiting > 240) {
                     fail("showing the window did not resume the game");
                 }
                 break;
-            case step::widen:
-                SDL_SetWindowSize(view.window, wide_w, window_h);
-                now = step::photo;
-                break;
-            case step::photo:
+            case step::widen_and_photo:
+                // P is pressed, and the window resized before the key is read: the photo comes in
+                // the same batch of events as the resize, ahead of the resize's own events.
                 if (view.game_time >= title_at + photo_after_title) {
                     push_key(SDLK_p, SDL_SCANCODE_P);
+                    SDL_SetWindowSize(view.window, wide_w, window_h);
+                    now = step::tap_title_play;
+                }
+                break;
+            case step::tap_title_play:
+                push_mouse(SDL_MOUSEBUTTONDOWN, view.window_point(title_play));
+                now = step::release_title_play;
+                break;
+            case step::release_title_play:
+                push_mouse(SDL_MOUSEBUTTONUP, view.window_point(title_play));
+                now = step::wait_for_hub;
+                break;
+            case step::wait_for_hub:
+                if (view.screen == "level_screen") {
+                    // A second photo, which the test has made impossible to write.
+                    push_key(SDLK_p, SDL_SCANCODE_P);
+                    push_key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+                    now = step::wait_for_title_again;
+                }
+                break;
+            case step::wait_for_title_again:
+                if (view.screen == "HelloWorld") {
                     now = step::back;
                 }
                 break;

@@ -69,7 +69,7 @@ struct particle {
 class particle_system : public node {
 public:
     // From a description file by bare asset name; a missing or bad file gives a system that emits
-    // nothing, and one warning.
+    // nothing and never removes itself (a screen may keep it as a member), and one warning.
     static std::unique_ptr<particle_system> create(director& dir, std::string_view file);
 
     particle_system(director& dir, std::string file, const particle_description& description);

@@ -204,6 +204,9 @@ private:
     void leave_page(salon::makeover::leave_step what);
     // Every tool button to its slot if it belongs to the page shown, else to `others_x`.
     void snap_buttons(float others_x);
+    // Enables Next and Back unless a tool is in use.
+    void unlock_arrows();
+    bool tool_in_use() const;
 
     // The average scale a = (sx + sy) / 2 in double precision, for the tools' thresholds.
     double average() const { return (static_cast<double>(sx) + sy) * 0.5; }

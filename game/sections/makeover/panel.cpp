@@ -11,6 +11,8 @@
 #include <engine/audio.h>
 #include <engine/director.h>
 
+#include <algorithm>
+
 namespace mk = salon::makeover;
 
 namespace {
@@ -101,24 +103,41 @@ void makeover_section::next_method(engine::menu_item& /*sender*/) { turn_page(+1
 
 void makeover_section::prev_method(engine::menu_item& /*sender*/) { turn_page(-1); }
 
+// A tool button may be pressed while it slides in; its tool is then in use when the snap comes. The
+// snap leaves that tool's parked button where it is and the arrows locked, so that no page can be
+// turned while a tool is out: put back, the tool unlocks everything and its button returns to a slot
+// of the page shown.
+bool makeover_section::tool_in_use() const {
+    return std::any_of(mk::tools.begin(), mk::tools.end(),
+                       [this](const mk::tool_row& row) { return this->*row.armed.ptr == 1; });
+}
+
+void makeover_section::unlock_arrows() {
+    if (!tool_in_use()) {
+        panel_next_item->set_enabled(true);
+        panel_back_item->set_enabled(true);
+    }
+}
+
 void makeover_section::snap_buttons(float others_x) {
     for (const auto& row : mk::tools) {
+        if (this->*row.armed.ptr == 1 && row.take.button == mk::taken_button::parked) {
+            continue;
+        }
         const float x = row.page == panel_page ? row.slot.x : others_x;
         (this->*row.menu.ptr)->set_position(design_point(x, row.slot.y));
     }
 }
 
 void makeover_section::next_scroll_method(float /*dt*/) {
-    panel_next_item->set_enabled(true);
-    panel_back_item->set_enabled(true);
+    unlock_arrows();
     if (panel_page >= 2 && panel_page <= mk::last_page) {
         snap_buttons(mk::left_of_panel);
     }
 }
 
 void makeover_section::prev_scroll_method(float /*dt*/) {
-    panel_next_item->set_enabled(true);
-    panel_back_item->set_enabled(true);
+    unlock_arrows();
     if (panel_page >= mk::first_page && panel_page <= mk::last_page - 1) {
         snap_buttons(mk::right_of_panel);
     }

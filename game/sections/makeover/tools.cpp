@@ -57,7 +57,13 @@ void makeover_section::take_tool(mk::tool_id id) {
     }
     allbutton_desabled();
     switch (row.take.button) {
-        case mk::taken_button::parked: (this->*row.menu.ptr)->set_position(mk::far_park); break;
+        case mk::taken_button::parked: {
+            // A button taken as it slides in stops there, or the slide would bring it back.
+            engine::menu* m = this->*row.menu.ptr;
+            m->stop_all_actions();
+            m->set_position(mk::far_park);
+            break;
+        }
         case mk::taken_button::new_image: {
             engine::texture* image = dir().textures().add_image(row.take.taken_image);
             (this->*row.item.ptr)->set_images(image, image);

@@ -401,9 +401,12 @@ void flower(cairo_t* cr, int item) {
             daisy(cr, 566, 704, 14);
             break;
         case 3:
+            // a small second bloom on a stem of its own off the spray's stem
+            cairo_move_to(cr, 504, 746);
+            cairo_curve_to(cr, 498, 734, 497, 722, 500, 712);
+            stroke(cr, hex(0x3a8a2e), 2.5);
             sunflower(cr, 540, 730, 28);
-            circle(cr, 500, 706, 7);
-            fill(cr, hex(0x6ab04a));
+            sunflower(cr, 500, 708, 11);
             break;
         default:
             lily(cr, 538, 736, 24, hex(0xb070e8));

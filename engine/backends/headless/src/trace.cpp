@@ -3,7 +3,11 @@
 
 #include <engine/texture_cache.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <stdexcept>
 
 namespace engine::headless {
 
@@ -16,27 +20,7 @@ std::string trace_event::field(std::string_view name) const {
     return {};
 }
 
-std::string trace_event::text(std::string_view name) const {
-    const std::string raw = field(name);
-    if (raw.size() < 2 || raw.front() != '"') {
-        return {};
-    }
-    std::string out;
-    for (std::size_t i = 1; i + 1 < raw.size(); ++i) {
-        if (raw[i] == '\\' && i + 2 < raw.size()) {
-            ++i;
-            switch (raw[i]) {
-                case 'n': out.push_back('\n'); break;
-                case 't': out.push_back('\t'); break;
-                case 'r': out.push_back('\r'); break;
-                default: out.push_back(raw[i]);
-            }
-        } else {
-            out.push_back(raw[i]);
-        }
-    }
-    return out;
-}
+std::string trace_event::text(std::string_view name) const { return json_unescape(field(name)); }
 
 std::string trace_event::to_json() const {
     std::string line = "{\"t\": " + json_number(t) + ", \"ev\": " + json_string(ev);
@@ -47,19 +31,52 @@ std::string trace_event::to_json() const {
     return line;
 }
 
+void trace::write(const trace_event& e) {
+    line_.clear();
+    line_ += "{\"t\": ";
+    append_json_number(line_, e.t);
+    line_ += ", \"ev\": ";
+    append_json_string(line_, e.ev);
+    for (const auto& [key, value] : e.fields) {
+        line_ += ", ";
+        append_json_string(line_, key);
+        line_ += ": ";
+        line_ += value;
+    }
+    line_ += "}\n";
+    errno = 0;
+    out_->write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    out_->flush();
+    if (!*out_) {
+        const int why = errno;
+        failure_ = why != 0 ? std::strerror(why) : "the write failed";
+        out_ = nullptr;
+    }
+}
+
 void trace::record(std::string ev, std::vector<std::pair<std::string, std::string>> fields) {
-    events_.push_back({now_, std::move(ev), std::move(fields)});
+    trace_event e{now_, std::move(ev), std::move(fields)};
     if (out_ != nullptr) {
-        *out_ << events_.back().to_json() << '\n';
+        write(e);
     }
     if (listener_) {
-        listener_(events_.back());
+        listener_(e);
     }
+    if (keep_) {
+        events_.push_back(std::move(e));
+    }
+}
+
+const std::vector<trace_event>& trace::events() const {
+    if (!keep_) {
+        throw std::logic_error("this trace keeps no events; read its stream or listen to it");
+    }
+    return events_;
 }
 
 std::vector<trace_event> trace::of(std::string_view ev) const {
     std::vector<trace_event> out;
-    for (const auto& e : events_) {
+    for (const auto& e : events()) {
         if (e.ev == ev) {
             out.push_back(e);
         }
@@ -71,9 +88,40 @@ void recording_host::open_url(std::string_view text) { trace_.record("open_url",
 void recording_host::log(std::string_view text) { trace_.record("log", {{"text", json_string(text)}}); }
 void recording_host::terminate() {
     terminated_ = true;
+    report_repeats();
     trace_.record("end");
 }
-void recording_host::warning(std::string_view text) { trace_.record("warning", {{"text", json_string(text)}}); }
+
+void recording_host::warning(std::string_view text) {
+    if (!count_repeats_) {
+        trace_.record("warning", {{"text", json_string(text)}});
+        return;
+    }
+    if (const auto it = warnings_.find(text); it != warnings_.end()) {
+        ++it->second.count;
+        return;
+    }
+    if (warnings_.size() < remembered_warnings) {
+        warnings_.emplace(std::string(text), seen_warning{warnings_.size(), 1, 1});
+    }
+    trace_.record("warning", {{"text", json_string(text)}});
+}
+
+void recording_host::report_repeats() {
+    std::vector<std::pair<std::size_t, std::string_view>> pending;
+    for (const auto& [text, seen] : warnings_) {
+        if (seen.count > seen.reported) {
+            pending.emplace_back(seen.order, text);
+        }
+    }
+    std::sort(pending.begin(), pending.end());
+    for (const auto& [order, text] : pending) {
+        seen_warning& seen = warnings_.find(text)->second;
+        seen.reported = seen.count;
+        trace_.record("warning", {{"text", json_string(text)}, {"count", std::to_string(seen.count)}});
+    }
+}
+
 void recording_host::scene_changed(std::string_view layer_class) {
     trace_.record("scene", {{"name", json_string(layer_class)}});
 }

@@ -1,0 +1,100 @@
+// The makeover screen, the largest of the game, against the budget of a 60 Hz frame (16.7 ms):
+// building it with the texture cache warm, and the logic of one frame at its busiest moment, the
+// tweezers dragged over the brows with every burst alive. Runs on the generated asset pack.
+
+#include "sections/makeover/makeover_section.h"
+
+#include <engine/director.h>
+#include <engine/headless/trace.h>
+#include <engine/menu.h>
+#include <engine/particles.h>
+#include <engine/scene.h>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+struct bench_engine {
+    engine::headless::trace trace;
+    engine::headless::recording_host host{trace};
+    engine::headless::recording_audio audio{trace, host, SALON_ASSET_DIR};
+    engine::director dir{engine::director_config{&audio, &host, SALON_ASSET_DIR}};
+
+    bench_engine() { dir.attach_view(); }
+
+    void touch(engine::touch_phase phase, float x, float y) {
+        // A 768 x 1024 frame: view pixels are design units with y down.
+        const std::array<engine::touch_input, 1> t{{{0, x, 1024.0F - y}}};
+        dir.dispatch_touches(phase, t);
+    }
+
+    makeover_section& screen() { return static_cast<makeover_section&>(*dir.running_scene()->children().front()); }
+};
+
+constexpr double frame = 1.0 / 60.0;
+
+void build_makeover_screen(benchmark::State& state) {
+    bench_engine e;
+    auto warm = makeover_section::scene(e.dir);  // loads every texture once
+    for (auto _ : state) {
+        auto scene = makeover_section::scene(e.dir);
+        benchmark::DoNotOptimize(scene.get());
+    }
+    state.counters["nodes"] = static_cast<double>(warm->children().front()->children().size());
+}
+BENCHMARK(build_makeover_screen)->Unit(benchmark::kMicrosecond);
+
+// A fresh screen brought to its busiest moment: three rewards and the bandage's sparkle going off,
+// the three effects that always emit, and the tweezers swept along both brows so that every hair
+// sparkles.
+void prepare_busiest(bench_engine& e) {
+    e.dir.run_with_scene(makeover_section::scene(e.dir));
+    e.dir.main_loop(frame);
+    makeover_section& s = e.screen();
+    for (int i = 0; i < 3; ++i) s.give_reward();
+    s.bandage_applied = 1;
+    e.touch(engine::touch_phase::began, 406, 455);
+    e.touch(engine::touch_phase::ended, 406, 455);
+    s.hairremover_method(*s.hair_remover_item);
+    e.touch(engine::touch_phase::began, 232, 90);
+    for (float x = 285; x <= 460; x += 22) {  // the probe stands 85 left of the finger
+        e.dir.main_loop(frame);
+        e.touch(engine::touch_phase::moved, x + 85, 600);
+    }
+    for (float x = 450; x <= 560; x += 16) {
+        e.dir.main_loop(frame);
+        e.touch(engine::touch_phase::moved, x + 85, 598);
+    }
+}
+
+void busiest_frame_logic(benchmark::State& state) {
+    bench_engine e;
+    auto warm = makeover_section::scene(e.dir);
+    std::size_t bursts = 0;
+    std::size_t particles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare_busiest(e);
+        state.ResumeTiming();
+        e.touch(engine::touch_phase::moved, 360, 600);
+        e.dir.main_loop(frame);
+        state.PauseTiming();
+        bursts = 0;
+        particles = 0;
+        for (const auto& child : e.dir.running_scene()->children().front()->children()) {
+            if (child->kind() == engine::node_kind::particles) {
+                particles += static_cast<const engine::particle_system&>(*child).particles().size();
+                bursts += child->name().empty() ? 1 : 0;
+            }
+        }
+        state.ResumeTiming();
+    }
+    state.counters["bursts"] = static_cast<double>(bursts);
+    state.counters["particles"] = static_cast<double>(particles);
+}
+BENCHMARK(busiest_frame_logic)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
