@@ -219,8 +219,10 @@ TEST(headless_cli, a_screenshot_is_the_surface_with_its_bands) {
         const std::size_t i = (static_cast<std::size_t>(y) * 1080 + static_cast<std::size_t>(x)) * 4;
         return std::vector<int>{png.rgba[i], png.rgba[i + 1], png.rgba[i + 2]};
     };
-    EXPECT_EQ(pixel(540, 100), (std::vector<int>{0, 0, 0})) << "the band above the picture stays empty";
-    EXPECT_EQ(pixel(540, 1860), (std::vector<int>{0, 0, 0})) << "and the one below";
+    // the bands show the renderer's soft pastel pattern, not the game's picture
+    const auto pastel = [](const std::vector<int>& p) { return p[0] > 150 && p[1] > 150 && p[2] > 150; };
+    EXPECT_TRUE(pastel(pixel(540, 100))) << "the band above the picture";
+    EXPECT_TRUE(pastel(pixel(540, 1860))) << "and the one below";
     EXPECT_EQ(pixel(20, 300), (std::vector<int>{0xFF, 0x80, 0x40})) << "the background inside the picture";
 }
 

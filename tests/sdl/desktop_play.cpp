@@ -2,9 +2,9 @@
 // little on Play and lets go, waits for the title screen, hides the window and shows it again (the
 // game pauses and resumes), widens it and presses P for a photo in the same moment, taps the
 // title's Play at its new place, tries a second photo in the hub, backs out of it to the title and
-// presses Escape there, which ends the game. Then checks the photo: the picture in the middle, black bands beside it.
-// The window records the play (play.txt) and writes its trace (window-trace.jsonl) in the current folder, for the test
-// to replay headless. Usage: desktop_play ASSET_DIR. Run by desktop_window_test.sh under Xvfb.
+// presses Escape there, which ends the game. Then checks the photo: the picture in the middle, the bands' pattern
+// beside it. The window records the play (play.txt) and writes its trace (window-trace.jsonl) in the current folder,
+// for the test to replay headless. Usage: desktop_play ASSET_DIR. Run by desktop_window_test.sh under Xvfb.
 
 #include "desktop/desktop.h"
 
@@ -76,7 +76,13 @@ bool dark(const engine::image& shot, int x, int y) {
     return p[0] + p[1] + p[2] < 30;
 }
 
-// What the photo must show: the window's size, black bands at the sides, and between them a real
+// A pixel of the bands' soft pattern.
+bool pastel(const engine::image& shot, int x, int y) {
+    const std::uint8_t* p = &shot.rgba[(static_cast<std::size_t>(y) * shot.width + x) * 4U];
+    return p[0] > 150 && p[1] > 150 && p[2] > 150;
+}
+
+// What the photo must show: the window's size, the bands' pattern at the sides, and between them a real
 // picture rather than one colour.
 bool check_photo(const std::filesystem::path& file) {
     engine::image shot;
@@ -89,15 +95,15 @@ bool check_photo(const std::filesystem::path& file) {
                   << window_h << "\n";
         return false;
     }
-    long band_light = 0;
+    long band_off = 0;
     long picture_dark = 0;
     std::set<std::uint32_t> colours;
     for (int y = 0; y < shot.height; ++y) {
         for (int x = 0; x < shot.width; ++x) {
             const bool in_band = x < band - 1 || x > wide_w - band;
             const bool in_picture = x > band && x < wide_w - band - 1;
-            if (in_band && !dark(shot, x, y)) {
-                ++band_light;
+            if (in_band && !pastel(shot, x, y)) {
+                ++band_off;
             }
             if (in_picture) {
                 picture_dark += dark(shot, x, y) ? 1 : 0;
@@ -107,9 +113,9 @@ bool check_photo(const std::filesystem::path& file) {
         }
     }
     std::cout << "photo: " << colours.size() << " colours in the picture, " << picture_dark << " dark pixels in it, "
-              << band_light << " light pixels in the bands\n";
-    if (band_light != 0) {
-        std::cerr << "FAIL: the bands beside the picture are not black\n";
+              << band_off << " pixels in the bands off their pattern\n";
+    if (band_off != 0) {
+        std::cerr << "FAIL: the bands beside the picture do not show their pattern\n";
         return false;
     }
     if (colours.size() < 500 || picture_dark * 10 > static_cast<long>(window_w) * window_h) {

@@ -10,7 +10,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,10 +44,14 @@ void check(stage& s, const engine::image& shot, const std::vector<probe>& probes
     }
 }
 
-TEST(ShowAll, BandsStayBlackAndThePictureFillsTheRest) {
+// A band pixel: the soft pattern, light and pastel, never black and never the picture's red.
+bool band_colour(rgba c) { return c.r > 150 && c.g > 150 && c.b > 150; }
+
+TEST(ShowAll, BandsShowASoftPatternAndThePictureFillsTheRest) {
     struct frame_probe {
         int x, y;
-        rgba expected;
+        bool in_band;
+        rgba expected;  // inside the picture
     };
     struct case_ {
         std::string name;
@@ -56,21 +62,35 @@ TEST(ShowAll, BandsStayBlackAndThePictureFillsTheRest) {
         {"portrait 1080x1920: 240-pixel bands above and below, nothing spills into them",
          1080,
          1920,
-         {{540, 0, black},
-          {540, 150, black},
-          {540, 239, black},
-          {540, 240, green},
-          {540, 280, red},
-          {540, 1679, red},
-          {540, 1680, black},
-          {540, 1919, black},
-          {0, 960, red},
-          {1079, 960, red}}},
-        {"the design size itself: no bands", 768, 1024, {{0, 0, red}, {767, 1023, red}, {384, 512, red}}},
+         {{540, 0, true, {}},
+          {540, 150, true, {}},
+          {540, 239, true, {}},
+          {540, 240, false, green},
+          {540, 280, false, red},
+          {540, 1679, false, red},
+          {540, 1680, true, {}},
+          {540, 1919, true, {}},
+          {0, 960, false, red},
+          {1079, 960, false, red}}},
+        {"the design size itself: no bands",
+         768,
+         1024,
+         {{0, 0, false, red}, {767, 1023, false, red}, {384, 512, false, red}}},
         {"landscape 1024x768: bands left and right",
          1024,
          768,
-         {{223, 384, black}, {224, 384, red}, {799, 384, red}, {800, 384, black}}},
+         {{223, 384, true, {}}, {224, 384, false, red}, {799, 384, false, red}, {800, 384, true, {}}}},
+        {"a wide window, 1920x1080: the picture 810 wide in the middle, the pattern beside it",
+         1920,
+         1080,
+         {{0, 0, true, {}},
+          {300, 540, true, {}},
+          {554, 540, true, {}},
+          {555, 540, false, red},
+          {960, 1079, false, red},
+          {1364, 540, false, red},
+          {1365, 540, true, {}},
+          {1919, 1079, true, {}}}},
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +104,27 @@ TEST(ShowAll, BandsStayBlackAndThePictureFillsTheRest) {
         ASSERT_EQ(shot.height, c.h);
         for (const frame_probe& p : c.probes) {
             const rgba got = pixel(shot, p.x, p.y);
-            EXPECT_TRUE(near(got, p.expected)) << "at frame (" << p.x << ", " << p.y << "): " << got;
+            if (p.in_band) {
+                EXPECT_TRUE(band_colour(got)) << "band at frame (" << p.x << ", " << p.y << "): " << got;
+            } else {
+                EXPECT_TRUE(near(got, p.expected)) << "at frame (" << p.x << ", " << p.y << "): " << got;
+            }
+        }
+        if (c.w == 1920) {
+            // the pattern is a pattern: dots lighter than the gradient under them
+            int lightest = 0;
+            int darkest = 255 * 3;
+            for (int y = 0; y < 200; ++y) {
+                for (int x = 0; x < 500; ++x) {
+                    const rgba p = pixel(shot, x, y);
+                    lightest = std::max(lightest, p.r + p.g + p.b);
+                    darkest = std::min(darkest, p.r + p.g + p.b);
+                }
+            }
+            EXPECT_GT(lightest - darkest, 30) << "the band is one flat colour";
+            std::error_code ec;
+            std::filesystem::copy_file(s.assets() / "shot.png", "wide_bands_1920x1080.png",
+                                       std::filesystem::copy_options::overwrite_existing, ec);
         }
     }
 }
@@ -350,7 +390,11 @@ TEST(Offscreen, ThePictureFollowsTheFrameSize) {
         EXPECT_EQ(shot.width, w);
         EXPECT_EQ(shot.height, h);
         EXPECT_EQ(s.at(shot, 384, 512), red);
-        EXPECT_EQ(pixel(shot, 0, 0), w == 1536 ? black : red) << "a band beside the picture when it is wide";
+        if (w == 1536) {
+            EXPECT_TRUE(band_colour(pixel(shot, 0, 0))) << "a band beside the picture when it is wide";
+        } else {
+            EXPECT_EQ(pixel(shot, 0, 0), red);
+        }
     }
 }
 

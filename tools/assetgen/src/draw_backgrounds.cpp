@@ -137,20 +137,40 @@ void bg_level(cairo_t* cr, const asset_row& row) {
     cloud(cr, 60, 200, 1.0);
     cloud(cr, 420, 110, 0.8);
     cloud(cr, 300, 330, 0.6);
-    // shops along the street
-    const rgba fronts[] = {hex(0xffc8e0), hex(0xc8f0e0), hex(0xe0d0ff)};
-    for (int i = 0; i < 3; ++i) {
-        const double x = 10 + i * 252;
-        rounded_rect(cr, x, h * 0.5, 244, h * 0.34, 10);
+    // a shop on each side of the street and, between them, the wooden arch the dress-up sign hangs
+    // from (the sign would hide a shop there)
+    const rgba fronts[] = {hex(0xffc8e0), hex(0xe0d0ff)};
+    for (int i = 0; i < 2; ++i) {
+        const double x = i == 0 ? 10 : w - 214;
+        rounded_rect(cr, x, h * 0.5, 204, h * 0.34, 10);
         fill_and_line(cr, fronts[i], darker(fronts[i], 0.3), 3);
         for (int k = 0; k < 6; ++k) {
-            cairo_rectangle(cr, x + k * 40.7, h * 0.5, 40.7, 40);
+            cairo_rectangle(cr, x + k * 34, h * 0.5, 34, 40);
             fill(cr, k % 2 ? white : darker(fronts[i], 0.2));
         }
-        rounded_rect(cr, x + 30, h * 0.6, 80, 90, 8);
+        const double window_x = i == 0 ? x + 22 : x + 112;
+        const double door_x = i == 0 ? x + 122 : x + 22;
+        rounded_rect(cr, window_x, h * 0.6, 70, 90, 8);
         fill_and_line(cr, hex(0xd8f0ff), hex(0x8aa0c0), 3);
-        rounded_rect(cr, x + 140, h * 0.62, 70, 160, 8);
+        rounded_rect(cr, door_x, h * 0.62, 60, 160, 8);
         fill_and_line(cr, hex(0xa06a40), hex(0x6a4020), 3);
+        circle(cr, door_x + (i == 0 ? 10 : 50), h * 0.62 + 85, 4);
+        fill(cr, hex(0xf4c430));
+    }
+    // the dress-up sign hangs by its top edge from (376, 473) in design units: 551 px down
+    const rgba wood = hex(0xc08a5a);
+    const rgba wood_line = hex(0x7a5030);
+    for (double x : {240.0, 512.0}) {
+        rounded_rect(cr, x - 9, 540, 18, h * 0.84 - 540, 6);
+        fill_and_line(cr, wood, wood_line, 3);
+    }
+    rounded_rect(cr, 204, 530, 344, 24, 10);
+    fill_and_line(cr, wood, wood_line, 3);
+    for (double x : {214.0, 538.0}) {
+        flower_petals(cr, x, 542, 16, 5);
+        fill_and_line(cr, hex(0xff8fbf), hex(0xd0508a), 2);
+        circle(cr, x, 542, 6);
+        fill(cr, hex(0xffe066));
     }
     // pavement and grass
     cairo_rectangle(cr, 0, h * 0.84, w, h * 0.16);
@@ -215,22 +235,27 @@ void bg_boutique(cairo_t* cr, const asset_row& row) {
         cairo_rectangle(cr, x + 24, 0, 24, h);
         fill(cr, hex(0xffe8f2));
     }
-    // a wardrobe rail with dresses behind the girl
-    cairo_move_to(cr, 150, 150);
-    cairo_line_to(cr, 620, 150);
+    // a short wardrobe rail with two dresses beside the girl, clear of her and of the buttons
+    // over the top of the screen
+    cairo_move_to(cr, 128, 150);
+    cairo_line_to(cr, 300, 150);
     stroke(cr, hex(0xb0b8c8), 8);
-    const rgba cs[] = {hex(0x8fd0ff), hex(0xffe066), hex(0xc8a8ff), hex(0xa8f0c0), hex(0xffb0c8)};
-    for (int i = 0; i < 5; ++i) {
-        const double x = 190 + i * 95;
+    for (double x : {128.0, 300.0}) {
+        circle(cr, x, 150, 7);
+        fill(cr, hex(0x8a9ab0));
+    }
+    const rgba cs[] = {hex(0x8fd0ff), hex(0xffe066)};
+    for (int i = 0; i < 2; ++i) {
+        const double x = 172 + i * 82;
         cairo_move_to(cr, x, 150);
-        cairo_line_to(cr, x, 170);
+        cairo_line_to(cr, x, 168);
         stroke(cr, hex(0x8a9ab0), 3);
-        cairo_move_to(cr, x - 22, 175);
-        cairo_line_to(cr, x + 22, 175);
-        cairo_line_to(cr, x + 44, 300);
-        cairo_line_to(cr, x - 44, 300);
+        cairo_move_to(cr, x - 16, 172);
+        cairo_line_to(cr, x + 16, 172);
+        cairo_line_to(cr, x + 36, 290);
+        cairo_line_to(cr, x - 36, 290);
         cairo_close_path(cr);
-        fill_and_line(cr, alpha(cs[i], 0.8), alpha(darker(cs[i], 0.3), 0.8), 2);
+        fill_and_line(cr, alpha(cs[i], 0.85), alpha(darker(cs[i], 0.3), 0.85), 2);
     }
     // parquet floor and a round rug
     cairo_rectangle(cr, 0, h * 0.8, w, h * 0.2);

@@ -36,6 +36,23 @@ void head_with_face(cairo_t* cr) {
     face::lips(cr, 1);
 }
 
+// The girls of the front screens are drawn with a bigger head than the doll's, the way children's
+// picture books draw them: `head` runs scaled by `k` round the chin.
+template <typename Head>
+void with_big_head(cairo_t* cr, double k, Head head) {
+    saved s(cr);
+    const design_point chin = face::in_dressup({face::centre_x, face::chin_y});
+    cairo_translate(cr, chin.x, chin.y);
+    cairo_scale(cr, k, k);
+    cairo_translate(cr, -chin.x, -chin.y);
+    {
+        saved t(cr);
+        face::face_to_dressup(cr);
+        face::head(cr);
+    }
+    head();
+}
+
 }  // namespace
 
 void doll(cairo_t* cr, const asset_row& row) {
@@ -117,43 +134,49 @@ void flower_thumb(cairo_t* cr, const asset_row& row) {
 
 void title_character(cairo_t* cr, const asset_row& row) {
     const clothes::box b = clothes::doll_box;
-    fit_design_box(cr, b.x0, b.y0, b.x1, b.y1, 0, 0, row.entry->width, row.entry->height);
+    fit_design_box(cr, b.x0 - 10, b.y0, b.x1 + 10, b.y1 + 60, 0, 0, row.entry->width, row.entry->height);
     clothes::doll(cr);
-    clothes::face_features(cr, 2, 2, 2, 1, 1, 10);
     clothes::shoes(cr, 7);
     clothes::dress(cr, 2);
     clothes::necklace(cr, 1);
-    clothes::hair_style(cr, 2);
-    clothes::earrings(cr, 2);
+    with_big_head(cr, 1.4, [cr] {
+        clothes::face_features(cr, 2, 2, 2, 1, 1, 10);
+        clothes::hair_style(cr, 2);
+        clothes::earrings(cr, 2);
+    });
 }
 
 void portrait_picture(cairo_t* cr, const asset_row& row) {
     const double w = row.entry->width;
     const double h = row.entry->height;
-    // the frame
-    rounded_rect(cr, 6, 6, w - 12, h - 12, 40);
-    fill_linear(cr, 0, 0, hex(0xffe27a), w, h, hex(0xe0a020), true);
+    // the frame stands in the lower part of the image, clear of the title ribbon that the loading
+    // screen hangs over the image's top right corner
+    const double top = 150;
+    rounded_rect(cr, 6, top, w - 12, h - top - 6, 40);
+    fill_linear(cr, 0, top, hex(0xffe27a), w, h, hex(0xe0a020), true);
     stroke(cr, hex(0xa07010), 4);
-    rounded_rect(cr, 30, 30, w - 60, h - 60, 28);
-    fill_linear(cr, 0, 30, hex(0xf4e4ff), 0, h - 30, hex(0xffc8e4), true);
+    rounded_rect(cr, 30, top + 24, w - 60, h - top - 54, 28);
+    fill_linear(cr, 0, top + 24, hex(0xf4e4ff), 0, h - 30, hex(0xffc8e4), true);
     stroke(cr, hex(0xffffff), 4);
     rng r(4);
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 20; ++i) {
         const double x = r.uniform(50, w - 50);
-        const double y = r.uniform(50, h - 50);
+        const double y = r.uniform(top + 44, h - 50);
         star(cr, x, y, r.uniform(5, 10), 2.5, 4);
         fill(cr, alpha(white, 0.8));
     }
     saved s(cr);
-    rounded_rect(cr, 30, 30, w - 60, h - 60, 28);
+    rounded_rect(cr, 30, top + 24, w - 60, h - top - 54, 28);
     cairo_clip(cr);
-    fit_design_box(cr, 300, 520, 490, 890, 30, 30, w - 60, h - 60);
+    fit_design_box(cr, 250, 560, 540, 960, 30, top + 24, w - 60, h - top - 54);
     clothes::doll(cr);
-    clothes::face_features(cr, 9, 2, 2, 1, 1, 10);
     clothes::dress(cr, 1);
     clothes::necklace(cr, 2);
-    clothes::hair_style(cr, 1);
-    clothes::earrings(cr, 3);
+    with_big_head(cr, 1.3, [cr] {
+        clothes::face_features(cr, 9, 2, 2, 1, 1, 10);
+        clothes::hair_style(cr, 1);
+        clothes::earrings(cr, 3);
+    });
 }
 
 void category_picture(cairo_t* cr, category_icon icon, double x, double y, double size) {

@@ -8,6 +8,7 @@
 #include "clothes.hpp"
 #include "drawings.hpp"
 #include "face.hpp"
+#include "kit.hpp"
 
 namespace assetgen::draw {
 namespace {
@@ -16,55 +17,6 @@ constexpr double pi = std::numbers::pi;
 
 double w_of(const asset_row& row) { return row.entry->width; }
 double h_of(const asset_row& row) { return row.entry->height; }
-
-struct button_colours {
-    rgba top, bottom, outline;
-};
-
-constexpr std::array<button_colours, 4> button_palette{{
-    {hex(0x7ee86a), hex(0x2fae3f), hex(0x1f7a2a)},  // green
-    {hex(0xc89aff), hex(0x7a4fd8), hex(0x4a2a9a)},  // purple
-    {hex(0xffc25a), hex(0xff7a1f), hex(0xb04a10)},  // orange
-    {hex(0x8fd8ff), hex(0x2f8fe0), hex(0x1a5a9a)},  // blue
-}};
-
-const button_colours& colours_of(int param) {
-    return button_palette[static_cast<std::size_t>(param) % button_palette.size()];
-}
-
-// A glossy shape: the current path filled with a top-to-bottom gradient, a white rim, a dark
-// outline and a shine over its upper half.
-void glossy(cairo_t* cr, const button_colours& c, double y0, double y1, double rim) {
-    fill_linear(cr, 0, y0, c.top, 0, y1, c.bottom, true);
-    set_colour(cr, white);
-    cairo_set_line_width(cr, rim);
-    cairo_stroke_preserve(cr);
-    stroke(cr, c.outline, 1.5);
-}
-
-void arrow(cairo_t* cr, double cx, double cy, double size, arrow_direction d, rgba colour, rgba outline) {
-    saved s(cr);
-    cairo_translate(cr, cx, cy);
-    switch (d) {
-        case arrow_direction::right: break;
-        case arrow_direction::left: cairo_rotate(cr, pi); break;
-        case arrow_direction::down: cairo_rotate(cr, pi / 2); break;
-        case arrow_direction::up: cairo_rotate(cr, -pi / 2); break;
-    }
-    cairo_move_to(cr, -size * 0.45, -size * 0.18);
-    cairo_line_to(cr, size * 0.05, -size * 0.18);
-    cairo_line_to(cr, size * 0.05, -size * 0.42);
-    cairo_line_to(cr, size * 0.5, 0);
-    cairo_line_to(cr, size * 0.05, size * 0.42);
-    cairo_line_to(cr, size * 0.05, size * 0.18);
-    cairo_line_to(cr, -size * 0.45, size * 0.18);
-    cairo_close_path(cr);
-    set_colour(cr, outline);
-    cairo_set_line_width(cr, 5);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke_preserve(cr);
-    fill(cr, colour);
-}
 
 void sparkle_at(cairo_t* cr, double x, double y, double r, rgba c) {
     star(cr, x, y, r, r * 0.28, 4);
@@ -179,46 +131,34 @@ void title_logo(cairo_t* cr, const asset_row& row) {
 void pill_button(cairo_t* cr, const asset_row& row) {
     const double w = w_of(row);
     const double h = h_of(row);
-    const button_colours& c = colours_of(row.entry->param);
-    rounded_rect(cr, 5, 5, w - 10, h - 10, (h - 10) / 2);
-    glossy(cr, c, 5, h - 5, 5);
-    rounded_rect(cr, 18, 10, w - 36, (h - 10) * 0.4, (h - 10) * 0.2);
-    fill(cr, alpha(white, 0.3));
-    label(cr, row.entry->text, w / 2, h / 2 + 2, h * 0.46, w - 40, white, c.outline, 3);
+    const kit::colour c = kit::from_param(row.entry->param);
+    const double x = w * kit::inset;
+    const double y = h * kit::inset;
+    const double bw = w - 2 * x;
+    const double bh = h - 2 * y;
+    kit::pill(cr, x, y, bw, bh, c);
+    kit::word(cr, row.entry->text, w / 2, y + bh * 0.46, bh * 0.5, bw - bh * 0.5, c);
 }
 
-void round_button(cairo_t* cr, const asset_row& row) {
-    const double w = w_of(row);
-    const button_colours& c = colours_of(2);
-    circle(cr, w / 2, w / 2, w / 2 - 5);
-    glossy(cr, c, 5, w - 5, 5);
-    ellipse(cr, w / 2, w * 0.3, w * 0.3, w * 0.14);
-    fill(cr, alpha(white, 0.3));
-    for (int i = -1; i <= 1; ++i) {
-        circle(cr, w / 2 + i * 16, w * 0.38, 6);
-        fill(cr, white);
-    }
-    label(cr, row.entry->text, w / 2, w * 0.64, 24, w - 26, white, c.outline, 2.5);
-}
+void round_button(cairo_t* cr, const asset_row& row) { kit::more(cr, w_of(row), h_of(row)); }
 
 void arrow_button(cairo_t* cr, const asset_row& row) {
     const double w = w_of(row);
     const double h = h_of(row);
     const auto d = static_cast<arrow_direction>(row.entry->param);
-    const button_colours& c = colours_of(3);
-    ellipse(cr, w / 2, h / 2, w / 2 - 5, h / 2 - 5);
-    glossy(cr, c, 5, h - 5, 4);
-    arrow(cr, w / 2, h / 2, std::min(w, h) * 0.62, d, white, c.outline);
+    const double r = std::min(w, h) * (0.5 - kit::inset);
+    kit::disc(cr, w / 2, h / 2, r, kit::colour::blue);
+    kit::arrow(cr, w / 2, h / 2 - r * 0.08, r * 1.2, d, kit::colour::blue);
 }
 
 void corner_button(cairo_t* cr, const asset_row& row) {
     const double w = w_of(row);
     const auto d = static_cast<arrow_direction>(row.entry->param);
-    const button_colours& c = colours_of(d == arrow_direction::right ? 0 : 2);
-    circle(cr, w / 2, w / 2, w / 2 - 5);
-    glossy(cr, c, 5, w - 5, 5);
-    arrow(cr, w / 2, w * 0.4, w * 0.5, d, white, c.outline);
-    label(cr, row.entry->text, w / 2, w * 0.75, 20, w - 30, white, c.outline, 2.5);
+    const kit::colour c = d == arrow_direction::right ? kit::colour::green : kit::colour::orange;
+    const double r = w * (0.5 - kit::inset);
+    kit::disc(cr, w / 2, w / 2, r, c);
+    kit::arrow(cr, w / 2, w * 0.4, r * 0.95, d, c);
+    kit::word(cr, row.entry->text, w / 2, w * 0.7, r * 0.36, r * 1.5, c);
 }
 
 void promo_trailer(cairo_t* cr, const asset_row& row) {
@@ -229,8 +169,7 @@ void promo_trailer(cairo_t* cr, const asset_row& row) {
     cairo_line_to(cr, w / 2, 20);
     cairo_line_to(cr, w / 2 + 18, 6);
     stroke(cr, hex(0x4a2a9a), 4);
-    rounded_rect(cr, 6, 18, w - 12, h - 24, 16);
-    glossy(cr, colours_of(1), 18, h - 6, 4);
+    kit::pill(cr, 6, 18, w - 12, h - 24, kit::colour::violet);
     rounded_rect(cr, 16, 28, w - 32, h - 56, 10);
     fill_linear(cr, 0, 28, hex(0x2a2a5a), 0, h - 28, hex(0x5a3a9a));
     cairo_move_to(cr, w / 2 - 12, 38);
@@ -238,7 +177,7 @@ void promo_trailer(cairo_t* cr, const asset_row& row) {
     cairo_line_to(cr, w / 2 - 12, h - 38);
     cairo_close_path(cr);
     fill(cr, hex(0xffe066));
-    label(cr, "GAMES", w / 2, h - 16, 15, w - 20, white, hex(0x4a2a9a), 2);
+    kit::word(cr, "GAMES", w / 2, h - 17, 15, w - 24, kit::colour::violet);
 }
 
 void hanging_sign(cairo_t* cr, const asset_row& row) {
@@ -252,30 +191,28 @@ void hanging_sign(cairo_t* cr, const asset_row& row) {
     stroke(cr, hex(0x8a5a36), 6);
     circle(cr, w / 2, 10, 7);
     fill_and_line(cr, hex(0xf4c430), hex(0xa07010), 2);
-    // the board
-    const std::array<rgba, 3> tints{hex(0x8fe0e8), hex(0xffa8d0), hex(0xc8a8ff)};
-    const rgba tint = tints[static_cast<std::size_t>(row.entry->param) % 3];
-    rounded_rect(cr, 8, board_top, w - 16, h - board_top - 8, 30);
-    fill_linear(cr, 0, board_top, hex(0xfff8e8), 0, h, hex(0xf0d8b0), true);
-    stroke(cr, hex(0x8a5a36), 8);
-    rounded_rect(cr, 24, board_top + 16, w - 48, h - board_top - 40, 20);
-    fill_linear(cr, 0, board_top, lighter(tint, 0.5), 0, h, tint, true);
-    stroke(cr, white, 4);
+    // the board in the kit's colour of the section, a light window for the picture, the word
+    constexpr std::array<kit::colour, 3> colours{kit::colour::blue, kit::colour::pink, kit::colour::violet};
+    const kit::colour c = colours[static_cast<std::size_t>(row.entry->param) % colours.size()];
+    kit::board(cr, 8, board_top, w - 16, h - board_top - 8, c);
+    rounded_rect(cr, 26, board_top + 16, w - 52, (h - board_top) * 0.62, 22);
+    fill_linear(cr, 0, board_top, hex(0xfffaf4), 0, board_top + (h - board_top) * 0.62, hex(0xfff0e0), true);
+    stroke(cr, alpha(kit::of(c).lip, 0.6), 3);
     for (double x : {w * 0.18, w * 0.82}) {
         circle(cr, x, board_top + 12, 6);
         fill(cr, hex(0xa07010));
     }
-    // picture and word
     const double px = 40;
-    const double py = board_top + 26;
+    const double py = board_top + 24;
     const double pw = w - 80;
-    const double ph = (h - board_top) * 0.62;
+    const double ph = (h - board_top) * 0.62 - 16;
     switch (row.entry->param) {
         case 0: spa_picture(cr, px, py, pw, ph); break;
         case 1: makeup_picture(cr, px, py, pw, ph); break;
         default: dress_picture(cr, px, py, pw, ph); break;
     }
-    label(cr, row.entry->text, w / 2, h - 46, 46, w - 60, white, darker(tint, 0.55), 4);
+    const double word_top = board_top + 16 + (h - board_top) * 0.62;
+    kit::word(cr, row.entry->text, w / 2, (word_top + h - 14) / 2, 44, w - 60, c);
 }
 
 void tool_panel(cairo_t* cr, const asset_row& row) {

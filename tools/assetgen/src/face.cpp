@@ -25,8 +25,9 @@ struct eye_shape {
 eye_shape shape_of(int side) {
     const design_point e = side < 0 ? eye_left : eye_right;
     const double s = side;
-    return {{e.x - s * 48, e.y - 4}, {e.x - s * 40, e.y + 36}, {e.x + s * 36, e.y + 40},
-            {e.x + s * 54, e.y + 6}, {e.x + s * 44, e.y - 30}, {e.x - s * 34, e.y - 32}};
+    // big, round and bright: a child's eyes
+    return {{e.x - s * 52, e.y - 2}, {e.x - s * 46, e.y + 46}, {e.x + s * 42, e.y + 50},
+            {e.x + s * 58, e.y + 8}, {e.x + s * 50, e.y - 38}, {e.x - s * 40, e.y - 40}};
 }
 
 }  // namespace
@@ -35,22 +36,33 @@ void use_makeup_layer_space(cairo_t* cr, int w, int h, design_point at) {
     use_design_space(cr, w, h, {at.x - makeup_shift_x, at.y});
 }
 
+namespace {
+// the dress-up screen shows the full-size face layers at a quarter of their size round (394, 762)
+constexpr design_point dressup_face{394, 762};
+constexpr double dressup_scale = 0.25;
+}  // namespace
+
 void face_to_dressup(cairo_t* cr) {
-    cairo_translate(cr, 394 - 0.25 * character.x, 762 - 0.25 * character.y);
-    cairo_scale(cr, 0.25, 0.25);
+    cairo_translate(cr, dressup_face.x - dressup_scale * character.x, dressup_face.y - dressup_scale * character.y);
+    cairo_scale(cr, dressup_scale, dressup_scale);
+}
+
+design_point in_dressup(design_point p) {
+    return {dressup_face.x + dressup_scale * (p.x - character.x), dressup_face.y + dressup_scale * (p.y - character.y)};
 }
 
 void head_path(cairo_t* cr) {
     cairo_new_sub_path(cr);
+    // round and full at the cheeks, with a soft round chin
     cairo_move_to(cr, c, chin_y);
-    cairo_curve_to(cr, c + 75, chin_y, c + 128, 245, c + 155, 295);
-    cairo_curve_to(cr, c + 185, 345, c + 203, 400, c + 205, 470);
+    cairo_curve_to(cr, c + 100, chin_y, c + 162, 265, c + 184, 332);
+    cairo_curve_to(cr, c + 200, 380, c + 206, 420, c + 205, 470);
     cairo_curve_to(cr, c + 207, 560, c + 200, 640, c + 180, 690);
     cairo_curve_to(cr, c + 150, 770, c + 80, 795, c, 795);
     cairo_curve_to(cr, c - 80, 795, c - 150, 770, c - 180, 690);
     cairo_curve_to(cr, c - 200, 640, c - 207, 560, c - 205, 470);
-    cairo_curve_to(cr, c - 203, 400, c - 185, 345, c - 155, 295);
-    cairo_curve_to(cr, c - 128, 245, c - 75, chin_y, c, chin_y);
+    cairo_curve_to(cr, c - 206, 420, c - 200, 380, c - 184, 332);
+    cairo_curve_to(cr, c - 162, 265, c - 100, chin_y, c, chin_y);
     cairo_close_path(cr);
 }
 
@@ -66,20 +78,21 @@ void head(cairo_t* cr) {
     head_path(cr);
     fill_radial(cr, c - 30, 520, 330, lighter(skin, 0.35), skin, true);
     stroke(cr, skin_line, 3.5);
-    // soft rosy cheeks
-    glow(cr, cheek_left.x, cheek_left.y, 55, alpha(hex(0xff9c9c), 0.35));
-    glow(cr, cheek_right.x, cheek_right.y, 55, alpha(hex(0xff9c9c), 0.35));
-    // the nose: a soft shadow, the tip and two nostrils
-    ellipse(cr, nose.x + 4, nose.y + 4, 20, 24);
-    fill_radial(cr, nose.x + 4, nose.y + 4, 24, alpha(skin_shade, 0.7), alpha(skin_shade, 0));
-    cairo_move_to(cr, nose.x - 16, nose.y - 4);
-    cairo_curve_to(cr, nose.x - 8, nose.y - 14, nose.x + 8, nose.y - 14, nose.x + 16, nose.y - 4);
-    stroke(cr, skin_line, 3.5);
-    ellipse(cr, nose.x - 8, nose.y - 6, 3.5, 2.5);
-    fill(cr, alpha(skin_line, 0.8));
-    ellipse(cr, nose.x + 8, nose.y - 6, 3.5, 2.5);
-    fill(cr, alpha(skin_line, 0.8));
-    shine(cr, nose.x + 6, nose.y + 10, 6, 4, 0.6);
+    // round rosy cheeks
+    glow(cr, cheek_left.x, cheek_left.y - 6, 64, alpha(hex(0xff8f9f), 0.42));
+    glow(cr, cheek_right.x, cheek_right.y - 6, 64, alpha(hex(0xff8f9f), 0.42));
+    // a small button nose: a soft shadow on one side, the round tip's lower curve and a light on it
+    ellipse(cr, nose.x - 10, nose.y + 8, 16, 26);
+    fill_radial(cr, nose.x - 10, nose.y + 8, 26, alpha(skin_shade, 0.75), alpha(skin_shade, 0));
+    cairo_move_to(cr, nose.x + 14, nose.y + 44);
+    cairo_curve_to(cr, nose.x + 18, nose.y + 30, nose.x + 20, nose.y + 16, nose.x + 16, nose.y + 4);
+    stroke(cr, alpha(skin_line, 0.45), 3);
+    cairo_move_to(cr, nose.x - 17, nose.y - 2);
+    cairo_curve_to(cr, nose.x - 10, nose.y - 13, nose.x + 10, nose.y - 13, nose.x + 17, nose.y - 2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    stroke(cr, alpha(skin_line, 0.9), 4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    shine(cr, nose.x + 4, nose.y + 6, 7, 5, 0.7);
 }
 
 void shoulders(cairo_t* cr) {
@@ -231,14 +244,15 @@ void irises(cairo_t* cr) {
         cairo_clip(cr);
         const double x = e.x + side * 3;
         const double y = e.y + 2;
-        circle(cr, x, y, 27);
-        fill_radial(cr, x, y - 6, 30, lighter(iris_colour, 0.35), darker(iris_colour, 0.25), true);
-        stroke(cr, darker(iris_colour, 0.5), 3);
-        circle(cr, x, y, 13);
+        circle(cr, x, y, 35);
+        fill_radial(cr, x, y - 10, 40, lighter(iris_colour, 0.45), darker(iris_colour, 0.3), true);
+        stroke(cr, darker(iris_colour, 0.55), 3);
+        circle(cr, x, y, 17);
         fill(cr, hex(0x1b1530));
-        circle(cr, x - 9, y + 10, 7.5);
+        // two sparkles
+        circle(cr, x - side * 11, y + 13, 10);
         fill(cr, white);
-        circle(cr, x + 9, y - 9, 3.5);
+        circle(cr, x + side * 12, y - 12, 4.5);
         fill(cr, alpha(white, 0.9));
     }
 }

@@ -6,10 +6,12 @@
 #include <cairo.h>
 
 #include "paint.hpp"
+#include "sections/makeover/face_points.h"
 
 namespace assetgen::face {
 
-inline constexpr design_point character{406, 435};
+// The makeover's point that every full-size face layer is centred on, as the screen has it.
+inline constexpr design_point character{salon::makeover::face_point.x, salon::makeover::face_point.y};
 inline constexpr design_point eye_left{320, 532};
 inline constexpr design_point eye_right{498, 532};
 inline constexpr design_point nose{409, 452};
@@ -17,7 +19,7 @@ inline constexpr design_point mouth{409, 363};
 inline constexpr design_point cheek_left{300, 440};
 inline constexpr design_point cheek_right{520, 440};
 inline constexpr double centre_x = 409;
-inline constexpr double chin_y = 215;
+inline constexpr double chin_y = 235;
 
 inline constexpr rgba skin = hex(0xffe1cf);
 inline constexpr rgba skin_shade = hex(0xf6c2a8);
@@ -35,6 +37,8 @@ void use_makeup_layer_space(cairo_t* cr, int w, int h, design_point at);
 // From the face space into the dress-up screen's space: the face layers are shown there at a
 // quarter of their size, the full-size ones centred on (394, 762).
 void face_to_dressup(cairo_t* cr);
+// Where a point of the face space shows on the dress-up screen.
+design_point in_dressup(design_point p);
 
 // ---- the head (face space)
 void head_path(cairo_t* cr);   // the face outline, for clipping

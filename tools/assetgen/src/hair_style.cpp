@@ -17,11 +17,11 @@ constexpr double c = face::centre_x;
 
 // Half the width of the face at height y (face space).
 double face_half(double y) {
-    if (y < 295) {
-        return 75 + std::max(0.0, y - 215) * 1.0;
+    if (y < 332) {
+        return 60 + std::max(0.0, y - face::chin_y) / (332 - face::chin_y) * 124;
     }
     if (y < 470) {
-        return 155 + (y - 295) / 175 * 50;
+        return 184 + (y - 332) / 138 * 21;
     }
     if (y < 690) {
         return 205 - (y - 470) / 220 * 25;
@@ -70,7 +70,12 @@ void crown(cairo_t* cr, rgba colour, fringe_kind fringe, double volume) {
         cairo_curve_to(cr, x, 840, x + 10, 780, x - (x - c) * 0.15, 730);
         stroke(cr, alpha(line, 0.5), 4);
     }
-    shine(cr, c - 70, 840, 60, 16, 0.25);
+    // the shine: a soft band following the crown's curve, as light catches round hair
+    cairo_new_path(cr);
+    cairo_arc(cr, c, 640, 220 + volume * 0.3, pi * 0.62, pi * 0.8);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    stroke(cr, alpha(lighter(colour, 0.6), 0.55), 16);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 }
 
 // Hair falling beside the face down to `bottom`, `width` wide, outside the cheeks.
@@ -78,26 +83,33 @@ void sides(cairo_t* cr, rgba colour, double bottom, double width, bool wavy) {
     const rgba line = darker(colour, 0.35);
     for (int side : {-1, 1}) {
         const double s = side;
-        cairo_move_to(cr, c + s * 150, 760);
-        // the outer edge, down
-        constexpr int n = 16;
-        for (int i = 0; i <= n; ++i) {
-            const double y = 760 - (760 - bottom) * i / n;
-            const double wave = wavy ? std::sin(i * 1.3) * 14 : 0;
-            const double bulge = std::sin(std::min(1.0, (760 - y) / 260) * pi / 2) * width;
-            cairo_line_to(cr, c + s * (face_half(std::max(y, 300.0)) + 20 + bulge + wave), y);
-        }
-        // the tips
-        cairo_curve_to(cr, c + s * (face_half(300) + width * 0.6), bottom - 30, c + s * (face_half(300) - 10),
-                       bottom - 20, c + s * (face_half(300) - 30), bottom + 10);
-        // the inner edge, up along the face
-        for (int i = n; i >= 0; --i) {
-            const double y = 730 - (730 - std::max(bottom + 20, 300.0)) * i / n;
-            cairo_line_to(cr, c + s * (face_half(y) + 4), y);
-        }
-        cairo_close_path(cr);
+        const auto outline = [&] {
+            cairo_move_to(cr, c + s * 150, 760);
+            // the outer edge, down
+            constexpr int n = 16;
+            for (int i = 0; i <= n; ++i) {
+                const double y = 760 - (760 - bottom) * i / n;
+                const double wave = wavy ? std::sin(i * 1.3) * 14 : 0;
+                const double bulge = std::sin(std::min(1.0, (760 - y) / 260) * pi / 2) * width;
+                cairo_line_to(cr, c + s * (face_half(std::max(y, 300.0)) + 20 + bulge + wave), y);
+            }
+            // the tips
+            cairo_curve_to(cr, c + s * (face_half(300) + width * 0.6), bottom - 30, c + s * (face_half(300) - 10),
+                           bottom - 20, c + s * (face_half(300) - 30), bottom + 10);
+            // the inner edge, up along the face
+            for (int i = n; i >= 0; --i) {
+                const double y = 730 - (730 - std::max(bottom + 20, 300.0)) * i / n;
+                cairo_line_to(cr, c + s * (face_half(y) + 4), y);
+            }
+            cairo_close_path(cr);
+        };
+        outline();
         fill_linear(cr, 0, 760, colour, 0, bottom, darker(colour, 0.12), true);
         stroke(cr, line, 5);
+        // a few strands, kept inside the hair
+        saved inside(cr);
+        outline();
+        cairo_clip(cr);
         for (int k = 0; k < 3; ++k) {
             const double x = c + s * (face_half(500) + 30 + k * width * 0.25);
             cairo_move_to(cr, x, 700);

@@ -21,16 +21,16 @@ struct lip_style {
 };
 
 constexpr std::array<lip_style, 10> lip_styles{{
-    {hex(0xe98a93), 50, 17, 20, 5, 1, false},   // natural pink
-    {hex(0xd41f3c), 54, 21, 25, 7, 0, true},    // classic red, full
-    {hex(0xff6f5e), 48, 23, 19, 13, 0, false},  // coral heart, deep bow
-    {hex(0xe2177f), 60, 15, 19, 4, 7, false},   // fuchsia wide smile
-    {hex(0x8c1f4f), 38, 19, 23, 6, 0, true},    // berry pout
-    {hex(0xe49b7b), 52, 11, 14, 3, 3, false},   // peach nude, thin
-    {hex(0x8b3db5), 52, 19, 22, 8, 0, true},    // purple
-    {hex(0xff8a1f), 44, 21, 27, 5, 0, false},   // orange, round
-    {hex(0xff8ccc), 56, 21, 25, 6, 4, true},    // candy pink gloss
-    {hex(0x6a1230), 50, 18, 21, 11, 0, false},  // dark wine, sharp bow
+    {hex(0xe98a93), 50, 17, 20, 5, 9, false},   // natural pink, smiling
+    {hex(0xd41f3c), 54, 21, 25, 7, 6, true},    // classic red, full
+    {hex(0xff6f5e), 48, 23, 19, 13, 6, false},  // coral heart, deep bow
+    {hex(0xe2177f), 60, 15, 19, 4, 11, false},  // fuchsia wide smile
+    {hex(0x8c1f4f), 38, 19, 23, 6, 4, true},    // berry pout
+    {hex(0xe49b7b), 52, 11, 14, 3, 8, false},   // peach nude, thin
+    {hex(0x8b3db5), 52, 19, 22, 8, 6, true},    // purple
+    {hex(0xff8a1f), 44, 21, 27, 5, 6, false},   // orange, round
+    {hex(0xff8ccc), 56, 21, 25, 6, 9, true},    // candy pink gloss
+    {hex(0x6a1230), 50, 18, 21, 11, 6, false},  // dark wine, sharp bow
 }};
 
 void upper_edge(cairo_t* cr, const lip_style& l, double x, double y) {

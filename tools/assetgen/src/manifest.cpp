@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "sections/makeover/face_points.h"
+
 namespace assetgen {
 namespace {
 
@@ -10,7 +12,7 @@ constexpr int design_h = 1024;
 // The makeover's face layers are full-size images, all centred on the character's point.
 constexpr int face_w = 812;
 constexpr int face_h = 870;
-constexpr design_point makeover_character{406, 435};
+constexpr design_point makeover_character{salon::makeover::face_point.x, salon::makeover::face_point.y};
 constexpr design_point makeup_character{360, 435};
 
 constexpr int icon(category_icon c) { return static_cast<int>(c); }
@@ -52,7 +54,7 @@ constexpr std::array entries{
     image("Portrait_Pic.png", 480, 680, art::portrait_picture,
           "framed portrait of the girl; the loading bar reveals it from the bottom"),
     image("Portrait_Tittle.png", 420, 170, art::title_banner, "ribbon banner with the game's name", 0, "Beauty Salon"),
-    image("More_Games_Button.png", 220, 100, art::pill_button, "button MORE GAMES", 1, "MORE GAMES"),
+    image("More_Games_Button.png", 220, 100, art::round_button, "the kit's More button", 0, "MORE"),
     image("Play_Button.png", 220, 110, art::pill_button, "button PLAY", 0, "PLAY"),
 
     // ---- title screen
@@ -60,12 +62,12 @@ constexpr std::array entries{
     image("main_Character.png", 360, 620, art::title_character, "the girl in a party dress"),
     image("Tittle_01.png", 620, 260, art::title_logo, "the game's logo", 0, "Beauty Salon"),
     image("Play.png", 230, 120, art::pill_button, "button PLAY", 0, "PLAY"),
-    image("more_button.png", 200, 90, art::pill_button, "button MORE", 1, "MORE"),
+    image("more_button.png", 200, 90, art::round_button, "the kit's More button", 0, "MORE"),
     image("Games_Trailer_02.png", 110, 100, art::promo_trailer, "promo: a screen with a play mark"),
 
     // ---- section select
     image("level_BG.png", design_w, design_h, art::bg_level, "sunny street of shops"),
-    image("More (1).png", 110, 110, art::round_button, "round button MORE", 0, "MORE"),
+    image("More (1).png", 110, 110, art::round_button, "the kit's More button", 0, "MORE"),
     image("Spa.png", 320, 360, art::hanging_sign, "hanging sign SPA with a towelled face", 0, "SPA"),
     image("MakeUp.png", 320, 360, art::hanging_sign, "hanging sign MAKEUP with a lipstick", 1, "MAKEUP"),
     image("DeressUp.png", 300, 330, art::hanging_sign, "hanging sign DRESS UP with a dress", 2, "DRESS UP"),

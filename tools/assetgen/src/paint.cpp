@@ -1,9 +1,13 @@
 #include "paint.hpp"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 
 namespace assetgen {
@@ -132,11 +136,47 @@ void shine(cairo_t* cr, double cx, double cy, double rx, double ry, double stren
     fill(cr, {1, 1, 1, strength});
 }
 
+namespace {
+
+// The lettering of every word in the pack: Comfortaa Bold, round and easy to read (Debian's
+// fonts-comfortaa). Cairo would quietly draw with another font when it is missing; the pack
+// must not change with what happens to be installed, so the generator stops instead.
+constexpr const char* lettering_family = "Comfortaa";
+
+void check_lettering_font() {
+    static std::once_flag checked;
+    static std::string missing;
+    std::call_once(checked, [] {
+        FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>("Comfortaa:bold"));
+        FcConfigSubstitute(nullptr, want, FcMatchPattern);
+        FcDefaultSubstitute(want);
+        FcResult result = FcResultNoMatch;
+        FcPattern* got = FcFontMatch(nullptr, want, &result);
+        FcChar8* family = nullptr;
+        if (got == nullptr || FcPatternGetString(got, FC_FAMILY, 0, &family) != FcResultMatch ||
+            std::string(reinterpret_cast<const char*>(family)) != lettering_family) {
+            missing = std::string("the font ") + lettering_family + " is not installed (fontconfig offers " +
+                      (family != nullptr ? reinterpret_cast<const char*>(family) : "nothing") +
+                      "): install fonts-comfortaa, as scripts/setup does";
+        }
+        if (got != nullptr) {
+            FcPatternDestroy(got);
+        }
+        FcPatternDestroy(want);
+    });
+    if (!missing.empty()) {
+        throw std::runtime_error(missing);
+    }
+}
+
+}  // namespace
+
 void label(cairo_t* cr, std::string_view text, double cx, double cy, double size, double max_w, rgba fill_colour,
            rgba outline, double outline_w) {
+    check_lettering_font();
     saved s(cr);
     const std::string t(text);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(cr, lettering_family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, t.c_str(), &ext);

@@ -151,11 +151,95 @@ void sdl_renderer::draw_frame(const director& dir) {
     const int left = round_to_int(vp.min_x() * rx);
     const int top = round_to_int(vp.min_y() * ry);
     const SDL_Rect clip{left, top, round_to_int(vp.max_x() * rx) - left, round_to_int(vp.max_y() * ry) - top};
+    draw_bands(clip, out_w, out_h, k * std::min(rx, ry));
     // Whatever strays outside the design area stays out of the bands.
     SDL_RenderSetClipRect(target_, &clip);
     const affine base =
         detail::design_to_output(k * rx, k * ry, vp.min_x() * rx, vp.min_y() * ry, dir.design_resolution().height);
     draw_node(*root, base);
+    SDL_RenderSetClipRect(target_, nullptr);
+}
+
+void sdl_renderer::draw_bands(const SDL_Rect& picture, int out_w, int out_h, double scale) {
+    std::vector<SDL_Rect> bands;
+    if (picture.x > 0) {
+        bands.push_back({0, 0, picture.x, out_h});
+    }
+    if (picture.x + picture.w < out_w) {
+        bands.push_back({picture.x + picture.w, 0, out_w - picture.x - picture.w, out_h});
+    }
+    if (picture.y > 0) {
+        bands.push_back({0, 0, out_w, picture.y});
+    }
+    if (picture.y + picture.h < out_h) {
+        bands.push_back({0, picture.y + picture.h, out_w, out_h - picture.y - picture.h});
+    }
+    if (bands.empty()) {
+        return;
+    }
+    const auto corner = [](float x, float y, SDL_Color c) { return SDL_Vertex{{x, y}, c, {0, 0}}; };
+    const auto gradient = [&](const SDL_Rect& r, SDL_Color from, SDL_Color to, bool across) {
+        const auto x0 = static_cast<float>(r.x);
+        const auto y0 = static_cast<float>(r.y);
+        const auto x1 = static_cast<float>(r.x + r.w);
+        const auto y1 = static_cast<float>(r.y + r.h);
+        // `across`: from the left edge to the right one, else from the top to the bottom
+        const SDL_Vertex v[4] = {corner(x0, y0, from), corner(x1, y0, across ? to : from), corner(x1, y1, to),
+                                 corner(x0, y1, across ? from : to)};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(target_, nullptr, v, 4, indices, 6);
+    };
+    // pastel pink at the top to lilac at the bottom, over the whole output height
+    constexpr SDL_Color top{251, 214, 232, 255};
+    constexpr SDL_Color bottom{226, 214, 248, 255};
+    const auto at_height = [&](int y) {
+        const float t = out_h > 0 ? static_cast<float>(y) / static_cast<float>(out_h) : 0.0F;
+        return SDL_Color{to_byte(lerp(top.r / 255.0F, bottom.r / 255.0F, t)),
+                         to_byte(lerp(top.g / 255.0F, bottom.g / 255.0F, t)),
+                         to_byte(lerp(top.b / 255.0F, bottom.b / 255.0F, t)), 255};
+    };
+    SDL_Texture* dot = soft_dot();
+    const double step = std::max(8.0, 72.0 * scale);
+    const auto side = static_cast<int>(std::lround(std::max(4.0, 22.0 * scale)));
+    const auto shadow = static_cast<int>(std::lround(std::max(2.0, 14.0 * scale)));
+    for (const SDL_Rect& band : bands) {
+        SDL_RenderSetClipRect(target_, &band);
+        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+        gradient(band, at_height(band.y), at_height(band.y + band.h), false);
+        if (dot != nullptr) {
+            SDL_SetTextureBlendMode(dot, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(dot, 255, 255, 255);
+            SDL_SetTextureAlphaMod(dot, 150);
+            // a staggered grid anchored on the picture's corner, so both sides mirror each other
+            const int rows = static_cast<int>(std::ceil(out_h / step)) + 2;
+            const int cols = static_cast<int>(std::ceil(out_w / step)) + 2;
+            const double origin_x = picture.x + picture.w / 2.0;
+            for (int j = -rows; j <= rows; ++j) {
+                for (int i = -cols; i <= cols; ++i) {
+                    const double x = origin_x + (i + ((j & 1) != 0 ? 0.5 : 0.0)) * step;
+                    const double y = picture.y + (j + 0.5) * step;
+                    const SDL_Rect d{static_cast<int>(std::lround(x)) - side / 2,
+                                     static_cast<int>(std::lround(y)) - side / 2, side, side};
+                    if (SDL_HasIntersection(&d, &band) == SDL_TRUE) {
+                        SDL_RenderCopy(target_, dot, nullptr, &d);
+                    }
+                }
+            }
+        }
+        // a soft shadow where the band meets the picture
+        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+        constexpr SDL_Color dark{90, 40, 90, 70};
+        constexpr SDL_Color none{90, 40, 90, 0};
+        if (band.x + band.w == picture.x && band.h == out_h) {
+            gradient({picture.x - shadow, 0, shadow, out_h}, none, dark, true);
+        } else if (band.x == picture.x + picture.w && band.h == out_h) {
+            gradient({band.x, 0, shadow, out_h}, dark, none, true);
+        } else if (band.y + band.h == picture.y) {
+            gradient({0, picture.y - shadow, out_w, shadow}, none, dark, false);
+        } else {
+            gradient({0, band.y, out_w, shadow}, dark, none, false);
+        }
+    }
     SDL_RenderSetClipRect(target_, nullptr);
 }
 

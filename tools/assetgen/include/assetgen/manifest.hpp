@@ -31,7 +31,7 @@ enum class art : std::uint8_t {
     title_logo,        // the game's logo with `text`
     title_character,   // the girl in a party outfit, full length
     pill_button,       // rounded button with `text`; `param` picks the colour
-    round_button,      // round button with `text`
+    round_button,      // the More button of the button kit, the same design at any size
     arrow_button,      // round arrow; `param` is an arrow_direction
     corner_button,     // big round next/back button of the sections; `param` is an arrow_direction
     promo_trailer,     // "games trailer" promo: a little screen with a play symbol

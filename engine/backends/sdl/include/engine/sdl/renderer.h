@@ -11,6 +11,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 class director;
@@ -69,6 +70,9 @@ private:
     void release_all();
     void drop_textures();
     void draw_frame(const director& dir);
+    // Fills the output outside `picture` (the bands of a window wider or taller than the design)
+    // with a soft pattern of dots on a pastel gradient, sized by the picture's `scale`.
+    void draw_bands(const SDL_Rect& picture, int out_w, int out_h, double scale);
     void draw_node(const node& n, const affine& parent_to_output);
     void draw_content(const node& n, const affine& to_output, const affine& parent_to_output);
     void draw_progress(const progress_bar& bar, const affine& to_output);
