@@ -326,7 +326,13 @@ void on_death() {
 std::string script_line(const command& c) {
     const auto pts = [&] {
         std::string out;
-        for (const auto& p : c.points) out += " " + json_number(p.x) + " " + json_number(p.y);
+        for (const auto& p : c.points) {
+            // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on " " + std::string.
+            out += ' ';
+            out += json_number(p.x);
+            out += ' ';
+            out += json_number(p.y);
+        }
         return out;
     };
     switch (c.what) {
