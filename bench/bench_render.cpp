@@ -1,7 +1,10 @@
 // Drawing a busy screen off screen: the engine's renderer walking the scene graph, against a plain
 // SDL loop that copies the same textures to the same places with SDL_RenderCopyExF. Both draw into
-// a 768 x 1024 target on the same SDL_Renderer (Mesa's llvmpipe) and wait for the pixels each frame.
+// a 768 x 1024 target on the same SDL_Renderer (Mesa's llvmpipe, or the driver SDL_RENDER_DRIVER
+// names) and wait for the pixels each frame. Each runs alone, and the two run interleaved frame by
+// frame, which gives the ratio printed at the end with its spread.
 
+#include <engine/asset_file.h>
 #include <engine/director.h>
 #include <engine/headless/trace.h>
 #include <engine/scene.h>
@@ -12,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -30,12 +34,12 @@ constexpr int sprite_count = 60;
 
 // Images made from their names, "art_W_H_N.png": a soft-edged disc on a clear ground with a tint
 // by N, like the generated buttons and items (the background is opaque).
-bool make_image(const std::filesystem::path& file, engine::image& out) {
+engine::asset_status make_image(const std::filesystem::path& file, engine::image& out) {
     int w = 0;
     int h = 0;
     int n = 0;
     if (std::sscanf(file.filename().string().c_str(), "art_%d_%d_%d.png", &w, &h, &n) != 3 || w <= 0 || h <= 0) {
-        return false;
+        return {engine::asset_fault::missing, "not one of the benchmark's images"};
     }
     out.width = w;
     out.height = h;
@@ -53,7 +57,7 @@ bool make_image(const std::filesystem::path& file, engine::image& out) {
             p[3] = opaque ? 255 : static_cast<std::uint8_t>(std::clamp((1.0 - r) * 8.0, 0.0, 1.0) * 255.0);
         }
     }
-    return true;
+    return {};
 }
 
 // One sprite of the busy screen, as both loops place it.
@@ -117,12 +121,6 @@ struct bench_director {
     }
 };
 
-// The SDL_Renderer the offscreen renderer draws with: the one of the window its GL context is on.
-SDL_Renderer* current_renderer() {
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
-    return window != nullptr ? SDL_GetRenderer(window) : nullptr;
-}
-
 // Waits until the frame's pixels exist: SDL flushes its batch and GL finishes drawing.
 void wait_for_pixels(SDL_Renderer* r) {
     std::uint32_t pixel = 0;
@@ -131,28 +129,85 @@ void wait_for_pixels(SDL_Renderer* r) {
     benchmark::DoNotOptimize(pixel);
 }
 
-// The offscreen renderer both loops draw with, or null after skipping the benchmark.
-std::unique_ptr<engine::sdl::offscreen_renderer> offscreen_or_skip(benchmark::State& state, SDL_Renderer*& sdl) {
+// The offscreen renderer both loops draw with (the render driver SDL_RENDER_DRIVER names, else
+// OpenGL), or null after skipping the benchmark.
+std::unique_ptr<engine::sdl::offscreen_renderer> offscreen_or_skip(benchmark::State& state) {
     std::string error;
     auto r = engine::sdl::offscreen_renderer::create(width, height, error);
-    sdl = r ? current_renderer() : nullptr;
-    if (sdl == nullptr) {
-        state.SkipWithError(("no offscreen OpenGL renderer: " + error).c_str());
+    if (!r) {
+        state.SkipWithError(("no offscreen renderer: " + error).c_str());
         return nullptr;
     }
+    state.SetLabel(r->driver_name());
     return r;
 }
 
+// The busy screen drawn by hand: the same textures copied to the same places with
+// SDL_RenderCopyExF, into a target of its own on the offscreen renderer's SDL_Renderer.
+class plain_loop {
+public:
+    plain_loop(SDL_Renderer* sdl, bench_director& b)
+        : sdl_(sdl), target_(SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height)) {
+        for (const placed& p : busy_screen()) {
+            const engine::texture* t = b.dir.textures().find(p.image);
+            SDL_Texture*& tex = textures_[p.image];
+            if (tex == nullptr) {
+                tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
+                SDL_UpdateTexture(tex, nullptr, t->pixels.rgba.data(), t->width() * 4);
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            }
+            const float w = static_cast<float>(t->width()) * p.scale;
+            const float h = static_cast<float>(t->height()) * p.scale;
+            copies_.push_back({tex,
+                               {p.x - w / 2, static_cast<float>(height) - p.y - h / 2, w, h},
+                               p.rotation,
+                               p.opacity,
+                               p.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE});
+        }
+    }
+    ~plain_loop() {
+        for (auto& [name, tex] : textures_) {
+            SDL_DestroyTexture(tex);
+        }
+        SDL_DestroyTexture(target_);
+    }
+    plain_loop(const plain_loop&) = delete;
+    plain_loop& operator=(const plain_loop&) = delete;
+
+    void draw() {
+        SDL_SetRenderTarget(sdl_, target_);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+        for (const copy& c : copies_) {
+            SDL_SetTextureAlphaMod(c.tex, c.alpha);
+            SDL_RenderCopyExF(sdl_, c.tex, nullptr, &c.dst, c.angle, nullptr, c.flip);
+        }
+    }
+
+private:
+    struct copy {
+        SDL_Texture* tex;
+        SDL_FRect dst;
+        double angle;
+        std::uint8_t alpha;
+        SDL_RendererFlip flip;
+    };
+    SDL_Renderer* sdl_;
+    SDL_Texture* target_;
+    std::map<std::string, SDL_Texture*> textures_;
+    std::vector<copy> copies_;
+};
+
 void engine_renderer(benchmark::State& state) {
     bench_director b;
-    SDL_Renderer* sdl = nullptr;
-    auto r = offscreen_or_skip(state, sdl);
+    auto r = offscreen_or_skip(state);
     if (!r) {
         return;
     }
     for (auto _ : state) {
         r->draw(b.dir);
-        wait_for_pixels(sdl);
+        wait_for_pixels(r->sdl());
     }
     state.SetItemsProcessed(state.iterations() * (sprite_count + 1));
 }
@@ -161,85 +216,104 @@ BENCHMARK(engine_renderer)->Unit(benchmark::kMillisecond)->UseRealTime();
 void plain_sdl_loop(benchmark::State& state) {
     bench_director b;
     // The same kind of renderer, so both loops run on the same SDL_Renderer and GL context.
-    SDL_Renderer* sdl = nullptr;
-    auto r = offscreen_or_skip(state, sdl);
+    auto r = offscreen_or_skip(state);
     if (!r) {
         return;
     }
-    SDL_Texture* target = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
-    std::map<std::string, SDL_Texture*> textures;
-    struct copy {
-        SDL_Texture* tex;
-        SDL_FRect dst;
-        double angle;
-        std::uint8_t alpha;
-        SDL_RendererFlip flip;
-    };
-    std::vector<copy> copies;
-    for (const placed& p : busy_screen()) {
-        const engine::texture* t = b.dir.textures().find(p.image);
-        SDL_Texture*& tex = textures[p.image];
-        if (tex == nullptr) {
-            tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->width(), t->height());
-            SDL_UpdateTexture(tex, nullptr, t->pixels.rgba.data(), t->width() * 4);
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-        }
-        const float w = static_cast<float>(t->width()) * p.scale;
-        const float h = static_cast<float>(t->height()) * p.scale;
-        copies.push_back({tex,
-                          {p.x - w / 2, static_cast<float>(height) - p.y - h / 2, w, h},
-                          p.rotation,
-                          p.opacity,
-                          p.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE});
-    }
+    plain_loop plain(r->sdl(), b);
     for (auto _ : state) {
-        SDL_SetRenderTarget(sdl, target);
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
-        for (const copy& c : copies) {
-            SDL_SetTextureAlphaMod(c.tex, c.alpha);
-            SDL_RenderCopyExF(sdl, c.tex, nullptr, &c.dst, c.angle, nullptr, c.flip);
-        }
-        wait_for_pixels(sdl);
+        plain.draw();
+        wait_for_pixels(r->sdl());
     }
     state.SetItemsProcessed(state.iterations() * (sprite_count + 1));
-    for (auto& [name, tex] : textures) {
-        SDL_DestroyTexture(tex);
-    }
-    SDL_DestroyTexture(target);
 }
 BENCHMARK(plain_sdl_loop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The console report, and at the end how the engine's frame compares with the plain loop's.
+// The two side by side: every iteration draws one frame each way, in turns (the engine first on
+// even iterations, the plain loop first on odd ones), each timed on its own, so that whatever the
+// machine is doing meanwhile falls on both alike. Its time is the pair's; the counters give each
+// loop's mean frame and the ratio of the two for the repetition. Ten repetitions give the spread.
+void engine_vs_plain_interleaved(benchmark::State& state) {
+    bench_director b;
+    auto r = offscreen_or_skip(state);
+    if (!r) {
+        return;
+    }
+    plain_loop plain(r->sdl(), b);
+    using clock = std::chrono::steady_clock;
+    std::chrono::duration<double> engine_time{0};
+    std::chrono::duration<double> plain_time{0};
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        for (int half = 0; half < 2; ++half) {
+            const bool engine_now = (half == 0) == (n % 2 == 0);
+            const auto start = clock::now();
+            if (engine_now) {
+                r->draw(b.dir);
+            } else {
+                plain.draw();
+            }
+            wait_for_pixels(r->sdl());
+            (engine_now ? engine_time : plain_time) += clock::now() - start;
+        }
+        ++n;
+    }
+    if (n > 0 && plain_time.count() > 0.0) {
+        state.counters["engine_ms"] = engine_time.count() * 1e3 / static_cast<double>(n);
+        state.counters["plain_ms"] = plain_time.count() * 1e3 / static_cast<double>(n);
+        state.counters["ratio"] = engine_time / plain_time;
+    }
+}
+BENCHMARK(engine_vs_plain_interleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(10);
+
+// The console report, and at the end how the engine's frame compares with the plain loop's: the
+// median of the interleaved repetitions' ratios, with their spread.
 class ratio_reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        // The median when there are repetitions, else the one run.
         for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!run.error_occurred && (median || (run.run_type == Run::RT_Iteration && runs.size() == 1))) {
-                times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            const auto ratio = run.counters.find("ratio");
+            if (run.error_occurred || run.run_name.function_name != "engine_vs_plain_interleaved" ||
+                ratio == run.counters.end()) {
+                continue;
+            }
+            if (run.run_type == Run::RT_Iteration) {
+                ratios_.push_back(ratio->second.value);
+            } else {
+                // With --benchmark_report_aggregates_only only these come.
+                aggregates_[run.aggregate_name] = ratio->second.value;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void print_ratio() const {
-        const auto e = times_.find("engine_renderer");
-        const auto p = times_.find("plain_sdl_loop");
-        if (e != times_.end() && p != times_.end() && p->second.real > 0.0 && p->second.cpu > 0.0) {
-            std::printf("engine_renderer / plain_sdl_loop: %.2f in real time, %.2f in the drawing thread's CPU time\n",
-                        e->second.real / p->second.real, e->second.cpu / p->second.cpu);
+        if (ratios_.empty()) {
+            const auto median = aggregates_.find("median");
+            const auto stddev = aggregates_.find("stddev");
+            if (median != aggregates_.end() && stddev != aggregates_.end()) {
+                std::printf("engine_renderer / plain_sdl_loop, interleaved: median %.3f, standard deviation %.3f\n",
+                            median->second, stddev->second);
+            }
+            return;
         }
+        std::vector<double> sorted = ratios_;
+        std::sort(sorted.begin(), sorted.end());
+        auto at = [&sorted](double q) {
+            const double pos = q * static_cast<double>(sorted.size() - 1);
+            const auto lo = static_cast<std::size_t>(pos);
+            const std::size_t hi = std::min(lo + 1, sorted.size() - 1);
+            return sorted[lo] + (sorted[hi] - sorted[lo]) * (pos - static_cast<double>(lo));
+        };
+        std::printf(
+            "engine_renderer / plain_sdl_loop, interleaved: median %.3f, quartiles %.3f to %.3f, "
+            "range %.3f to %.3f over %zu repetitions\n",
+            at(0.5), at(0.25), at(0.75), sorted.front(), sorted.back(), sorted.size());
     }
 
 private:
-    struct times {
-        double real;
-        double cpu;
-    };
-    std::map<std::string, times> times_;
+    std::vector<double> ratios_;
+    std::map<std::string, double> aggregates_;
 };
 
 }  // namespace

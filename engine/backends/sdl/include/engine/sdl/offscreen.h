@@ -39,8 +39,9 @@ public:
     // Writes the last picture drawn as a PNG; false, with `error` set, when it cannot.
     bool save_png(const std::filesystem::path& file, std::string& error);
 
-    // The SDL render driver that draws ("opengl", "software", ...).
+    // The SDL render driver that draws ("opengl", "software", ...), and its SDL_Renderer.
     std::string driver_name() const;
+    SDL_Renderer* sdl() const { return renderer_; }
 
 private:
     offscreen_renderer() = default;
