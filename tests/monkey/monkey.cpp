@@ -449,6 +449,17 @@ std::vector<command> shortest_replay(std::vector<command> commands, const std::s
         const auto r = replay(candidate, opts);
         return r.fault.has_value() && r.fault->check == check;
     };
+    return shortest_failing(std::move(commands), fails, budget);
+}
+
+std::vector<command> shortest_failing(std::vector<command> commands,
+                                      const std::function<bool(const std::vector<command>&)>& fails, int budget) {
+    // A wait is a run of frames; runs next to each other are one.
+    for (auto& c : commands) {
+        if (c.what == verb::wait) {
+            c = frames(std::llround(c.seconds * 60.0));
+        }
+    }
     const auto join_frames = [](const std::vector<command>& in) {
         std::vector<command> out;
         for (const auto& c : in) {
@@ -460,10 +471,44 @@ std::vector<command> shortest_replay(std::vector<command> commands, const std::s
         }
         return out;
     };
-    commands = ddmin(join_frames(commands), fails, budget * 3 / 4);
     commands = join_frames(commands);
+    // First the inputs: one that goes leaves the time it took (a tap its frame, a drag its frames),
+    // so that what comes later still happens when it did.
+    std::vector<std::size_t> inputs;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].what != verb::frames) {
+            inputs.push_back(i);
+        }
+    }
+    const auto keeping = [&](const std::vector<std::size_t>& kept) {
+        std::vector<command> out;
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const command& c = commands[i];
+            if (c.what == verb::frames || (k < kept.size() && kept[k] == i)) {
+                k += c.what == verb::frames ? 0 : 1;
+                out.push_back(c);
+            } else if (c.what == verb::tap) {
+                out.push_back(frames(1));
+            } else if (c.what == verb::drag) {
+                out.push_back(frames(std::llround(c.seconds * 60.0)));
+            }
+        }
+        return join_frames(out);
+    };
+    const std::function<bool(const std::vector<std::size_t>&)> inputs_fail = [&](const std::vector<std::size_t>& kept) {
+        return fails(keeping(kept));
+    };
+    int left = budget;
+    const auto spend = [&](int share) {
+        const int n = std::min(left, share);
+        left -= n;
+        return n;
+    };
+    commands = keeping(ddmin(inputs, inputs_fail, spend(budget / 2)));
+    // Then whatever else can go, runs of frames too.
+    commands = join_frames(ddmin(commands, fails, spend(budget / 4)));
     // Fewer frames where fewer still break the rule: halve each run while it does.
-    int left = budget / 4;
     for (auto& c : commands) {
         while (c.what == verb::frames && c.count > 1 && left-- > 0) {
             const long long was = c.count;

@@ -81,6 +81,10 @@ replay_result replay(const std::vector<command>& commands, const run_options& op
 std::vector<command> shortest_replay(std::vector<command> commands, const std::string& check, const run_options& opts,
                                      int budget = 400);
 
+// The same for any failure `fails` tells (such as a game that dies in a child process).
+std::vector<command> shortest_failing(std::vector<command> commands,
+                                      const std::function<bool(const std::vector<command>&)>& fails, int budget);
+
 struct monkey_options : run_options {
     std::string screen;          // the class of the screen to play
     std::uint64_t seed = 1;      // with the screen, decides every choice

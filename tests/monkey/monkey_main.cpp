@@ -85,7 +85,7 @@ int shrink_file(const std::string& file, const run_options& opts) {
             const int s = replay_in_child(c, opts);
             return s != 0 && s != 3;
         };
-        shortest = ddmin(commands, dies, 600);
+        shortest = shortest_failing(commands, dies, 600);
     }
     const std::string out_file = file + ".short.txt";
     std::ofstream out(out_file);

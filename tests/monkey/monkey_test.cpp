@@ -52,27 +52,28 @@ TEST_P(monkey_on, keeps_every_invariant) {
 INSTANTIATE_TEST_SUITE_P(every_screen, monkey_on, ::testing::ValuesIn(screen_names),
                          [](const ::testing::TestParamInfo<std::string_view>& p) { return std::string(p.param); });
 
-// A fault planted where the monkey will find it: entering the spa from the hub. The run must stop
-// there and come back with a short script that, read as the salon program reads it, breaks the
-// same rule.
+// A fault planted where the monkey will find it: leaving the loading screen for the title. The run
+// must stop there and come back with a short script that, read as the salon program reads it,
+// breaks the same rule.
 TEST(monkey, finds_a_planted_fault_and_writes_a_short_replay) {
     monkey_options opts;
     opts.assets = SALON_ASSET_DIR;
-    opts.screen = "level_screen";
+    opts.screen = "lodingscreen";
     opts.seed = 7;
     opts.events = 5000;
+    opts.shrink_budget = 80;
     opts.extra = [](const salon::driver::headless_driver& d) -> std::optional<violation> {
         const engine::layer* l = running_layer(const_cast<salon::driver::headless_driver&>(d).library().director());
-        if (l != nullptr && l->class_name() == "makeover_section") {
-            return violation{"planted: the spa is never entered", "it was"};
+        if (l != nullptr && l->class_name() == "HelloWorld") {
+            return violation{"planted: the title is never entered", "it was"};
         }
         return std::nullopt;
     };
     const monkey_report report = run_monkey(opts);
     ASSERT_TRUE(report.fault.has_value());
-    EXPECT_EQ(report.fault->check, "planted: the spa is never entered");
-    // Loading, title, hub and the sign: a handful of taps and runs of frames.
-    EXPECT_LE(report.replay.size(), 8U) << replay_script(report, opts);
+    EXPECT_EQ(report.fault->check, "planted: the title is never entered");
+    // Frames until Play has come in, and a tap on it.
+    EXPECT_LE(report.replay.size(), 3U) << replay_script(report, opts);
     EXPECT_LT(report.replay.size(), report.original.size());
 
     std::istringstream text(replay_script(report, opts));
