@@ -158,6 +158,42 @@ TEST(pack, every_image_is_an_rgba_png_of_its_rows_size_and_shows_something) {
     }
 }
 
+// The screens place buttons against the screen's edges and beside each other (the loading
+// screen's Play and More end 1 px from its right edge): every button of the kit leaves a margin
+// free inside its image, so none touches an edge or a neighbour.
+TEST(pack, buttons_keep_clear_of_their_image_edges) {
+    int checked = 0;
+    for (const asset_row& row : rows_of(asset_kind::image)) {
+        const art a = row.entry->routine;
+        if (a != art::pill_button && a != art::round_button && a != art::arrow_button && a != art::corner_button) {
+            continue;
+        }
+        SCOPED_TRACE(row.name);
+        const std::vector<unsigned char> bytes = read_file(asset_dir() / row.name);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) << image.message;
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
+        const auto w = static_cast<int>(image.width);
+        const auto h = static_cast<int>(image.height);
+        const int margin = std::max(3, std::min(w, h) / 25);
+        int drawn_near_edge = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const bool near_edge = x < margin || y < margin || x >= w - margin || y >= h - margin;
+                if (near_edge && pixels[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] > 24) {
+                    ++drawn_near_edge;
+                }
+            }
+        }
+        EXPECT_EQ(drawn_near_edge, 0) << "pixels drawn within " << margin << " px of the image's edge";
+        ++checked;
+    }
+    EXPECT_GE(checked, 8);
+}
+
 // ---------------------------------------------------------------- particle descriptions
 
 TEST(pack, particle_descriptions_use_only_known_keys_and_textures_of_the_pack) {

@@ -1,6 +1,8 @@
-// The pack is the same on every build: two generator runs side by side, one on a single thread
-// and one on several, write byte-identical files, and as many as the manifest lists.
+// The generator as the build runs it: the pack is the same on every build (two runs side by side,
+// one on a single thread and one on several, write byte-identical files, as many as the manifest
+// lists), and without its lettering font it stops and says which package to install.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -33,15 +35,33 @@ std::map<std::string, std::vector<char>> files_in(const fs::path& dir) {
     return out;
 }
 
-// Starts the generator writing into `dir`; the process id, or -1.
-pid_t start_generator(const fs::path& dir, const char* jobs) {
+// Starts the generator writing into `dir`; the process id, or -1. `extra_env` is added to the
+// environment; with `errors` its standard error goes to that file.
+pid_t start_generator(const fs::path& dir, const char* jobs, const std::vector<std::string>& extra_env = {},
+                      const fs::path& errors = {}) {
     std::string exe = ASSETGEN_EXE;
     std::string out = dir.string();
     std::string flag = "--jobs";
     std::string n = jobs;
     char* argv[] = {exe.data(), out.data(), flag.data(), n.data(), nullptr};
+    std::vector<std::string> env_strings(extra_env);
+    for (char** e = environ; *e != nullptr; ++e) {
+        env_strings.emplace_back(*e);
+    }
+    std::vector<char*> env;
+    for (std::string& e : env_strings) {
+        env.push_back(e.data());
+    }
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errors.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     pid_t pid = -1;
-    return posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) == 0 ? pid : -1;
+    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
 }
 
 int exit_code_of(pid_t pid) {
@@ -85,6 +105,24 @@ TEST_F(two_runs, side_by_side_write_the_same_bytes) {
         ASSERT_TRUE(other != second.end()) << name << " only in one run";
         EXPECT_TRUE(bytes == other->second) << name << " differs between the runs";
     }
+}
+
+// A fontconfig that knows no fonts stands for a machine without fonts-comfortaa: cairo would
+// letter the buttons in whatever it finds, so the generator refuses and names the package.
+TEST_F(two_runs, without_the_lettering_font_the_generator_stops_and_names_the_package) {
+    const fs::path conf = root_ / "fonts.conf";
+    {
+        std::ofstream out(conf);
+        out << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n  <cachedir>"
+            << (root_ / "cache").string() << "</cachedir>\n</fontconfig>\n";
+    }
+    const fs::path errors = root_ / "errors.txt";
+    const pid_t run = start_generator(root_ / "pack", "2", {"FONTCONFIG_FILE=" + conf.string()}, errors);
+    ASSERT_GT(run, 0);
+    EXPECT_EQ(exit_code_of(run), 1);
+    const std::vector<char> text = read_file(errors);
+    const std::string said(text.begin(), text.end());
+    EXPECT_NE(said.find("fonts-comfortaa"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -40,14 +40,15 @@ void spa_picture(cairo_t* cr, double x, double y, double w, double h) {
 
 void makeup_picture(cairo_t* cr, double x, double y, double w, double h) {
     saved s(cr);
-    fit_design_box(cr, 300, 600, 490, 900, x, y, w, h);
+    // a smiling girl with pink twin buns, soft round brows and a wide fuchsia smile
+    fit_design_box(cr, 318, 688, 472, 908, x, y, w, h);
     {
         saved t(cr);
         face::face_to_dressup(cr);
         face::head(cr);
     }
-    clothes::face_features(cr, 4, 5, 2, 7, 1, 2);
-    clothes::hair_style(cr, 3);
+    clothes::face_features(cr, 4, 5, 2, 8, 1, 5);
+    clothes::hair_style(cr, 5);
 }
 
 void dress_picture(cairo_t* cr, double x, double y, double w, double h) {

@@ -84,9 +84,6 @@ void head(cairo_t* cr) {
     // a small button nose: a soft shadow on one side, the round tip's lower curve and a light on it
     ellipse(cr, nose.x - 10, nose.y + 8, 16, 26);
     fill_radial(cr, nose.x - 10, nose.y + 8, 26, alpha(skin_shade, 0.75), alpha(skin_shade, 0));
-    cairo_move_to(cr, nose.x + 14, nose.y + 44);
-    cairo_curve_to(cr, nose.x + 18, nose.y + 30, nose.x + 20, nose.y + 16, nose.x + 16, nose.y + 4);
-    stroke(cr, alpha(skin_line, 0.45), 3);
     cairo_move_to(cr, nose.x - 17, nose.y - 2);
     cairo_curve_to(cr, nose.x - 10, nose.y - 13, nose.x + 10, nose.y - 13, nose.x + 17, nose.y - 2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

@@ -101,7 +101,7 @@ void more(cairo_t* cr, double w, double h) {
     pill(cr, x, y, bw, bh, colour::violet);
     const double lip = std::max(3.0, bh * 0.07);
     word(cr, "MORE", w / 2, y + (bh - lip) / 2, bh * 0.5, bw - bh * 0.6, colour::violet);
-    star(cr, x + bw - r * 1.1, y + r * 0.1, r, r * 0.5, 5, 0);
+    star(cr, x + bw - r * 1.1, y + r * 0.3, r, r * 0.5, 5, 0);
     fill_and_line(cr, hex(0xffd84a), hex(0x9a6a08), std::max(1.5, r * 0.12));
 }
 

@@ -21,7 +21,7 @@ struct lip_style {
 };
 
 constexpr std::array<lip_style, 10> lip_styles{{
-    {hex(0xe98a93), 50, 17, 20, 5, 9, false},   // natural pink, smiling
+    {hex(0xe98a93), 50, 16, 18, 5, 14, false},  // natural pink, smiling
     {hex(0xd41f3c), 54, 21, 25, 7, 6, true},    // classic red, full
     {hex(0xff6f5e), 48, 23, 19, 13, 6, false},  // coral heart, deep bow
     {hex(0xe2177f), 60, 15, 19, 4, 11, false},  // fuchsia wide smile
