@@ -95,6 +95,8 @@ void busiest_frame_logic(benchmark::State& state) {
     state.counters["bursts"] = static_cast<double>(bursts);
     state.counters["particles"] = static_cast<double>(particles);
 }
-BENCHMARK(busiest_frame_logic)->Unit(benchmark::kMicrosecond);
+// Each iteration builds its own busy screen first (outside the timing), so a fixed count keeps the
+// run short.
+BENCHMARK(busiest_frame_logic)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace

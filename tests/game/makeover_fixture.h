@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,15 +101,32 @@ public:
         play("tap 192 773");
     }
 
+    // Plays script lines; the next read takes a new dump.
+    void play(const std::string& lines) {
+        scenario::play(lines);
+        dump_.reset();
+    }
+
     // One integer of the screen's state.
     int state(const std::string& name) {
-        const auto all = split_json_object(screen()["state"]);
+        const auto all = split_json_object(dump().screen.at("state"));
         const auto it = all.find(name);
         if (it == all.end()) {
             ADD_FAILURE() << "no state " << name;
             return -1;
         }
         return std::stoi(it->second);
+    }
+
+    // A node of the current dump by name, read once per dump.
+    dumped_node node(const std::string& name) {
+        const auto& nodes = dump().nodes;
+        const auto it = nodes.find(name);
+        if (it == nodes.end()) {
+            ADD_FAILURE() << "no node named " << name;
+            return {};
+        }
+        return it->second;
     }
 
     double number(const std::string& node_name, const std::string& field) { return node(node_name).number(field); }
@@ -141,6 +161,34 @@ public:
         }
         return out;
     }
+
+private:
+    struct parsed_dump {
+        std::map<std::string, std::string> screen;
+        std::map<std::string, dumped_node> nodes;  // by name, without the quotes
+    };
+
+    const parsed_dump& dump() {
+        if (!dump_) {
+            std::ostringstream out;
+            drv().write_dump(out);
+            std::istringstream in(out.str());
+            parsed_dump d;
+            std::string line;
+            std::getline(in, line);
+            d.screen = split_json_object(line);
+            while (std::getline(in, line)) {
+                dumped_node n{split_json_object(line)};
+                const std::string quoted = n.get("name");
+                if (quoted.size() > 2)
+                    d.nodes.emplace(quoted.substr(1, quoted.size() - 2), std::move(n));
+            }
+            dump_ = std::move(d);
+        }
+        return *dump_;
+    }
+
+    std::optional<parsed_dump> dump_;
 };
 
 // Script lines that press a tool button, hold it and drag with one move a frame from the button to

@@ -309,6 +309,21 @@ TEST(makeover_tools, only_the_armed_tool_moves) {
     EXPECT_EQ(s.state("soap_armed"), 0);
 }
 
+TEST(makeover_tools, the_jets_keep_emitting_whatever_their_descriptions_say) {
+    // Descriptions that would stop after a tenth of a second: the jets the screen keeps and moves
+    // still follow the tools seconds later.
+    makeover_scenario s([](fixture_pack& pack) {
+        write_makeover_pack(pack);
+        for (const char* p : {"shower_particle.plist", "steam.plist", "multicolor_shine_star.plist"}) {
+            pack.file(p, dots_plist(0.1));
+        }
+    });
+    s.play("wait 3\ndown 640 100\nframes 1\nmove 300 300\nframes 30");
+    EXPECT_EQ(s.at("shower_particles").x, 280);
+    s.play("up 300 300\nwait 3\ndown 640 100\nframes 1\nmove 400 400");
+    EXPECT_EQ(s.at("shower_particles").x, 380);
+}
+
 struct leave_case {
     const char* arm;  // script lines that take a tool first ("" for none)
     const char* press;

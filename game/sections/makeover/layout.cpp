@@ -154,6 +154,9 @@ engine::sprite* makeover_section::add_tool_sprite(tool_id id, double x, double y
 engine::particle_system* makeover_section::add_particles(std::string name, const char* file, float x, float y,
                                                          float rotation) {
     auto p = engine::particle_system::create(dir(), file);
+    // The screen keeps and moves these systems for as long as it lives: they emit all that time,
+    // whatever duration their description gives, and so never finish and remove themselves.
+    p->set_duration(-1.0F);
     p->set_name(std::move(name));
     p->set_position({x, y});
     p->set_rotation(rotation);
