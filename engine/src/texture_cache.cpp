@@ -1,5 +1,7 @@
 #include <engine/texture_cache.h>
 
+#include "image_preloader.h"
+
 #include <algorithm>
 #include <atomic>
 #include <system_error>
@@ -23,6 +25,28 @@ std::string budget_text(std::size_t bytes) {
 texture_cache::texture_cache(std::filesystem::path asset_dir, std::function<void(std::string_view)> warn,
                              image_decoder decoder)
     : asset_dir_(std::move(asset_dir)), warn_(std::move(warn)), decoder_(std::move(decoder)) {}
+
+texture_cache::~texture_cache() { preloader_.reset(); }
+
+void texture_cache::preload_folder() {
+    preloader_.reset();
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(asset_dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (it->path().extension() == ".png" && is_bare_name(name) && textures_.find(name) == textures_.end()) {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    if (!files.empty() && budget_ > bytes_) {
+        preloader_ = std::make_unique<image_preloader>(std::move(files), decoder_, budget_ - bytes_);
+    }
+}
+
+std::size_t texture_cache::preloaded_bytes() const { return preloader_ ? preloader_->held_bytes() : 0; }
+
+bool texture_cache::preloading() const { return preloader_ && !preloader_->finished(); }
 
 bool texture_cache::is_bare_name(std::string_view name) {
     return !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
@@ -72,7 +96,13 @@ void texture_cache::load(entry& e) {
         let_go(e);
     }
     image decoded;
-    asset_status status = decoder_ ? decoder_(asset_dir_ / t.name, decoded) : asset_status{asset_fault::missing, {}};
+    asset_status status;
+    if (auto ahead = preloader_ ? preloader_->take(t.name) : std::nullopt) {
+        status = std::move(ahead->first);
+        decoded = std::move(ahead->second);
+    } else {
+        status = decoder_ ? decoder_(asset_dir_ / t.name, decoded) : asset_status{asset_fault::missing, {}};
+    }
     t.generation = next_generation();
     if (!status) {
         e.failed = true;

@@ -43,7 +43,12 @@ bool lodingscreen::init() {
     return true;
 }
 
-void lodingscreen::progressbar_fill_start() { schedule(&lodingscreen::progress_done, 0.1); }
+void lodingscreen::progressbar_fill_start() {
+    schedule(&lodingscreen::progress_done, 0.1);
+    // The bar fills for nine seconds while nothing else is loaded: the engine decodes the other
+    // screens' images meanwhile, so that their first visits do not wait for the decoder.
+    dir().textures().preload_folder();
+}
 
 void lodingscreen::progress_done(float /*dt*/) {
     portrait_bar->set_visible(true);

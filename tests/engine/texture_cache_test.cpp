@@ -11,6 +11,8 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -301,6 +303,103 @@ TEST(sprite_set_texture, keeps_the_texture_rect_and_set_texture_whole_shows_all)
     s->set_texture_whole(other);
     EXPECT_EQ(s->texture_rect(), (engine::rect{{0, 0}, {128, 128}}));
     EXPECT_EQ(s->content_size(), (engine::size{128, 128}));
+}
+
+// --- decoding ahead ----------------------------------------------------------------------------
+
+// The PNG decoder, counting its calls by file name from any thread.
+struct shared_counting_decoder {
+    std::mutex mutex;
+    std::map<std::string, int> calls;
+
+    engine::image_decoder get() {
+        return [this](const std::filesystem::path& file, engine::image& out) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                ++calls[file.filename().string()];
+            }
+            return engine::decode_png_file(file, out);
+        };
+    }
+};
+
+// A folder of 24 images of different sizes and colours, one of them broken.
+void fill_folder(const engine_test::temp_dir& dir) {
+    for (int i = 0; i < 24; ++i) {
+        const std::string name = "img" + std::to_string(i) + ".png";
+        if (i == 7) {
+            dir.file(name, "not a PNG at all");
+        } else {
+            dir.image(name, 16 + i * 9, 40 - i, 0x10203000U + static_cast<std::uint32_t>(i) * 0x01050301U);
+        }
+    }
+    dir.file("notes.txt", "not an image: never decoded");
+}
+
+TEST(texture_cache_preload, gives_the_same_textures_and_warnings_and_decodes_each_file_once) {
+    // Asked for in an order of its own, some of them twice, with the worker racing the game.
+    std::vector<std::string> order;
+    for (int i = 23; i >= 0; i -= 2) {
+        order.push_back("img" + std::to_string(i) + ".png");
+    }
+    for (int i = 0; i < 24; i += 3) {
+        order.push_back("img" + std::to_string(i) + ".png");
+    }
+    order.emplace_back("absent.png");
+
+    harness plain;
+    fill_folder(plain.assets);
+    std::vector<engine::image> expected;
+    for (const std::string& name : order) {
+        expected.push_back(plain.dir().textures().add_image(name)->pixels);
+    }
+
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(::testing::Message() << "run " << run);
+        shared_counting_decoder decoder;
+        {
+            harness h(decoder.get());
+            fill_folder(h.assets);
+            h.dir().textures().add_image("img3.png");  // held already: not decoded again
+            h.dir().textures().preload_folder();
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                const engine::texture* t = h.dir().textures().add_image(order[i]);
+                ASSERT_EQ(t->width(), expected[i].width) << order[i];
+                ASSERT_EQ(t->height(), expected[i].height) << order[i];
+                ASSERT_TRUE(t->pixels.rgba == expected[i].rgba) << order[i];
+            }
+            EXPECT_EQ(h.warnings(), plain.warnings());
+        }  // the worker is joined here, wherever it was
+        const std::lock_guard<std::mutex> lock(decoder.mutex);
+        for (const auto& [name, count] : decoder.calls) {
+            EXPECT_EQ(count, 1) << name;
+        }
+        EXPECT_EQ(decoder.calls.count("notes.txt"), 0U);
+        EXPECT_EQ(decoder.calls.count("absent.png"), 1U) << "asked for, so decoded by the game's thread";
+    }
+}
+
+TEST(texture_cache_preload, holds_no_more_than_the_budget_has_free_and_stops_when_the_cache_goes) {
+    harness h;
+    for (int i = 0; i < 40; ++i) {
+        h.assets.image("big" + std::to_string(i) + ".png", 64, 64);  // 16 KiB each
+    }
+    auto& cache = h.dir().textures();
+    cache.set_budget(100 * kib);
+    cache.add_image("big0.png");
+    cache.preload_folder();
+    while (cache.preloading()) {
+        std::this_thread::yield();
+    }
+    EXPECT_LE(cache.preloaded_bytes(), 100 * kib);  // 84 KiB free: it stops at the sixth image
+    EXPECT_GE(cache.preloaded_bytes(), 84 * kib);
+    EXPECT_EQ(cache.add_image("big39.png")->width(), 64) << "not reached: decoded on demand";
+
+    // A cache that goes while its worker decodes joins it: nothing is left running or leaked.
+    for (int i = 0; i < 5; ++i) {
+        engine::texture_cache early(h.assets.path(), [](std::string_view) {});
+        early.preload_folder();
+    }
 }
 
 }  // namespace

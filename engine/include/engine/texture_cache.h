@@ -15,7 +15,11 @@
 
 namespace engine {
 
-// Decodes a file into `out`; the status says why it could not.
+class image_preloader;
+
+// Decodes a file into `out`; the status says why it could not. A decoder used while the cache
+// preloads (preload_folder) is called from the preloading worker too, so it must be safe to call
+// from another thread at the same time (decode_png_file is: it keeps no state).
 using image_decoder = std::function<asset_status(const std::filesystem::path& file, image& out)>;
 
 // Images by bare, case-sensitive asset name, decoded on first use, within a byte budget.
@@ -37,6 +41,10 @@ public:
     // the asset folder itself is missing or empty.
     texture_cache(std::filesystem::path asset_dir, std::function<void(std::string_view)> warn,
                   image_decoder decoder = decode_png_file);
+    ~texture_cache();
+
+    texture_cache(const texture_cache&) = delete;
+    texture_cache& operator=(const texture_cache&) = delete;
 
     // The texture for `name`, loaded on first use (and again after being let go). Never null: a
     // missing, unreadable or refused name (one with a path separator or "..") gives an empty texture
@@ -61,6 +69,20 @@ public:
 
     // The director tells the cache when a new scene has become the running one.
     void scene_changed() { ++scene_; }
+
+    // --- decoding ahead -------------------------------------------------------------------------
+    // Starts decoding every PNG of the asset folder that the cache does not hold, in name order, on
+    // one worker thread, until it holds what the budget has free (the loading screen calls it: its
+    // bar runs for seconds while nothing else is loaded). add_image then takes the decoded image
+    // instead of decoding it, waiting at most for the one image the worker is on; the outcome, and
+    // every warning, is the same as without. The worker only reads and decodes files; it stops and
+    // is joined when the cache goes.
+    void preload_folder();
+
+    // Decoded bytes the worker holds that no add_image has taken yet.
+    std::size_t preloaded_bytes() const;
+    // True while the worker is still decoding.
+    bool preloading() const;
 
     // --- other assets ---------------------------------------------------------------------------
     // Reads a text asset (a particle description) by bare name, at most `max_text_bytes`.
@@ -93,6 +115,7 @@ private:
     std::uint64_t uses_ = 0;
     std::uint64_t scene_ = 0;
     bool folder_checked_ = false;
+    std::unique_ptr<image_preloader> preloader_;  // last: its worker stops before the rest goes
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdint>
 
 #include <memory>
@@ -154,20 +155,32 @@ std::vector<unsigned char> encode_png(cairo_surface_t* surface) {
             out[4 * x + 3] = static_cast<unsigned char>(a);
         }
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr)) {
-        throw std::runtime_error(std::string("libpng: ") + image.message);
+    // Rows filtered with none, sub or up only: the engine undoes those at memory speed, while a
+    // paeth row costs it about a nanosecond a byte (decoding a 768 x 1024 background took 2.4 ms with
+    // libpng's default choice of filters, 1.3 ms with these); the files grow by about 1 %.
+    std::vector<unsigned char> png;
+    png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = writer != nullptr ? png_create_info_struct(writer) : nullptr;
+    if (info == nullptr || setjmp(png_jmpbuf(writer)) != 0) {
+        png_destroy_write_struct(&writer, &info);
+        throw std::runtime_error("libpng: cannot encode an image");
     }
-    std::vector<unsigned char> png(size);
-    if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr)) {
-        throw std::runtime_error(std::string("libpng: ") + image.message);
+    png_set_write_fn(
+        writer, &png,
+        [](png_structp p, png_bytep bytes, png_size_t n) {
+            auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(p));
+            out->insert(out->end(), bytes, bytes + n);
+        },
+        nullptr);
+    png_set_IHDR(writer, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
+    png_write_info(writer, info);
+    for (int y = 0; y < h; ++y) {
+        png_write_row(writer, rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4);
     }
-    png.resize(size);
+    png_write_end(writer, info);
+    png_destroy_write_struct(&writer, &info);
     return png;
 }
 

@@ -1,0 +1,225 @@
+// Building each screen from the generated pack: on its first visit (a fresh texture cache, every
+// image read and decoded) and on a later one (every image cached), and decoding each full-screen
+// background alone. The engine's decoder runs side by side with libpng's simplified reader into a
+// zero-filled buffer, which is how the engine decoded before, so one run shows both.
+//
+// The pack is the one the build generated; the environment variable SALON_ASSET_DIR picks another
+// (an older pack, say, to compare how it was written).
+
+#include "common/screens.h"
+
+#include <engine/director.h>
+#include <engine/headless/trace.h>
+#include <engine/png_decoder.h>
+#include <engine/scene.h>
+
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::filesystem::path pack_dir() {
+    const char* env = std::getenv("SALON_ASSET_DIR");
+    return env != nullptr && *env != '\0' ? std::filesystem::path(env) : std::filesystem::path(SALON_ASSET_DIR);
+}
+
+// libpng's simplified reader from the file, into a zero-filled buffer: the engine's decoder before.
+engine::asset_status libpng_simplified(const std::filesystem::path& file, engine::image& out) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&img, file.c_str()) == 0) {
+        return {engine::asset_fault::corrupt, img.message};
+    }
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(img));
+    if (png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr) == 0) {
+        png_image_free(&img);
+        return {engine::asset_fault::corrupt, img.message};
+    }
+    out.width = static_cast<int>(img.width);
+    out.height = static_cast<int>(img.height);
+    out.rgba.assign(pixels.begin(), pixels.end());
+    return {};
+}
+
+struct decoder_row {
+    const char* name;
+    engine::asset_status (*decode)(const std::filesystem::path&, engine::image&);
+};
+
+constexpr decoder_row decoders[] = {{"engine", engine::decode_png_file}, {"libpng_before", libpng_simplified}};
+
+struct screen_row {
+    const char* name;
+    salon::screen_id id;
+};
+
+constexpr screen_row screens[] = {{"loading", salon::screen_id::loading}, {"title", salon::screen_id::title},
+                                  {"hub", salon::screen_id::hub},         {"makeover", salon::screen_id::makeover},
+                                  {"makeup", salon::screen_id::makeup},   {"dressup", salon::screen_id::dressup}};
+
+// A director on the recording host and audio, reading the pack with `decoder`.
+struct pack_engine {
+    explicit pack_engine(const decoder_row& decoder)
+        : dir{engine::director_config{&audio, &host, pack_dir(), decoder.decode}} {}
+
+    engine::headless::trace trace;
+    engine::headless::recording_host host{trace};
+    engine::headless::recording_audio audio{trace, host, pack_dir()};
+    engine::director dir;
+};
+
+constexpr double mib = 1024.0 * 1024.0;
+
+void first_visit(benchmark::State& state, const screen_row& screen, const decoder_row& decoder) {
+    std::size_t decoded = 0;
+    int textures = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = std::make_unique<pack_engine>(decoder);
+        state.ResumeTiming();
+        auto scene = salon::make_scene(screen.id, e->dir);
+        benchmark::DoNotOptimize(scene.get());
+        state.PauseTiming();
+        decoded = e->dir.textures().bytes();
+        textures = e->dir.textures().count();
+        scene.reset();
+        e.reset();
+        state.ResumeTiming();
+    }
+    state.counters["textures"] = textures;
+    state.counters["decoded_MiB"] = static_cast<double>(decoded) / mib;
+}
+
+// The first visit in a game that went through the loading screen: its bar runs for nine seconds
+// while the engine's worker decodes the pack ahead (some tens of milliseconds), so the screen finds
+// its images decoded and only takes them into the cache.
+void first_visit_preloaded(benchmark::State& state, const screen_row& screen) {
+    double preload_ms = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = std::make_unique<pack_engine>(decoders[0]);
+        const auto start = std::chrono::steady_clock::now();
+        e->dir.textures().preload_folder();
+        while (e->dir.textures().preloading()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        preload_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
+        auto scene = salon::make_scene(screen.id, e->dir);
+        benchmark::DoNotOptimize(scene.get());
+        state.PauseTiming();
+        scene.reset();
+        e.reset();
+        state.ResumeTiming();
+    }
+    state.counters["preload_ms"] = preload_ms;
+}
+
+void later_visit(benchmark::State& state, const screen_row& screen) {
+    pack_engine e(decoders[0]);
+    benchmark::DoNotOptimize(salon::make_scene(screen.id, e.dir).get());  // decodes every texture once
+    for (auto _ : state) {
+        auto scene = salon::make_scene(screen.id, e.dir);
+        benchmark::DoNotOptimize(scene.get());
+    }
+}
+
+void decode_background(benchmark::State& state, const std::filesystem::path& file, const decoder_row& decoder) {
+    for (auto _ : state) {
+        engine::image out;
+        if (!decoder.decode(file, out)) {
+            state.SkipWithError("cannot decode");
+            break;
+        }
+        benchmark::DoNotOptimize(out.rgba.data());
+    }
+}
+
+// Resident memory now, from the kernel's count of pages.
+double resident_mib() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * 4096.0 / mib;
+}
+
+// Every screen in the order of a playthrough, twice, in one director: how far resident memory
+// grows beyond the decoded textures the cache holds.
+void playthrough_memory(benchmark::State& state) {
+    double growth = 0;
+    double textures = 0;
+    for (auto _ : state) {
+        const double before = resident_mib();
+        {
+            pack_engine e(decoders[0]);
+            for (int round = 0; round < 2; ++round) {
+                for (const screen_row& s : screens) {
+                    e.dir.replace_scene(salon::make_scene(s.id, e.dir));
+                    e.dir.main_loop(1.0 / 60.0);
+                }
+            }
+            growth = resident_mib() - before;
+            textures = static_cast<double>(e.dir.textures().bytes()) / mib;
+        }
+    }
+    state.counters["rss_growth_MiB"] = growth;
+    state.counters["textures_MiB"] = textures;
+    state.counters["beyond_textures_MiB"] = growth - textures;
+}
+
+int register_all() {
+    for (const screen_row& s : screens) {
+        for (const decoder_row& d : decoders) {
+            benchmark::RegisterBenchmark((std::string("first_visit/") + s.name + "/" + d.name).c_str(),
+                                         [&s, &d](benchmark::State& st) { first_visit(st, s, d); })
+                ->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RegisterBenchmark((std::string("first_visit/") + s.name + "/engine_preloaded").c_str(),
+                                     [&s](benchmark::State& st) { first_visit_preloaded(st, s); })
+            ->Iterations(20)  // each one decodes the whole pack first, untimed
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("later_visit/") + s.name).c_str(), [&s](benchmark::State& st) {
+            later_visit(st, s);
+        })->Unit(benchmark::kMicrosecond);
+    }
+    std::vector<std::filesystem::path> backgrounds;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(pack_dir(), ec)) {
+        engine::image probe;
+        if (entry.path().extension() == ".png" && engine::decode_png_file(entry.path(), probe) && probe.width == 768 &&
+            probe.height == 1024) {
+            backgrounds.push_back(entry.path());
+        }
+    }
+    std::sort(backgrounds.begin(), backgrounds.end());
+    for (const auto& file : backgrounds) {
+        for (const decoder_row& d : decoders) {
+            benchmark::RegisterBenchmark(("decode/" + file.filename().string() + "/" + d.name).c_str(),
+                                         [file, &d](benchmark::State& st) { decode_background(st, file, d); })
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::RegisterBenchmark("playthrough_memory", playthrough_memory)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    return 0;
+}
+
+[[maybe_unused]] const int registered = register_all();
+
+}  // namespace

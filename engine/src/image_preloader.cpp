@@ -1,0 +1,93 @@
+#include "image_preloader.h"
+
+namespace engine {
+
+image_preloader::image_preloader(std::vector<std::filesystem::path> files, image_decoder decoder,
+                                 std::size_t byte_limit)
+    : decoder_(std::move(decoder)), byte_limit_(byte_limit) {
+    slots_.reserve(files.size());
+    for (auto& f : files) {
+        by_name_.emplace(f.filename().string(), slots_.size());
+        slots_.emplace_back().file = std::move(f);
+    }
+    worker_ = std::jthread([this](const std::stop_token& stop) { run(stop); });
+}
+
+image_preloader::~image_preloader() {
+    worker_.request_stop();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+}
+
+void image_preloader::run(const std::stop_token& stop) {
+    for (std::size_t i = 0; i < slots_.size() && !stop.stop_requested(); ++i) {
+        std::filesystem::path file;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (slots_[i].now != state::queued) {
+                continue;  // taken by the game's thread meanwhile
+            }
+            slots_[i].now = state::decoding;
+            file = slots_[i].file;
+        }
+        image decoded;
+        const asset_status status = decoder_ ? decoder_(file, decoded) : asset_status{asset_fault::missing, {}};
+        const std::size_t size = decoded.byte_count();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            slot& s = slots_[i];
+            s.status = status;
+            s.pixels = std::move(decoded);
+            s.now = state::done;
+            held_ += size;
+        }
+        filled_.notify_all();
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (held_ >= byte_limit_) {
+            break;  // the rest is left to the game's thread
+        }
+    }
+    // Whatever was not reached is the caller's to decode; nobody may wait for it.
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (slot& s : slots_) {
+        if (s.now == state::queued) {
+            s.now = state::gone;
+        }
+    }
+    finished_ = true;
+}
+
+std::optional<std::pair<asset_status, image>> image_preloader::take(const std::string& name) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto it = by_name_.find(name);
+    if (it == by_name_.end()) {
+        return std::nullopt;
+    }
+    slot& s = slots_[it->second];
+    if (s.now == state::queued || s.now == state::gone) {
+        s.now = state::gone;
+        return std::nullopt;
+    }
+    filled_.wait(lock, [&s] { return s.now != state::decoding; });
+    if (s.now != state::done) {
+        return std::nullopt;
+    }
+    s.now = state::gone;
+    held_ -= s.pixels.byte_count();
+    std::pair<asset_status, image> out{std::move(s.status), std::move(s.pixels)};
+    s.pixels = image{};
+    return out;
+}
+
+std::size_t image_preloader::held_bytes() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return held_;
+}
+
+bool image_preloader::finished() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return finished_;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+// Decodes a list of image files ahead of time on one worker thread, for the texture cache to take.
+//
+// The worker only reads files and runs the decoder on them into slots of its own; it never touches
+// a texture, the scene graph, the host or anything else of the engine. Every slot is handed over
+// under one mutex: the worker fills a slot it claimed, the game's thread takes a filled one (or
+// waits for the one the worker is on, never longer than that one decode, or claims one the worker
+// has not reached and decodes it itself). So the same images come out whatever the timing, and the
+// warnings the cache gives for them stay on the game's thread, in the game's order.
+
+#include <engine/asset_file.h>
+#include <engine/texture.h>
+#include <engine/texture_cache.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class image_preloader {
+public:
+    // Starts decoding `files` in their order, holding at most `byte_limit` decoded bytes not yet
+    // taken (the worker stops at the first image that would go beyond).
+    image_preloader(std::vector<std::filesystem::path> files, image_decoder decoder, std::size_t byte_limit);
+
+    // Asks the worker to stop after the image it is on, and joins it.
+    ~image_preloader();
+
+    image_preloader(const image_preloader&) = delete;
+    image_preloader& operator=(const image_preloader&) = delete;
+
+    // The outcome of decoding the file named `name`, if the worker has decoded it or is on it;
+    // nothing when it is no file of the list, was taken before, or the worker has not reached it
+    // (the worker then leaves it to the caller).
+    std::optional<std::pair<asset_status, image>> take(const std::string& name);
+
+    // Decoded bytes held, not yet taken.
+    std::size_t held_bytes() const;
+
+    // True once the worker has gone through its list (or stopped at the byte limit).
+    bool finished() const;
+
+private:
+    enum class state { queued, decoding, done, gone };
+    struct slot {
+        std::filesystem::path file;
+        state now = state::queued;
+        asset_status status;
+        image pixels;
+    };
+
+    void run(const std::stop_token& stop);
+
+    image_decoder decoder_;
+    std::size_t byte_limit_;
+    mutable std::mutex mutex_;
+    std::condition_variable filled_;
+    std::vector<slot> slots_;
+    std::unordered_map<std::string, std::size_t> by_name_;
+    std::size_t held_ = 0;
+    bool finished_ = false;
+    std::jthread worker_;  // last: starts when everything it uses exists, stops first
+};
+
+}  // namespace engine
