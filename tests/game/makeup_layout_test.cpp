@@ -97,7 +97,12 @@ TEST(makeup_layout, every_node_in_draw_order_at_its_place) {
         expected.push_back(std::string("\"") + row.name + "\"");
     }
     for (const char* family : thumb_arrays) {
-        for (int k = 0; k < 10; ++k) expected.push_back("\"" + std::string(family) + "[" + std::to_string(k) + "]\"");
+        for (int k = 0; k < 10; ++k) {
+            // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on the chained form.
+            std::string name = "\"";
+            name.append(family).append("[").append(std::to_string(k)).append("]\"");
+            expected.push_back(std::move(name));
+        }
     }
     for (const char* z1 : {"bar_next_menu", "bar_back_menu", "trailer_menu"}) {
         expected.push_back(std::string("\"") + z1 + "\"");
