@@ -226,6 +226,28 @@ TEST(headless_cli, a_screenshot_is_the_surface_with_its_bands) {
     EXPECT_EQ(pixel(20, 300), (std::vector<int>{0xFF, 0x80, 0x40})) << "the background inside the picture";
 }
 
+// The surface made again at another size is photographed at that size, the picture fitted anew.
+TEST(headless_cli, a_screenshot_after_a_new_surface_has_the_new_size) {
+    fixture_pack pack;
+    write_front_pack(pack);
+    const auto shot = pack.dir() / "shot.png";
+    const auto r = run_cli({"--script", "-", "--frame", "768x1024"},
+                           "wait 0.5\nscreenshot " + (pack.dir() / "first.png").string() +
+                               "\nsurface 1080 1920\nframes 1\nscreenshot " + shot.string() + "\n",
+                           pack.dir());
+    ASSERT_EQ(r.status, 0) << r.err;
+    engine::image png;
+    ASSERT_TRUE(engine::decode_png_file(shot, png));
+    ASSERT_EQ(png.width, 1080);
+    ASSERT_EQ(png.height, 1920);
+    const auto pixel = [&png](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * 1080 + static_cast<std::size_t>(x)) * 4;
+        return std::vector<int>{png.rgba[i], png.rgba[i + 1], png.rgba[i + 2]};
+    };
+    EXPECT_NE(pixel(540, 100), (std::vector<int>{0xFF, 0x80, 0x40})) << "a band above the picture";
+    EXPECT_EQ(pixel(20, 300), (std::vector<int>{0xFF, 0x80, 0x40})) << "the background inside the picture";
+}
+
 TEST(headless_driver, each_dump_replaces_the_file_with_exactly_the_running_scene) {
     fixture_pack pack;
     write_front_pack(pack);
