@@ -342,14 +342,14 @@ std::optional<violation> trace_checker::line(std::string_view text, double clock
     }
     std::size_t k = 2;
     bool fits = true;
-    for (std::string_view spec : words(row->fields)) {
-        const bool optional = spec.ends_with('?');
+    for (std::string_view field_rule : words(row->fields)) {
+        const bool optional = field_rule.ends_with('?');
         if (optional) {
-            spec.remove_suffix(1);
+            field_rule.remove_suffix(1);
         }
-        const std::string_view name = spec.substr(0, spec.size() - 2);
+        const std::string_view name = field_rule.substr(0, field_rule.size() - 2);
         if (k < fields->size() && (*fields)[k].key == name) {
-            fits = fits && of_kind((*fields)[k], spec.back());
+            fits = fits && of_kind((*fields)[k], field_rule.back());
             ++k;
         } else if (!optional) {
             fits = false;
