@@ -2,6 +2,7 @@
 // textures already decoded and with every texture decoded from the pack, and one frame of logic
 // while the finale's shower of stars falls.
 
+#include "pack_engine.h"
 #include "sections/dressup/dressup_section.h"
 
 #include <engine/director.h>
@@ -15,12 +16,7 @@
 
 namespace {
 
-struct pack_engine {
-    engine::headless::trace trace;
-    engine::headless::recording_host host{trace};
-    engine::headless::recording_audio audio{trace, host, SALON_ASSET_DIR};
-    engine::director dir{engine::director_config{&audio, &host, SALON_ASSET_DIR}};
-};
+using salon::bench::pack_engine;
 
 void build_dressup_warm(benchmark::State& state) {
     pack_engine e;

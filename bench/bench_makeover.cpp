@@ -2,6 +2,7 @@
 // building it with the texture cache warm, and the logic of one frame at its busiest moment, the
 // tweezers dragged over the brows with every burst alive. Runs on the generated asset pack.
 
+#include "pack_engine.h"
 #include "sections/makeover/makeover_section.h"
 
 #include <engine/director.h>
@@ -17,20 +18,7 @@
 
 namespace {
 
-struct bench_engine {
-    engine::headless::trace trace;
-    engine::headless::recording_host host{trace};
-    engine::headless::recording_audio audio{trace, host, SALON_ASSET_DIR};
-    engine::director dir{engine::director_config{&audio, &host, SALON_ASSET_DIR}};
-
-    bench_engine() { dir.attach_view(); }
-
-    void touch(engine::touch_phase phase, float x, float y) {
-        // A 768 x 1024 frame: view pixels are design units with y down.
-        const std::array<engine::touch_input, 1> t{{{0, x, 1024.0F - y}}};
-        dir.dispatch_touches(phase, t);
-    }
-
+struct bench_engine : salon::bench::pack_engine {
     makeover_section& screen() { return static_cast<makeover_section&>(*dir.running_scene()->children().front()); }
 };
 

@@ -1,6 +1,7 @@
 // The makeup screen on the headless backend with the generated pack: building it with its textures
 // already decoded, and one frame of logic while all five tools stroke over the face at once.
 
+#include "pack_engine.h"
 #include "sections/makeup/makeup_section.h"
 
 #include <engine/director.h>
@@ -15,18 +16,7 @@
 
 namespace {
 
-struct pack_engine {
-    engine::headless::trace trace;
-    engine::headless::recording_host host{trace};
-    engine::headless::recording_audio audio{trace, host, SALON_ASSET_DIR};
-    engine::director dir{engine::director_config{&audio, &host, SALON_ASSET_DIR}};
-
-    // A touch beginning at design point (x, y) on the 768 x 1024 frame.
-    void touch(float x, float y) {
-        const std::array<engine::touch_input, 1> t{{{0, x, 1024.0F - y}}};
-        dir.dispatch_touches(engine::touch_phase::began, t);
-    }
-};
+using salon::bench::pack_engine;
 
 void build_makeup_warm(benchmark::State& state) {
     pack_engine e;
@@ -55,8 +45,8 @@ void stroke_frame(benchmark::State& state) {
             screen = static_cast<makeup_section*>(scene->children().front().get());
             e.dir.replace_scene(std::move(scene));
             e.dir.main_loop(1.0 / 60.0);
-            e.touch(900.0F, 686.628967F);
-            e.touch(900.0F, 417.0F);
+            e.touch(engine::touch_phase::began, 900.0F, 686.628967F);
+            e.touch(engine::touch_phase::began, 900.0F, 417.0F);
             stroking = screen->lips_tool_state + screen->eyelash_tool_state + screen->eye_shadow_tool_state +
                        screen->blush_tool_state + screen->eyebrow_tool_state;
             frame = 0;

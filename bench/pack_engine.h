@@ -1,0 +1,28 @@
+// A fresh headless engine on the generated asset pack, for the benchmarks of one screen.
+#pragma once
+
+#include <engine/director.h>
+#include <engine/headless/trace.h>
+#include <engine/touch.h>
+
+#include <array>
+
+namespace salon::bench {
+
+struct pack_engine {
+    engine::headless::trace trace;
+    engine::headless::recording_host host{trace};
+    engine::headless::recording_audio audio{trace, host, SALON_ASSET_DIR};
+    engine::director dir{engine::director_config{&audio, &host, SALON_ASSET_DIR}};
+
+    pack_engine() { dir.attach_view(); }
+
+    // One touch of `phase` at design point (x, y). The frame is 768 x 1024, so view pixels are
+    // design units with y down.
+    void touch(engine::touch_phase phase, float x, float y) {
+        const std::array<engine::touch_input, 1> t{{{0, x, 1024.0F - y}}};
+        dir.dispatch_touches(phase, t);
+    }
+};
+
+}  // namespace salon::bench
