@@ -10,7 +10,7 @@
 namespace engine {
 
 namespace {
-// Generations for the whole process: only their inequality matters.
+// Generations and cache serials for the whole process: only their inequality matters.
 std::uint64_t next_generation() {
     static std::atomic<std::uint64_t> counter{0};
     return ++counter;
@@ -24,7 +24,10 @@ std::string budget_text(std::size_t bytes) {
 
 texture_cache::texture_cache(std::filesystem::path asset_dir, std::function<void(std::string_view)> warn,
                              image_decoder decoder)
-    : asset_dir_(std::move(asset_dir)), warn_(std::move(warn)), decoder_(std::move(decoder)) {}
+    : asset_dir_(std::move(asset_dir)),
+      warn_(std::move(warn)),
+      decoder_(std::move(decoder)),
+      serial_(next_generation()) {}
 
 texture_cache::~texture_cache() { preloader_.reset(); }
 

@@ -138,6 +138,7 @@ public:
 
     // --- services -------------------------------------------------------------------------------
     texture_cache& textures() { return textures_; }
+    const texture_cache& textures() const { return textures_; }
     audio& sound() const { return *audio_; }
     host& services() const { return *host_; }
     notification_center& notifications() { return notifications_; }

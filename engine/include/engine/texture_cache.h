@@ -61,6 +61,11 @@ public:
     int count() const { return static_cast<int>(textures_.size()); }
     const std::filesystem::path& asset_dir() const { return asset_dir_; }
 
+    // A number no other cache of the process has, not even one made later at this one's address. A
+    // renderer keeps GPU copies of one cache's textures by address: a new serial tells it that
+    // those textures are gone. The textures of a cache live as long as it does.
+    std::uint64_t serial() const { return serial_; }
+
     // --- budget -------------------------------------------------------------------------------
     void set_budget(std::size_t bytes) { budget_ = bytes; }
     std::size_t budget() const { return budget_; }
@@ -114,6 +119,7 @@ private:
     std::size_t bytes_ = 0;
     std::uint64_t uses_ = 0;
     std::uint64_t scene_ = 0;
+    std::uint64_t serial_;
     bool folder_checked_ = false;
     std::unique_ptr<image_preloader> preloader_;  // last: its worker stops before the rest goes
 };

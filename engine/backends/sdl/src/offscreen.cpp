@@ -136,6 +136,8 @@ void offscreen_renderer::draw(const engine::director& dir) {
 
 std::string offscreen_renderer::driver_name() const { return render_driver_name(renderer_); }
 
+const sdl_renderer& offscreen_renderer::drawer() const { return *drawer_; }
+
 void offscreen_renderer::reset() { drawer_->reset(); }
 
 bool offscreen_renderer::save_png(const std::filesystem::path& file, std::string& error) {

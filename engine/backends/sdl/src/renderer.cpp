@@ -93,6 +93,10 @@ void sdl_renderer::reset() { release_all(); }
 
 void sdl_renderer::release_all() {
     drop_textures();
+    if (dot_ != nullptr) {
+        SDL_DestroyTexture(dot_);
+        dot_ = nullptr;
+    }
     if (capture_target_ != nullptr) {
         SDL_DestroyTexture(capture_target_);
         capture_target_ = nullptr;
@@ -107,10 +111,30 @@ void sdl_renderer::drop_textures() {
         }
     }
     textures_.clear();
-    if (dot_ != nullptr) {
-        SDL_DestroyTexture(dot_);
-        dot_ = nullptr;
-    }
+}
+
+void sdl_renderer::release_stale() {
+    // Only called while the cache that owns every key is alive: its textures live as long as it.
+    std::erase_if(textures_, [](const auto& item) {
+        const auto& [tex, cached] = item;
+        if (tex->generation == cached.generation && !tex->pixels.empty()) {
+            return false;
+        }
+        if (cached.handle != nullptr) {
+            SDL_DestroyTexture(cached.handle);
+        }
+        return true;
+    });
+}
+
+std::size_t sdl_renderer::texture_count() const {
+    return static_cast<std::size_t>(std::count_if(textures_.begin(), textures_.end(),
+                                                  [](const auto& item) { return item.second.handle != nullptr; }));
+}
+
+bool sdl_renderer::holds(const texture& t) const {
+    const auto it = textures_.find(&t);
+    return it != textures_.end() && it->second.handle != nullptr && it->second.generation == t.generation;
 }
 
 void sdl_renderer::warn(std::string_view text) const {
@@ -127,10 +151,12 @@ void sdl_renderer::draw(const director& dir) {
 }
 
 void sdl_renderer::draw_frame(const director& dir) {
-    if (&dir != last_director_) {
-        // Texture pointers belong to one director's cache; another director may reuse the addresses.
+    // Texture pointers belong to one cache; another one may reuse the addresses of textures gone.
+    if (const std::uint64_t serial = dir.textures().serial(); serial != cache_serial_) {
         drop_textures();
-        last_director_ = &dir;
+        cache_serial_ = serial;
+    } else {
+        release_stale();
     }
     int out_w = 0;
     int out_h = 0;

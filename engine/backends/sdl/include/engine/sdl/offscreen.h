@@ -42,6 +42,8 @@ public:
     // The SDL render driver that draws ("opengl", "software", ...), and its SDL_Renderer.
     std::string driver_name() const;
     SDL_Renderer* sdl() const { return renderer_; }
+    // The scene-graph renderer that draws into the picture (and holds the GPU copies of textures).
+    const sdl_renderer& drawer() const;
 
 private:
     offscreen_renderer() = default;

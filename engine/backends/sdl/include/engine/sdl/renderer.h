@@ -29,7 +29,10 @@ namespace engine::sdl {
 bool read_pixels(SDL_Renderer* target, engine::image& out, std::string& error);
 
 // Draws the director's running scene on an SDL_Renderer: the whole output black, then the show-all
-// picture, node by node in draw order. Keeps one SDL_Texture per engine texture and generation.
+// picture, node by node in draw order. Keeps one SDL_Texture per engine texture and generation, and
+// only while the texture holds those pixels: at the start of every frame the copies of textures the
+// cache has let go of or loaded again since are released (one drawn again uploads anew), and all of
+// them when the director drawn has another texture cache than the last one.
 class sdl_renderer : public engine::renderer {
 public:
     // Draws on `target`, which stays the caller's and must outlive this renderer. With `present`
@@ -52,8 +55,10 @@ public:
     // True on SDL's software renderer, which samples nearest and cannot take big textured triangles.
     bool software() const { return software_; }
 
-    // SDL textures held now.
-    std::size_t texture_count() const { return textures_.size(); }
+    // GPU copies of engine textures held now (the particle dot and the photo target not counted).
+    std::size_t texture_count() const;
+    // True when a GPU copy of `t`'s current pixels is held.
+    bool holds(const texture& t) const;
 
 private:
     struct cached_texture {
@@ -69,6 +74,8 @@ private:
 
     void release_all();
     void drop_textures();
+    // Releases the copies of textures whose pixels are not the ones uploaded any more.
+    void release_stale();
     void draw_frame(const director& dir);
     // Fills the output outside `picture` (the bands of a window wider or taller than the design)
     // with a soft pattern of dots on a pastel gradient, sized by the picture's `scale`.
@@ -93,7 +100,7 @@ private:
     SDL_Texture* capture_target_ = nullptr;
     int capture_w_ = 0;
     int capture_h_ = 0;
-    const director* last_director_ = nullptr;
+    std::uint64_t cache_serial_ = 0;  // of the texture cache whose textures `textures_` holds
 };
 
 }  // namespace engine::sdl
