@@ -96,6 +96,7 @@ TEST(GpuCopies, FollowTheCacheThroughATourOfMoreImagesThanTheBudgetHolds) {
             EXPECT_EQ(drawer.holds(*t), !t->pixels.empty()) << name;
         }
         EXPECT_EQ(drawer.texture_count(), resident(cache, drawn));
+        EXPECT_LE(drawer.texture_bytes(), cache.bytes());
         EXPECT_LE(cache.bytes(), cache.budget());
     };
     for (std::size_t i = 0; i < names.size(); ++i) {

@@ -132,6 +132,16 @@ std::size_t sdl_renderer::texture_count() const {
                                                   [](const auto& item) { return item.second.handle != nullptr; }));
 }
 
+std::size_t sdl_renderer::texture_bytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [tex, cached] : textures_) {
+        if (cached.handle != nullptr) {
+            bytes += static_cast<std::size_t>(cached.width) * static_cast<std::size_t>(cached.height) * 4U;
+        }
+    }
+    return bytes;
+}
+
 bool sdl_renderer::holds(const texture& t) const {
     const auto it = textures_.find(&t);
     return it != textures_.end() && it->second.handle != nullptr && it->second.generation == t.generation;

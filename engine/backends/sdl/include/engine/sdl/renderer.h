@@ -57,6 +57,8 @@ public:
 
     // GPU copies of engine textures held now (the particle dot and the photo target not counted).
     std::size_t texture_count() const;
+    // Their pixels' bytes (4 a pixel), what they take on the GPU at the least.
+    std::size_t texture_bytes() const;
     // True when a GPU copy of `t`'s current pixels is held.
     bool holds(const texture& t) const;
 
