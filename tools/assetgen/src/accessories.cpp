@@ -115,13 +115,13 @@ void ear_pair(cairo_t* cr, int item, int side) {
             break;
         case 6:  // cherries
             cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x - 10, y - 30, x - 30, y - 50, x - 26, y - 80);
+            cairo_curve_to(cr, x - 8, y - 30, x - 24, y - 50, x - 21, y - 80);
             cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + 10, y - 30, x + 30, y - 50, x + 26, y - 80);
+            cairo_curve_to(cr, x + 8, y - 30, x + 24, y - 50, x + 21, y - 80);
             stroke(cr, hex(0x3a8a2e), 6);
             for (int s : {-1, 1}) {
-                circle(cr, x + s * 26, y - 100, 24);
-                fill_radial(cr, x + s * 26 - 8, y - 92, 30, hex(0xff6070), hex(0xc8102e), true);
+                circle(cr, x + s * 21, y - 100, 22);
+                fill_radial(cr, x + s * 21 - 7, y - 92, 28, hex(0xff6070), hex(0xc8102e), true);
                 stroke(cr, hex(0x800018), 2);
             }
             break;
