@@ -80,6 +80,10 @@ void head(cairo_t* cr) {
     head_path(cr);
     fill_radial(cr, c - 30, 520, 330, lighter(skin, 0.35), skin, true);
     stroke(cr, skin_line, 3.5);
+    cheeks_and_nose(cr);
+}
+
+void cheeks_and_nose(cairo_t* cr) {
     // round rosy cheeks
     glow(cr, cheek_left.x, cheek_left.y - 6, 64, alpha(hex(0xff8f9f), 0.42));
     glow(cr, cheek_right.x, cheek_right.y - 6, 64, alpha(hex(0xff8f9f), 0.42));

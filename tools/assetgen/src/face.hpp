@@ -42,10 +42,11 @@ void face_to_dressup(cairo_t* cr);
 design_point in_dressup(design_point p);
 
 // ---- the head (face space)
-void head_path(cairo_t* cr);   // the face outline, for clipping
-void head(cairo_t* cr);        // ears, face, nose, cheeks
-void shoulders(cairo_t* cr);   // neck and shoulders wrapped in a bath towel
-void side_locks(cairo_t* cr);  // hair peeking out under the head towel
+void head_path(cairo_t* cr);        // the face outline, for clipping
+void head(cairo_t* cr);             // ears, face, nose, cheeks
+void cheeks_and_nose(cairo_t* cr);  // the rosy cheeks and the button nose, drawn on a face
+void shoulders(cairo_t* cr);        // neck and shoulders wrapped in a bath towel
+void side_locks(cairo_t* cr);       // hair peeking out under the head towel
 void head_towel(cairo_t* cr);
 double towel_edge_y(double x);  // lower edge of the head towel at x
 
