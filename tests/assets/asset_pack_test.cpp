@@ -158,6 +158,35 @@ TEST(pack, every_image_is_an_rgba_png_of_its_rows_size_and_shows_something) {
     }
 }
 
+// How many pixels of image `name` of the pack are drawn (alpha above 24) within `margin` px of
+// its edge; -1 if it cannot be read.
+int drawn_near_edge(const std::string& name, int margin_divisor, int least_margin) {
+    const std::vector<unsigned char> bytes = read_file(asset_dir() / name);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+        return -1;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+        return -1;
+    }
+    const auto w = static_cast<int>(image.width);
+    const auto h = static_cast<int>(image.height);
+    const int margin = std::max(least_margin, margin_divisor > 0 ? std::min(w, h) / margin_divisor : 0);
+    int drawn = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool near_edge = x < margin || y < margin || x >= w - margin || y >= h - margin;
+            if (near_edge && pixels[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] > 24) {
+                ++drawn;
+            }
+        }
+    }
+    return drawn;
+}
+
 // The screens place buttons against the screen's edges and beside each other (the loading
 // screen's Play and More end 1 px from its right edge): every button of the kit leaves a margin
 // free inside its image, so none touches an edge or a neighbour.
@@ -169,29 +198,27 @@ TEST(pack, buttons_keep_clear_of_their_image_edges) {
             continue;
         }
         SCOPED_TRACE(row.name);
-        const std::vector<unsigned char> bytes = read_file(asset_dir() / row.name);
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) << image.message;
-        image.format = PNG_FORMAT_RGBA;
-        std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-        ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
-        const auto w = static_cast<int>(image.width);
-        const auto h = static_cast<int>(image.height);
-        const int margin = std::max(3, std::min(w, h) / 25);
-        int drawn_near_edge = 0;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const bool near_edge = x < margin || y < margin || x >= w - margin || y >= h - margin;
-                if (near_edge && pixels[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] > 24) {
-                    ++drawn_near_edge;
-                }
-            }
-        }
-        EXPECT_EQ(drawn_near_edge, 0) << "pixels drawn within " << margin << " px of the image's edge";
+        EXPECT_EQ(drawn_near_edge(row.name, 25, 3), 0) << "pixels drawn in the margin of the image's edge";
         ++checked;
     }
     EXPECT_GE(checked, 8);
+}
+
+// The doll and what she wears are drawn in the screen's space and cut to their images: a hair
+// style, an earring or a hem that reaches past its image's edge would show cut off on the doll.
+TEST(pack, the_doll_and_her_clothes_lie_inside_their_images) {
+    int checked = 0;
+    for (const asset_row& row : rows_of(asset_kind::image)) {
+        const art a = row.entry->routine;
+        if (a != art::doll && a != art::dress && a != art::hair_style && a != art::necklace && a != art::earrings &&
+            a != art::shoes && a != art::hair_net && a != art::flower) {
+            continue;
+        }
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(drawn_near_edge(row.name, 0, 1), 0) << "pixels drawn on the image's outermost row or column";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 1 + 10 + 10 + 10 + 10 + 10 + 9 + 4);
 }
 
 // ---------------------------------------------------------------- particle descriptions

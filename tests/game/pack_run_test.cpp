@@ -1,11 +1,13 @@
 // The generated asset pack against the game: a full headless run through every screen that exists
-// asks for no image, particle description or sound the pack lacks.
+// asks for no image, particle description or sound the pack lacks. It leaves a screenshot of each
+// screen (pack_*.png, in the test's folder) to look the art over.
 
 #include "driver/driver.h"
 #include "driver/script.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -18,21 +20,27 @@ TEST(asset_pack, every_screen_finds_all_its_assets) {
     salon::driver::headless_driver driver(opts);
     std::istringstream script(R"(
         wait 12.6
+        screenshot pack_loading.png
         tap 657 228         # More on the loading screen
         tap 657 405         # on to the title
         wait 1.5
+        screenshot pack_title.png
         tap 590 397         # on to the hub
         wait 1
+        screenshot pack_hub.png
         tap 192 773         # spa
         wait 2
+        screenshot pack_makeover.png
         back
         wait 1
         tap 576 773         # makeup
         wait 2
+        screenshot pack_makeup.png
         back
         wait 1
         tap 376 348         # dress-up
         wait 2
+        screenshot pack_dressup.png
         tap 727.5 526       # a dress
         tap 67 669          # every category to its last page, choosing on each
         wait 1.3
@@ -63,6 +71,7 @@ TEST(asset_pack, every_screen_finds_all_its_assets) {
         wait 1
         tap 708 880         # the finale
         wait 2
+        screenshot pack_dressup_finale.png
         back
         wait 1
         tap 50 50           # back to the title
@@ -90,6 +99,10 @@ TEST(asset_pack, every_screen_finds_all_its_assets) {
                                               "level_screen", "makeup_section", "level_screen", "dressup_section",
                                               "level_screen", "HelloWorld"}));
     for (const auto& w : driver.events().of("warning")) ADD_FAILURE() << w.text("text");
+    for (const char* shot : {"pack_loading.png", "pack_title.png", "pack_hub.png", "pack_makeover.png",
+                             "pack_makeup.png", "pack_dressup.png", "pack_dressup_finale.png"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(shot)) << shot;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // building, opening, paging, choosing and the finale runs over its rows.
 
 #include "sections/dressup/dressup_section.h"
+#include "sections/dressup/places.h"
 
 #include <array>
 #include <cstddef>
@@ -50,7 +51,7 @@ struct category {
     std::string_view worn_name;  // member name of the worn layer
     sprite_member worn;
     const char* worn_format;  // printf format of worn image n
-    double worn_x, worn_y;    // design point of the worn layer
+    design_xy worn_point;     // design point of the worn layer (places.h)
     int worn_default;         // the item she wears on entry
     int worn_z;               // draw order: the hair net behind the body, the rest above the face
 
@@ -63,33 +64,33 @@ struct category {
 inline constexpr category categories[] = {
     {"dress_button", &dressup_section::dress_button, "Dress_Button.png", 778,                          //
      "dress_thumbs", thumbs_of<&dressup_section::dress_thumbs>(), "Panel_Dress_Button (%d).png", 1.0,  //
-     "dress_layer", &dressup_section::dress_layer, "Dress_Use (%d).png", 358, 355, 8, 1,               //
+     "dress_layer", &dressup_section::dress_layer, "Dress_Use (%d).png", dress_point, 8, 1,            //
      &dressup_section::dress_open, 3},
     {"hair_button", &dressup_section::hair_button, "Hair_Button.png", 669,                          //
      "hair_thumbs", thumbs_of<&dressup_section::hair_thumbs>(), "Panel_Hair-Button (%d).png", 1.0,  //
-     "hair_layer", &dressup_section::hair_layer, "Hair_Up_Use (%d).png", 390, 736, 1, 1,            //
+     "hair_layer", &dressup_section::hair_layer, "Hair_Up_Use (%d).png", hair_point, 1, 1,          //
      &dressup_section::hair_open, 3},
     {"necklace_button", &dressup_section::necklace_button, "Necklace_Button.png", 559,                          //
      "necklace_thumbs", thumbs_of<&dressup_section::necklace_thumbs>(), "Panel_Necklace_Button (%d).png", 1.0,  //
-     "necklace_layer", &dressup_section::necklace_layer, "Necklace_Use (%d).png", 389, 690, 7, 1,               //
+     "necklace_layer", &dressup_section::necklace_layer, "Necklace_Use (%d).png", necklace_point, 7, 1,         //
      &dressup_section::necklace_open, 3},
     {"earring_button", &dressup_section::earring_button, "Earing_Button.png", 449,                          //
      "earring_thumbs", thumbs_of<&dressup_section::earring_thumbs>(), "Panel_Earing-Button (%d).png", 1.0,  //
-     "earring_layer", &dressup_section::earring_layer, "Earing-Use (%d).png", 396, 744, 1, 1,               //
+     "earring_layer", &dressup_section::earring_layer, "Earing-Use (%d).png", earring_point, 1, 1,          //
      &dressup_section::earring_open, 3},
     // The shoes' thumbnails are the worn images themselves.
     {"shoes_button", &dressup_section::shoes_button, "Shoes_Button.png", 338,                 //
      "shoes_thumbs", thumbs_of<&dressup_section::shoes_thumbs>(), "Shoes_Use_(%d).png", 1.0,  //
-     "shoes_layer", &dressup_section::shoes_layer, "Shoes_Use_(%d).png", 387, 130, 10, 1,     //
+     "shoes_layer", &dressup_section::shoes_layer, "Shoes_Use_(%d).png", shoes_point, 10, 1,  //
      &dressup_section::shoes_open, 3},
     // Nine hair nets, the only thumbnails drawn at 0.8 of the design scale.
     {"hair_net_button", &dressup_section::hair_net_button, "Hair_Net_Button.png", 228,                          //
      "hair_net_thumbs", thumbs_of<&dressup_section::hair_net_thumbs>(), "Panel_Hair_Net_Button (%d).png", 0.8,  //
-     "hair_net_layer", &dressup_section::hair_net_layer, "Hair_Net_Use (%d).png", 395, 757, 1, 0,               //
+     "hair_net_layer", &dressup_section::hair_net_layer, "Hair_Net_Use (%d).png", hair_net_point, 1, 0,         //
      &dressup_section::hair_net_open, 3},
     {"flower_button", &dressup_section::flower_button, "Flower_Button.png", 116,                   //
      "flower_thumbs", thumbs_of<&dressup_section::flower_thumbs>(), "Panal_Flower_(%d).png", 1.0,  //
-     "flower_layer", &dressup_section::flower_layer, "Flower_Use_(%d).png", 522, 727, 2, 1,        //
+     "flower_layer", &dressup_section::flower_layer, "Flower_Use_(%d).png", flower_point, 2, 1,    //
      nullptr, 1},
 };
 

@@ -3,6 +3,7 @@
 #include "sections/dressup/categories.h"
 #include "sections/dressup/dressup_section.h"
 #include "sections/dressup/panel_column.h"
+#include "sections/dressup/places.h"
 
 #include <engine/format.h>
 
@@ -40,7 +41,7 @@ bool dressup_section::init_helper() {
     scale_by(back_button, 0.9, sx, sy);
 
     add_worn_layer(categories[hair_net]);  // behind the body
-    character_sprite = add_sprite("character_sprite", "dressup_character.png", 364, 486);
+    character_sprite = add_sprite("character_sprite", "dressup_character.png", character_point.x, character_point.y);
     add_face_layers();
     for (const category_id k : worn_build_order) {
         add_worn_layer(categories[k]);
@@ -65,7 +66,7 @@ bool dressup_section::init_helper() {
 
 void dressup_section::add_worn_layer(const category& k) {
     const std::string image = engine::format(k.worn_format, k.worn_default);
-    this->*k.worn = add_sprite(std::string(k.worn_name), image.c_str(), k.worn_x, k.worn_y, k.worn_z);
+    this->*k.worn = add_sprite(std::string(k.worn_name), image.c_str(), k.worn_point.x, k.worn_point.y, k.worn_z);
 }
 
 void dressup_section::add_category_button(const category& k) {

@@ -3,6 +3,7 @@
 
 #include "common/shared_selections.h"
 #include "sections/dressup/dressup_section.h"
+#include "sections/dressup/places.h"
 
 #include <engine/format.h>
 
@@ -12,24 +13,25 @@
 
 namespace {
 
+using namespace salon::dressup;
+
 struct face_layer {
     std::string_view name;
     engine::sprite* dressup_section::*member;
     const std::int32_t* selection;  // the shared selection whose image it shows; null for the eyes
-    double x, y;
-    double scale;  // of the design scale
+    face_place place;
     int z;
 };
 
 // In the order they are added, above the body; the lipstick is drawn above the worn layers too.
 constexpr face_layer face_layers[] = {
-    {"lips_layer", &dressup_section::lips_layer, &pass_lipstic_count, 394, 750, 0.25, 4},
-    {"blush_layer", &dressup_section::blush_layer, &pass_blush_count, 393, 767, 0.25, 0},
-    {"eye_shadow_layer", &dressup_section::eye_shadow_layer, &pass_eyeshadow_count, 395, 794, 0.25, 0},
-    {"eye_layer", &dressup_section::eye_layer, nullptr, 394, 762, 0.25, 0},
-    {"eyeliner_layer", &dressup_section::eyeliner_layer, &pass_eyelansh_count, 395, 788, 0.26, 0},
-    {"eyelash_layer", &dressup_section::eyelash_layer, &pass_eyelash_count, 394, 792, 0.25, 0},
-    {"eyebrow_layer", &dressup_section::eyebrow_layer, &pass_eyebrow_count, 395, 802, 0.25, 0},
+    {"lips_layer", &dressup_section::lips_layer, &pass_lipstic_count, lips_face, 4},
+    {"blush_layer", &dressup_section::blush_layer, &pass_blush_count, blush_face, 0},
+    {"eye_shadow_layer", &dressup_section::eye_shadow_layer, &pass_eyeshadow_count, eye_shadow_face, 0},
+    {"eye_layer", &dressup_section::eye_layer, nullptr, eye_face, 0},
+    {"eyeliner_layer", &dressup_section::eyeliner_layer, &pass_eyelansh_count, eyeliner_face, 0},
+    {"eyelash_layer", &dressup_section::eyelash_layer, &pass_eyelash_count, eyelash_face, 0},
+    {"eyebrow_layer", &dressup_section::eyebrow_layer, &pass_eyebrow_count, eyebrow_face, 0},
 };
 
 constexpr const char* eye_image = "Eye.png";
@@ -50,8 +52,8 @@ std::string image_of(const std::int32_t* value) {
 void dressup_section::add_face_layers() {
     for (const auto& f : face_layers) {
         const std::string image = f.selection != nullptr ? image_of(f.selection) : eye_image;
-        engine::sprite* s = add_sprite(std::string(f.name), image.c_str(), f.x, f.y, f.z);
-        s->set_scale(static_cast<float>(f.scale * sx), static_cast<float>(f.scale * sy));
+        engine::sprite* s = add_sprite(std::string(f.name), image.c_str(), f.place.at.x, f.place.at.y, f.z);
+        s->set_scale(static_cast<float>(f.place.scale * sx), static_cast<float>(f.place.scale * sy));
         this->*f.member = s;
     }
 }

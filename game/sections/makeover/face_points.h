@@ -3,18 +3,25 @@
 // Where the small sprites of the face stand, in design units. The constants are double precision
 // and are scaled in double precision before they are narrowed to a point.
 
+#include "common/design_xy.h"
+
 #include <array>
 #include <cstddef>
 
 namespace salon::makeover {
 
-struct design_xy {
-    double x;
-    double y;
-};
+using salon::design_xy;
 
 // The point every full-size face layer is centred on.
 inline constexpr design_xy face_point{406, 435};
+
+// The centres of the treatment layers that cover part of the face.
+inline constexpr design_xy dirt_point{417, 478};
+inline constexpr design_xy blackheads_point{404, 450};
+inline constexpr design_xy bandage_point{406, 455};
+inline constexpr design_xy stretch_point{420, 420};
+inline constexpr design_xy green_mask_point{412, 483};
+inline constexpr design_xy cucumbers_point{405, 529};
 
 inline constexpr std::array<design_xy, 6> pimple_points{{
     {382.108917, 616.820618},

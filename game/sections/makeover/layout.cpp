@@ -9,6 +9,7 @@
 #include <engine/actions.h>
 #include <engine/director.h>
 
+namespace mk = salon::makeover;
 using salon::makeover::design_xy;
 using salon::makeover::tool;
 using salon::makeover::tool_id;
@@ -53,16 +54,17 @@ void makeover_section::build_face() {
     for (std::size_t k = salon::makeover::first_mirrored_hair; k < hairs.size(); ++k) {
         hairs[k]->set_flip_x(true);
     }
-    dirt_mask = add_sprite("dirt_mask", "Dirty_Mask123.png", 417, 478);
-    blackheads_layer = add_sprite("blackheads_layer", "Blackhead.png", 404, 450);
-    applied_bandage = add_sprite("applied_bandage", "Blackhead_Bandage_Use.png", 406, 455);
+    dirt_mask = add_sprite("dirt_mask", "Dirty_Mask123.png", mk::dirt_point.x, mk::dirt_point.y);
+    blackheads_layer = add_sprite("blackheads_layer", "Blackhead.png", mk::blackheads_point.x, mk::blackheads_point.y);
+    applied_bandage =
+        add_sprite("applied_bandage", "Blackhead_Bandage_Use.png", mk::bandage_point.x, mk::bandage_point.y);
     applied_bandage->set_visible(false);
     add_sprites(water_drops, "water_drops", "Water_Drop.png", salon::makeover::drop_points);
     for (engine::sprite* drop : water_drops) {
         drop->set_visible(false);
     }
-    stretch_layer = add_sprite("stretch_layer", "Sretch_Mask.png", 420, 420);
-    green_mask = add_sprite("green_mask", "Green_Mask.png", 412, 483);
+    stretch_layer = add_sprite("stretch_layer", "Sretch_Mask.png", mk::stretch_point.x, mk::stretch_point.y);
+    green_mask = add_sprite("green_mask", "Green_Mask.png", mk::green_mask_point.x, mk::green_mask_point.y);
     green_mask->set_opacity(0);
     add_sprites(bubbles, "bubbles", "bubble.png", salon::makeover::bubble_points);
     for (engine::sprite* bubble : bubbles) {
@@ -109,7 +111,7 @@ void makeover_section::build_tools() {
     mask_brush = add_tool_sprite(tool_id::face_mask, px, py);
     lotion_sparkles = add_particles("lotion_sparkles", "multicolor_shine_star.plist", 200000, 200000, 0);
     lotion_brush = add_tool_sprite(tool_id::lotion, px, py, 1);
-    eye_cucumbers = add_sprite("eye_cucumbers", "Cucumber_Eye.png", 405, 529);
+    eye_cucumbers = add_sprite("eye_cucumbers", "Cucumber_Eye.png", mk::cucumbers_point.x, mk::cucumbers_point.y);
     eye_cucumbers->set_visible(false);
     cucumber_tool = add_tool_sprite(tool_id::cucumber, 29900, 582, 1);
     green_shower_tool = add_tool_sprite(tool_id::green_shower, px, py);

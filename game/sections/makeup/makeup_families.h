@@ -5,8 +5,10 @@
 // logic runs over these rows; the orders in which the touch handler and the hand-off visit them
 // follow the table.
 
+#include "common/design_xy.h"
 #include "common/shared_selections.h"
 #include "common/thumbnail_column.h"
+#include "sections/makeup/face_places.h"
 #include "sections/makeup/makeup_section.h"
 
 #include <engine/geometry.h>
@@ -72,7 +74,7 @@ struct family {
     const thumbnail_column* opened_column;
     // Face layer; its image format and start number are those of the shared selection.
     sprite_member layer;
-    engine::point layer_place;
+    design_xy layer_place;
     double layer_scale_y;  // times sy
     const shared_selection* selection;
     // Applicator tool (absent for the eye-liner, which is applied at once): its image at start, and
@@ -128,8 +130,8 @@ inline constexpr family families[] = {
         .thumb_format = "Panel_Eye_Lance_Button (%d).png",
         .opened_column = &common_column,
         .layer = {"eyeliner_layer", &ms::eyeliner_layer},
-        .layer_place = {362, 541},
-        .layer_scale_y = 1.1,
+        .layer_place = eyeliner_place,
+        .layer_scale_y = eyeliner_scale_y,
         .selection = selection_named("pass_eyelansh_count"),
         .open = {"eyeliner_open", &ms::eyeliner_open},
         .choice = {"eyeliner_choice", &ms::eyeliner_choice},
@@ -145,7 +147,7 @@ inline constexpr family families[] = {
         .thumb_format = "Panel_Eye_Lash_Button (%d).png",
         .opened_column = &common_column,
         .layer = {"eyelash_layer", &ms::eyelash_layer},
-        .layer_place = {363, 552},
+        .layer_place = eyelash_place,
         .layer_scale_y = 1.0,
         .selection = selection_named("pass_eyelash_count"),
         .tool = {"eyelash_tool", &ms::eyelash_tool},
@@ -167,7 +169,7 @@ inline constexpr family families[] = {
         .thumb_format = "Panel_Eye_Shadow_Button-(%d).png",
         .opened_column = &common_column,
         .layer = {"eye_shadow_layer", &ms::eye_shadow_layer},
-        .layer_place = {360, 548},
+        .layer_place = eye_shadow_place,
         .layer_scale_y = 1.0,
         .selection = selection_named("pass_eyeshadow_count"),
         .tool = {"eye_shadow_tool", &ms::eye_shadow_tool},
@@ -189,7 +191,7 @@ inline constexpr family families[] = {
         .thumb_format = "Panel_Lips_Button (%d).png",
         .opened_column = &common_column,
         .layer = {"lips_layer", &ms::lips_layer},
-        .layer_place = {363, 363},
+        .layer_place = lips_place,
         .layer_scale_y = 1.0,
         .selection = selection_named("pass_lipstic_count"),
         .tool = {"lips_tool", &ms::lips_tool},
@@ -211,7 +213,7 @@ inline constexpr family families[] = {
         .thumb_format = "Panel_Blush_Button (%d).png",
         .opened_column = &common_column,
         .layer = {"blush_layer", &ms::blush_layer},
-        .layer_place = {365, 446},
+        .layer_place = blush_place,
         .layer_scale_y = 1.0,
         .selection = selection_named("pass_blush_count"),
         .tool = {"blush_tool", &ms::blush_tool},
@@ -233,7 +235,7 @@ inline constexpr family families[] = {
         .thumb_format = "Eye_Brow_Panal_Use_(%d).png",
         .opened_column = &eyebrow_column,
         .layer = {"eyebrow_layer", &ms::eyebrow_layer},
-        .layer_place = {364, 587},
+        .layer_place = eyebrow_place,
         .layer_scale_y = 1.0,
         .selection = selection_named("pass_eyebrow_count"),
         .tool = {"eyebrow_tool", &ms::eyebrow_tool},

@@ -1,6 +1,7 @@
 // Building the makeup screen: the face with its six cosmetic layers, the parked tools, the category
 // bar, the panel with its arrows and the sixty thumbnails, then the promo item.
 
+#include "sections/makeup/face_places.h"
 #include "sections/makeup/makeup_families.h"
 
 #include "common/shared_selections.h"
@@ -27,14 +28,14 @@ bool makeup_section::init_helper3() {
 
     background_sprite = add_sprite("background_sprite", "makeover_BG.png", 384, 512);
     more_button = add_more_button(58, 600);
-    character_sprite = add_sprite("character_sprite", "Character_Body.png", 360, 435);
-    towel_sprite = add_sprite("towel_sprite", "head_towel.png", 360, 435);
+    character_sprite = add_sprite("character_sprite", "Character_Body.png", character_point.x, character_point.y);
+    towel_sprite = add_sprite("towel_sprite", "head_towel.png", character_point.x, character_point.y);
     add_face_layer(family_of(lips));
     add_face_layer(family_of(eye_shadow));
-    eye_layer = add_sprite("eye_layer", "Eye.png", 360, 435);
+    eye_layer = add_sprite("eye_layer", "Eye.png", character_point.x, character_point.y);
     add_face_layer(family_of(eyeliner));
     add_face_layer(family_of(eyelash));
-    eyelash_base_sprite = add_sprite("eyelash_base_sprite", "eye_lash.png", 360, 435);
+    eyelash_base_sprite = add_sprite("eyelash_base_sprite", "eye_lash.png", character_point.x, character_point.y);
     add_face_layer(family_of(eyebrow));
     add_face_layer(family_of(blush));
     next_section_button = add_sprite("next_section_button", "coman_next_Button.png", 708, 880);

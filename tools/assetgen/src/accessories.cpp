@@ -1,5 +1,5 @@
 // Necklaces, earrings, hair nets and flowers (dress-up design space, y up; the earrings are drawn
-// in face space, where the ears are big enough to hang them precisely).
+// in face space, where the ears are big enough to hang them precisely, at the doll's ear lobes).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -70,15 +70,16 @@ void gem(cairo_t* cr, double x, double y, double r, rgba c) {
 
 // ---------------------------------------------------------------- earrings (face space)
 void ear_pair(cairo_t* cr, int item, int side) {
-    const double x = face::centre_x + side * 210;
+    // the doll's ear lobe, just outside her wide face (head_space)
+    const double x = face::centre_x + side * 214 * head_width;
     const double y = 442;  // the ear lobe
     const rgba gold = hex(0xf4c430);
     const rgba silver = hex(0xd0d8e4);
     switch (item) {
         case 1:  // gold hoops
-            circle(cr, x, y - 46, 46);
+            circle(cr, x, y - 38, 38);
             stroke(cr, darker(gold, 0.3), 14);
-            circle(cr, x, y - 46, 46);
+            circle(cr, x, y - 38, 38);
             stroke(cr, gold, 9);
             break;
         case 2:  // pearl studs
@@ -95,14 +96,14 @@ void ear_pair(cairo_t* cr, int item, int side) {
             shine(cr, x - 12, y - 78, 6, 8, 0.8);
             break;
         case 4:  // blue chandelier
-            cairo_move_to(cr, x - 34, y - 40);
-            cairo_curve_to(cr, x - 20, y - 70, x + 20, y - 70, x + 34, y - 40);
+            cairo_move_to(cr, x - 28, y - 40);
+            cairo_curve_to(cr, x - 16, y - 70, x + 16, y - 70, x + 28, y - 40);
             stroke(cr, silver, 6);
             cairo_move_to(cr, x, y);
             cairo_line_to(cr, x, y - 60);
             stroke(cr, silver, 5);
             for (int i = -1; i <= 1; ++i) {
-                gem(cr, x + i * 34, y - 80 - (i == 0 ? 30 : 0), 20, hex(0x3b8fe0));
+                gem(cr, x + i * 28, y - 80 - (i == 0 ? 30 : 0), 18, hex(0x3b8fe0));
             }
             break;
         case 5:  // dangling silver stars
@@ -114,13 +115,13 @@ void ear_pair(cairo_t* cr, int item, int side) {
             break;
         case 6:  // cherries
             cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x - 10, y - 30, x - 30, y - 50, x - 26, y - 80);
+            cairo_curve_to(cr, x - 8, y - 30, x - 24, y - 50, x - 21, y - 80);
             cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + 10, y - 30, x + 30, y - 50, x + 26, y - 80);
+            cairo_curve_to(cr, x + 8, y - 30, x + 24, y - 50, x + 21, y - 80);
             stroke(cr, hex(0x3a8a2e), 6);
             for (int s : {-1, 1}) {
-                circle(cr, x + s * 26, y - 100, 24);
-                fill_radial(cr, x + s * 26 - 8, y - 92, 30, hex(0xff6070), hex(0xc8102e), true);
+                circle(cr, x + s * 21, y - 100, 22);
+                fill_radial(cr, x + s * 21 - 7, y - 92, 28, hex(0xff6070), hex(0xc8102e), true);
                 stroke(cr, hex(0x800018), 2);
             }
             break;
@@ -273,12 +274,12 @@ void necklace(cairo_t* cr, int item) {
             beads(cr, 26, 664, 15, 3.2, {hex(0xfffaf0)});
             break;
         case 2:  // gold chain, heart pendant
-            chain(cr, 24, 664, gold, 1.6);
-            heart(cr, neck_x, 655, -16);
+            chain(cr, 24, 668, gold, 1.6);
+            heart(cr, neck_x, 661, -15);
             fill_and_line(cr, hex(0xff4f7a), darker(gold, 0.2), 1.5);
             break;
         case 3:  // rainbow beads, big
-            beads(cr, 34, 650, 13, 4.5,
+            beads(cr, 34, 655, 13, 4.5,
                   {hex(0xe8334a), hex(0xff9a2a), hex(0xf4c430), hex(0x3fbf5f), hex(0x3b8fe0), hex(0x8a4fd8)});
             break;
         case 4:  // velvet choker with a gem
@@ -287,12 +288,12 @@ void necklace(cairo_t* cr, int item) {
             gem(cr, neck_x, 683, 5, hex(0xe8334a));
             break;
         case 5:  // silver chain, blue drop
-            chain(cr, 22, 662, silver, 1.4);
-            gem(cr, neck_x, 652, 8, hex(0x3b8fe0));
+            chain(cr, 22, 667, silver, 1.4);
+            gem(cr, neck_x, 658, 8, hex(0x3b8fe0));
             break;
         case 6:  // gold chain, star
-            chain(cr, 24, 662, gold, 1.6);
-            star(cr, neck_x, 654, 10, 4.2, 5);
+            chain(cr, 24, 666, gold, 1.6);
+            star(cr, neck_x, 658, 10, 4.2, 5);
             fill_and_line(cr, gold, darker(gold, 0.4), 1);
             break;
         case 7: {  // pink flower chain

@@ -1,4 +1,4 @@
-// The dress-up doll, her dresses and shoes (dress-up design space, y up).
+// The dress-up doll's dresses and shoes (dress-up design space, y up).
 #include "clothes.hpp"
 
 #include <algorithm>
@@ -13,50 +13,8 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 constexpr double cx = centre_x;
-constexpr double legs_axis = 389;
 
 std::size_t index_of(int item, int count) { return static_cast<std::size_t>(std::clamp(item, 1, count) - 1); }
-
-void limb(cairo_t* cr, std::initializer_list<design_point> pts, double width) {
-    bool first = true;
-    for (design_point p : pts) {
-        if (first) {
-            cairo_move_to(cr, p.x, p.y);
-            first = false;
-        } else {
-            cairo_line_to(cr, p.x, p.y);
-        }
-    }
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_path_t* path = cairo_copy_path(cr);
-    stroke(cr, face::skin_line, width + 3);
-    cairo_append_path(cr, path);
-    stroke(cr, face::skin, width);
-    cairo_path_destroy(path);
-}
-
-void leg_path(cairo_t* cr, int side) {
-    auto x = [side](double v) { return side < 0 ? v : 2 * legs_axis - v; };
-    cairo_move_to(cr, x(348), 489);
-    cairo_curve_to(cr, x(352), 380, x(362), 330, x(362), 290);
-    cairo_curve_to(cr, x(360), 230, x(360), 190, x(361), 140);
-    cairo_line_to(cr, x(375), 140);
-    cairo_curve_to(cr, x(376), 200, x(378), 240, x(380), 290);
-    cairo_curve_to(cr, x(382), 340, x(386), 400, x(388), 474);
-    cairo_close_path(cr);
-}
-
-void torso_path(cairo_t* cr) {
-    cairo_move_to(cr, cx - 12, 686);
-    cairo_curve_to(cr, cx - 30, 676, cx - 52, 676, cx - 56, 660);
-    cairo_curve_to(cr, cx - 56, 624, cx - 40, 584, cx - 33, waist_y);
-    cairo_curve_to(cr, cx - 38, 524, cx - 46, 504, cx - 44, 479);
-    cairo_line_to(cr, cx + 44, 479);
-    cairo_curve_to(cr, cx + 46, 504, cx + 38, 524, cx + 33, waist_y);
-    cairo_curve_to(cr, cx + 40, 584, cx + 56, 624, cx + 56, 660);
-    cairo_curve_to(cr, cx + 52, 676, cx + 30, 676, cx + 12, 686);
-    cairo_close_path(cr);
-}
 
 // ---------------------------------------------------------------- dresses
 enum class top_kind { straps, puff_sleeves, off_shoulder, sweetheart, sailor };
@@ -73,22 +31,22 @@ struct dress_style {
 };
 
 constexpr std::array<dress_style, 10> dress_styles{{
-    {hex(0xff8fbf), hex(0xffffff), 360, 96, top_kind::straps, skirt_kind::a_line, pattern_kind::hearts, false},
+    {hex(0xff8fbf), hex(0xffffff), 300, 104, top_kind::straps, skirt_kind::a_line, pattern_kind::hearts, false},
     {hex(0x7fc0ff), hex(0xe8f4ff), 172, 122, top_kind::puff_sleeves, skirt_kind::ball_gown, pattern_kind::sparkles,
      true},
-    {hex(0xffd84a), hex(0xffffff), 370, 92, top_kind::straps, skirt_kind::a_line, pattern_kind::dots, true},
+    {hex(0xffd84a), hex(0xffffff), 310, 100, top_kind::straps, skirt_kind::a_line, pattern_kind::dots, true},
     {hex(0x9a5fd8), hex(0xe8c8ff), 165, 100, top_kind::sweetheart, skirt_kind::mermaid, pattern_kind::sparkles, false},
-    {hex(0xe8334a), hex(0xffd0d8), 350, 110, top_kind::off_shoulder, skirt_kind::tiered, pattern_kind::none, false},
+    {hex(0xe8334a), hex(0xffd0d8), 296, 116, top_kind::off_shoulder, skirt_kind::tiered, pattern_kind::none, false},
     {hex(0x5fcf7f), hex(0xfff0a0), 190, 118, top_kind::puff_sleeves, skirt_kind::ball_gown, pattern_kind::flowers,
      true},
-    {hex(0x3fd0d0), hex(0xd8ffff), 420, 118, top_kind::straps, skirt_kind::tutu, pattern_kind::stars, false},
+    {hex(0x3fd0d0), hex(0xd8ffff), 350, 124, top_kind::straps, skirt_kind::tutu, pattern_kind::stars, false},
     {hex(0xfff4f8), hex(0xf4c430), 172, 124, top_kind::sweetheart, skirt_kind::ball_gown, pattern_kind::stars, true},
-    {hex(0xff9a3a), hex(0xffffff), 380, 84, top_kind::off_shoulder, skirt_kind::straight, pattern_kind::stripes, false},
-    {hex(0x2a3f7a), hex(0xffffff), 360, 96, top_kind::sailor, skirt_kind::a_line, pattern_kind::dots, false},
+    {hex(0xff9a3a), hex(0xffffff), 316, 90, top_kind::off_shoulder, skirt_kind::straight, pattern_kind::stripes, false},
+    {hex(0x2a3f7a), hex(0xffffff), 300, 104, top_kind::sailor, skirt_kind::a_line, pattern_kind::dots, false},
 }};
 
 void skirt_path(cairo_t* cr, const dress_style& d) {
-    const double w0 = 34;
+    const double w0 = 50;  // half the waist
     const double hw = d.hem_half;
     const double hy = d.hem_y;
     cairo_move_to(cr, cx - w0, waist_y);
@@ -101,8 +59,8 @@ void skirt_path(cairo_t* cr, const dress_style& d) {
         case skirt_kind::ball_gown:
         case skirt_kind::tutu: cairo_curve_to(cr, cx - w0 - 60, waist_y - 20, cx - hw, hy + 160, cx - hw, hy); break;
         case skirt_kind::mermaid:
-            cairo_curve_to(cr, cx - w0 - 14, waist_y - 80, cx - 40, 320, cx - 38, 280);
-            cairo_curve_to(cr, cx - 40, 230, cx - hw + 30, hy + 40, cx - hw, hy);
+            cairo_curve_to(cr, cx - w0 - 10, waist_y - 100, cx - 46, 330, cx - 44, 280);
+            cairo_curve_to(cr, cx - 46, 230, cx - hw + 30, hy + 40, cx - hw, hy);
             break;
     }
     // the hem
@@ -124,29 +82,30 @@ void skirt_path(cairo_t* cr, const dress_style& d) {
             cairo_curve_to(cr, cx + hw, hy + 160, cx + w0 + 60, waist_y - 20, cx + w0, waist_y);
             break;
         case skirt_kind::mermaid:
-            cairo_curve_to(cr, cx + hw - 30, hy + 40, cx + 40, 230, cx + 38, 280);
-            cairo_curve_to(cr, cx + 40, 320, cx + w0 + 14, waist_y - 80, cx + w0, waist_y);
+            cairo_curve_to(cr, cx + hw - 30, hy + 40, cx + 46, 230, cx + 44, 280);
+            cairo_curve_to(cr, cx + 46, 330, cx + w0 + 10, waist_y - 100, cx + w0, waist_y);
             break;
     }
     cairo_close_path(cr);
 }
 
+// The top over her chest, from the high waist of a child's dress up to just under the shoulders.
 void bodice_path(cairo_t* cr, const dress_style& d) {
-    const double top = d.top == top_kind::off_shoulder ? 646 : 640;
-    cairo_move_to(cr, cx - 36, waist_y - 4);
-    cairo_curve_to(cr, cx - 40, 584, cx - 52, 619, cx - 52, top);
+    const double top = d.top == top_kind::off_shoulder ? 664 : 661;
+    cairo_move_to(cr, cx - 52, waist_y - 4);
+    cairo_curve_to(cr, cx - 56, 612, cx - 58, 636, cx - 57, top);
     if (d.top == top_kind::sweetheart) {
-        cairo_curve_to(cr, cx - 40, top + 18, cx - 10, top + 14, cx, top - 2);
-        cairo_curve_to(cr, cx + 10, top + 14, cx + 40, top + 18, cx + 52, top);
+        cairo_curve_to(cr, cx - 44, top + 16, cx - 12, top + 14, cx, top - 2);
+        cairo_curve_to(cr, cx + 12, top + 14, cx + 44, top + 16, cx + 57, top);
     } else if (d.top == top_kind::sailor) {
-        cairo_line_to(cr, cx - 14, 670);
-        cairo_line_to(cr, cx, 646);
-        cairo_line_to(cr, cx + 14, 670);
-        cairo_line_to(cr, cx + 52, top);
+        cairo_line_to(cr, cx - 14, 672);
+        cairo_line_to(cr, cx, 650);
+        cairo_line_to(cr, cx + 14, 672);
+        cairo_line_to(cr, cx + 57, top);
     } else {
-        cairo_curve_to(cr, cx - 30, top + 6, cx + 30, top + 6, cx + 52, top);
+        cairo_curve_to(cr, cx - 32, top + 6, cx + 32, top + 6, cx + 57, top);
     }
-    cairo_curve_to(cr, cx + 52, 619, cx + 40, 584, cx + 36, waist_y - 4);
+    cairo_curve_to(cr, cx + 58, 636, cx + 56, 612, cx + 52, waist_y - 4);
     cairo_close_path(cr);
 }
 
@@ -307,68 +266,13 @@ void one_shoe(cairo_t* cr, const shoe_style& s, design_point f, int side) {
 
 }  // namespace
 
-void doll(cairo_t* cr) {
-    // arms, legs and body, then the neck and the head over them
-    limb(cr, {{cx - 50, 660}, {cx - 62, 584}, {cx - 68, 484}}, 19);
-    limb(cr, {{cx + 50, 660}, {cx + 62, 584}, {cx + 68, 484}}, 19);
-    for (double x : {cx - 68, cx + 68}) {
-        ellipse(cr, x, 472, 10, 13);
-        fill_and_line(cr, face::skin, face::skin_line, 1.5);
-    }
-    for (int side : {-1, 1}) {
-        leg_path(cr, side);
-        fill_and_line(cr, face::skin, face::skin_line, 1.5);
-    }
-    for (design_point f : {foot_left, foot_right}) {
-        ellipse(cr, f.x, f.y + 2, 13, 8);
-        fill_and_line(cr, face::skin, face::skin_line, 1.5);
-    }
-    torso_path(cr);
-    fill_and_line(cr, face::skin, face::skin_line, 1.5);
-    rounded_rect(cr, cx - 11, 664, 24, 52, 8);
-    fill_and_line(cr, face::skin, face::skin_line, 1.5);
-    {
-        saved s(cr);
-        face::face_to_dressup(cr);
-        face::head(cr);
-    }
-    // a white slip
-    cairo_move_to(cr, cx - 44, 636);
-    cairo_curve_to(cr, cx - 20, 642, cx + 20, 642, cx + 44, 636);
-    cairo_curve_to(cr, cx + 40, 584, cx + 34, 564, cx + 34, waist_y);
-    cairo_curve_to(cr, cx + 48, 504, cx + 54, 474, cx + 54, 444);
-    cairo_curve_to(cr, cx + 20, 436, cx - 20, 436, cx - 54, 444);
-    cairo_curve_to(cr, cx - 54, 474, cx - 48, 504, cx - 34, waist_y);
-    cairo_curve_to(cr, cx - 34, 564, cx - 40, 584, cx - 44, 636);
-    cairo_close_path(cr);
-    fill_and_line(cr, hex(0xfffafc), hex(0xd8c0cc), 1.5);
-    for (double x : {cx - 36, cx + 36}) {
-        cairo_move_to(cr, x, 636);
-        cairo_line_to(cr, x + (x < cx ? -8 : 8), 672);
-        stroke(cr, hex(0xfffafc), 3);
-    }
-}
-
-void face_features(cairo_t* cr, int lips, int liner, int lashes, int shadow, int blush, int brows) {
-    saved s(cr);
-    face::face_to_dressup(cr);
-    face::eye_shadow(cr, shadow);
-    face::eyes(cr);
-    face::eyeliner(cr, liner);
-    face::lashes(cr, lashes);
-    face::lid_lines(cr);
-    face::brows(cr, brows);
-    face::blush(cr, blush);
-    face::lips(cr, lips);
-}
-
 void dress(cairo_t* cr, int item) {
     const dress_style& d = dress_styles[index_of(item, 10)];
     const rgba line = darker(d.main, 0.4);
     // puff sleeves behind the bodice edge
     if (d.top == top_kind::puff_sleeves) {
         for (int side : {-1, 1}) {
-            ellipse(cr, cx + side * 54, 652, 20, 18);
+            ellipse(cr, cx + side * 56, 655, 21, 18);
             fill_and_line(cr, lighter(d.main, 0.15), line, 2);
         }
     }
@@ -415,28 +319,28 @@ void dress(cairo_t* cr, int item) {
     switch (d.top) {
         case top_kind::straps:
             for (int side : {-1, 1}) {
-                cairo_move_to(cr, cx + side * 40, 640);
-                cairo_line_to(cr, cx + side * 42, 674);
+                cairo_move_to(cr, cx + side * 42, 660);
+                cairo_line_to(cr, cx + side * 42, 671);
                 stroke(cr, d.main, 5);
             }
             break;
         case top_kind::off_shoulder:
-            rounded_rect(cr, cx - 70, 636, 140, 16, 8);
+            rounded_rect(cr, cx - 74, 654, 148, 16, 8);
             fill_and_line(cr, d.trim, line, 1.5);
             break;
         case top_kind::sailor:
-            cairo_move_to(cr, cx - 14, 670);
-            cairo_line_to(cr, cx - 50, 660);
-            cairo_line_to(cr, cx - 40, 630);
-            cairo_line_to(cr, cx, 646);
-            cairo_line_to(cr, cx + 40, 630);
-            cairo_line_to(cr, cx + 50, 660);
-            cairo_line_to(cr, cx + 14, 670);
+            cairo_move_to(cr, cx - 14, 672);
+            cairo_line_to(cr, cx - 56, 662);
+            cairo_line_to(cr, cx - 46, 632);
+            cairo_line_to(cr, cx, 650);
+            cairo_line_to(cr, cx + 46, 632);
+            cairo_line_to(cr, cx + 56, 662);
+            cairo_line_to(cr, cx + 14, 672);
             cairo_close_path(cr);
             fill_and_line(cr, white, line, 1.5);
-            cairo_move_to(cr, cx - 10, 648);
-            cairo_line_to(cr, cx + 10, 648);
-            cairo_line_to(cr, cx, 624);
+            cairo_move_to(cr, cx - 10, 652);
+            cairo_line_to(cr, cx + 10, 652);
+            cairo_line_to(cr, cx, 628);
             cairo_close_path(cr);
             fill(cr, hex(0xe8334a));
             break;
@@ -444,7 +348,7 @@ void dress(cairo_t* cr, int item) {
         case top_kind::sweetheart: break;
     }
     if (d.sash) {
-        rounded_rect(cr, cx - 36, waist_y - 8, 72, 16, 6);
+        rounded_rect(cr, cx - 52, waist_y - 8, 104, 16, 6);
         fill_and_line(cr, d.trim, darker(d.trim, 0.3), 1.5);
         ellipse(cr, cx - 12, waist_y, 12, 8);
         fill_and_line(cr, d.trim, darker(d.trim, 0.3), 1.5);

@@ -1,5 +1,6 @@
 // The dress-up doll and everything she wears, drawn in the dress-up screen's design space
-// (y up). Her head is the makeover face at a quarter of its size (face::face_to_dressup).
+// (y up). Her features are the makeover face's at a quarter of their size
+// (face::face_to_dressup); her head round them is wider (head_space).
 #pragma once
 
 #include <cairo.h>
@@ -9,7 +10,7 @@
 namespace assetgen::clothes {
 
 inline constexpr double centre_x = 390;  // the doll stands on this line
-inline constexpr double waist_y = 549;
+inline constexpr double waist_y = 585;   // a child's dress sits high, under the chest
 inline constexpr design_point foot_left{366, 130};
 inline constexpr design_point foot_right{410, 130};
 
@@ -22,12 +23,19 @@ inline constexpr box doll_box{262, 90, 520, 900};
 inline constexpr box dress_box{280, 120, 500, 680};
 inline constexpr box head_box{300, 600, 490, 900};
 inline constexpr box necklace_box{350, 635, 440, 710};
-inline constexpr box one_ear_box{414, 700, 476, 792};  // the right ear and its earring
+inline constexpr box one_ear_box{420, 700, 488, 792};  // the right ear and its earring
 inline constexpr box shoes_box{342, 98, 432, 162};
 inline constexpr box hair_net_box{290, 630, 500, 890};
 inline constexpr box flower_box{455, 672, 585, 782};
 
-void doll(cairo_t* cr);  // body and head, no hair, in a white slip
+// How much wider the doll's head is than the makeover face's at a quarter of its size.
+inline constexpr double head_width = 1.15;
+
+// From face space into the doll's head on the dress-up screen: face_to_dressup, stretched by
+// head_width about the head's axis. Hair, hair nets and ears are drawn in it.
+void head_space(cairo_t* cr);
+void doll_head(cairo_t* cr);  // ears, face, cheeks and nose (doll.cpp)
+void doll(cairo_t* cr);       // body and head, no hair, in a white slip (doll.cpp)
 void face_features(cairo_t* cr, int lips, int liner, int lashes, int shadow, int blush, int brows);
 void dress(cairo_t* cr, int item);
 void hair_style(cairo_t* cr, int item);  // hair_style.cpp

@@ -27,17 +27,17 @@ void card(cairo_t* cr, const asset_row& row, const clothes::box& b, rgba tint) {
 }
 
 void head_with_face(cairo_t* cr) {
+    clothes::doll_head(cr);
     saved s(cr);
     face::face_to_dressup(cr);
-    face::head(cr);
     face::eyes(cr);
     face::lid_lines(cr);
     face::brows(cr, 10);
     face::lips(cr, 1);
 }
 
-// The girls of the front screens are drawn with a bigger head than the doll's, the way children's
-// picture books draw them: `head` runs scaled by `k` round the chin.
+// The girls of the front screens are the doll drawn with a bigger head, the way children's
+// picture books draw them: `head` runs scaled by `k` round the chin, over her head.
 template <typename Head>
 void with_big_head(cairo_t* cr, double k, Head head) {
     saved s(cr);
@@ -45,11 +45,7 @@ void with_big_head(cairo_t* cr, double k, Head head) {
     cairo_translate(cr, chin.x, chin.y);
     cairo_scale(cr, k, k);
     cairo_translate(cr, -chin.x, -chin.y);
-    {
-        saved t(cr);
-        face::face_to_dressup(cr);
-        face::head(cr);
-    }
+    clothes::doll_head(cr);
     head();
 }
 
@@ -114,11 +110,7 @@ void necklace_thumb(cairo_t* cr, const asset_row& row) {
 
 void earrings_thumb(cairo_t* cr, const asset_row& row) {
     card(cr, row, clothes::one_ear_box, hex(0x3b8fe0));
-    {
-        saved s(cr);
-        face::face_to_dressup(cr);
-        face::head(cr);
-    }
+    clothes::doll_head(cr);
     clothes::earrings(cr, row.number);
 }
 
@@ -140,7 +132,7 @@ void title_character(cairo_t* cr, const asset_row& row) {
     clothes::dress(cr, 2);
     clothes::necklace(cr, 1);
     with_big_head(cr, 1.4, [cr] {
-        clothes::face_features(cr, 2, 2, 2, 1, 1, 10);
+        clothes::face_features(cr, 1, 3, 1, 1, 1, 10);
         clothes::hair_style(cr, 2);
         clothes::earrings(cr, 2);
     });
@@ -173,7 +165,7 @@ void portrait_picture(cairo_t* cr, const asset_row& row) {
     clothes::dress(cr, 1);
     clothes::necklace(cr, 2);
     with_big_head(cr, 1.3, [cr] {
-        clothes::face_features(cr, 9, 2, 2, 1, 1, 10);
+        clothes::face_features(cr, 9, 3, 1, 1, 1, 10);
         clothes::hair_style(cr, 1);
         clothes::earrings(cr, 3);
     });

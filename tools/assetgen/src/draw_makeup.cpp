@@ -97,7 +97,7 @@ void eyeliner(cairo_t* cr, const asset_row& row) {
     // the screen shows this layer stretched to 1.1 in height about its centre: draw it squeezed
     const double cy = row.entry->at.y;
     cairo_translate(cr, 0, cy);
-    cairo_scale(cr, 1, 1 / 1.1);
+    cairo_scale(cr, 1, 1 / salon::makeup::eyeliner_scale_y);
     cairo_translate(cr, 0, -cy);
     face::eyeliner(cr, row.number);
 }

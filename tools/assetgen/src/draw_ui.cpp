@@ -42,12 +42,8 @@ void makeup_picture(cairo_t* cr, double x, double y, double w, double h) {
     saved s(cr);
     // a smiling girl with pink twin buns, soft round brows and a wide fuchsia smile
     fit_design_box(cr, 318, 688, 472, 908, x, y, w, h);
-    {
-        saved t(cr);
-        face::face_to_dressup(cr);
-        face::head(cr);
-    }
-    clothes::face_features(cr, 4, 5, 2, 8, 1, 5);
+    clothes::doll_head(cr);
+    clothes::face_features(cr, 4, 3, 1, 8, 1, 5);
     clothes::hair_style(cr, 5);
 }
 

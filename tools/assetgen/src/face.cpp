@@ -1,5 +1,7 @@
 #include "face.hpp"
 
+#include "sections/dressup/places.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -37,9 +39,9 @@ void use_makeup_layer_space(cairo_t* cr, int w, int h, design_point at) {
 }
 
 namespace {
-// the dress-up screen shows the full-size face layers at a quarter of their size round (394, 762)
-constexpr design_point dressup_face{394, 762};
-constexpr double dressup_scale = 0.25;
+// the dress-up screen shows the full-size face layers (the eyes) smaller, round their point
+constexpr design_point dressup_face{salon::dressup::eye_face.at.x, salon::dressup::eye_face.at.y};
+constexpr double dressup_scale = salon::dressup::eye_face.scale;
 }  // namespace
 
 void face_to_dressup(cairo_t* cr) {
@@ -78,6 +80,10 @@ void head(cairo_t* cr) {
     head_path(cr);
     fill_radial(cr, c - 30, 520, 330, lighter(skin, 0.35), skin, true);
     stroke(cr, skin_line, 3.5);
+    cheeks_and_nose(cr);
+}
+
+void cheeks_and_nose(cairo_t* cr) {
     // round rosy cheeks
     glow(cr, cheek_left.x, cheek_left.y - 6, 64, alpha(hex(0xff8f9f), 0.42));
     glow(cr, cheek_right.x, cheek_right.y - 6, 64, alpha(hex(0xff8f9f), 0.42));

@@ -7,6 +7,7 @@
 
 #include "paint.hpp"
 #include "sections/makeover/face_points.h"
+#include "sections/makeup/face_places.h"
 
 namespace assetgen::face {
 
@@ -28,23 +29,24 @@ inline constexpr rgba iris_colour = hex(0x3f8fd8);
 inline constexpr rgba natural_brow = hex(0x7a4a2a);
 inline constexpr rgba natural_hair = hex(0x8a5230);
 
-// The makeup screen shows the girl 46 units further left than the makeover.
-inline constexpr double makeup_shift_x = -46;
+// How far right of the makeover the makeup screen shows the girl (negative: to the left).
+inline constexpr double makeup_shift_x = salon::makeup::character_point.x - salon::makeover::face_point.x;
 
 // Makes the current space the face space, for art drawn on the makeup screen's image at `at`
 // (a makeup-screen point) of size w x h.
 void use_makeup_layer_space(cairo_t* cr, int w, int h, design_point at);
-// From the face space into the dress-up screen's space: the face layers are shown there at a
-// quarter of their size, the full-size ones centred on (394, 762).
+// From the face space into the dress-up screen's space: the face layers are shown there smaller,
+// the full-size ones as the dress-up screen's eye layer.
 void face_to_dressup(cairo_t* cr);
 // Where a point of the face space shows on the dress-up screen.
 design_point in_dressup(design_point p);
 
 // ---- the head (face space)
-void head_path(cairo_t* cr);   // the face outline, for clipping
-void head(cairo_t* cr);        // ears, face, nose, cheeks
-void shoulders(cairo_t* cr);   // neck and shoulders wrapped in a bath towel
-void side_locks(cairo_t* cr);  // hair peeking out under the head towel
+void head_path(cairo_t* cr);        // the face outline, for clipping
+void head(cairo_t* cr);             // ears, face, nose, cheeks
+void cheeks_and_nose(cairo_t* cr);  // the rosy cheeks and the button nose, drawn on a face
+void shoulders(cairo_t* cr);        // neck and shoulders wrapped in a bath towel
+void side_locks(cairo_t* cr);       // hair peeking out under the head towel
 void head_towel(cairo_t* cr);
 double towel_edge_y(double x);  // lower edge of the head towel at x
 

@@ -1,6 +1,7 @@
-// The ten hair styles, drawn in face space round the makeover head (top at y 795, cheeks at
-// x 409 +- 205) and shown on the dress-up doll through face::face_to_dressup. The face itself
-// stays free: fringes stop above the brows and side hair runs outside the cheeks.
+// The ten hair styles, drawn in face space round a head whose top is at y 795 and cheeks at
+// x 409 +- 205, and shown on the dress-up doll through head_space, which widens them to her
+// round head. The face itself stays free: fringes stop above the brows and side hair runs
+// outside the cheeks.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -187,7 +188,7 @@ void tail(cairo_t* cr, double x0, double y0, double x1, double y1, double width,
 
 void hair_style(cairo_t* cr, int item) {
     saved s(cr);
-    face::face_to_dressup(cr);
+    head_space(cr);
     switch (std::clamp(item, 1, 10)) {
         case 1: {  // chestnut, long and wavy, side part
             const rgba h = hex(0x8a5230);
@@ -241,7 +242,7 @@ void hair_style(cairo_t* cr, int item) {
         }
         case 8: {  // purple top bun
             const rgba h = hex(0x9a5fd8);
-            bun(cr, c, 860, 70, h);
+            bun(cr, c, 848, 70, h);
             crown(cr, h, fringe_kind::swept_back, 0);
             for (int i = 0; i < 5; ++i) {
                 star(cr, c - 50 + i * 25, 810 + (i % 2) * 8, 12, 5, 5);

@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "sections/dressup/places.h"
 #include "sections/makeover/face_points.h"
+#include "sections/makeup/face_places.h"
 
 namespace assetgen {
 namespace {
@@ -12,8 +14,16 @@ constexpr int design_h = 1024;
 // The makeover's face layers are full-size images, all centred on the character's point.
 constexpr int face_w = 812;
 constexpr int face_h = 870;
-constexpr design_point makeover_character{salon::makeover::face_point.x, salon::makeover::face_point.y};
-constexpr design_point makeup_character{360, 435};
+
+// A place the screens share with the painter (game/sections/*/...places.h, face_points.h).
+constexpr design_point at(salon::design_xy p) { return {p.x, p.y}; }
+
+namespace makeover = salon::makeover;
+namespace makeup = salon::makeup;
+namespace dressup = salon::dressup;
+
+constexpr design_point makeover_character = at(makeover::face_point);
+constexpr design_point makeup_character = at(makeup::character_point);
 
 constexpr int icon(category_icon c) { return static_cast<int>(c); }
 constexpr int dir(arrow_direction d) { return static_cast<int>(d); }
@@ -97,15 +107,18 @@ constexpr std::array entries{
     placed("Character_Eye_Bro.png", face_w, face_h, makeover_character, art::brows_natural, "natural brown brows"),
     image("Pimpal.png", 36, 36, art::pimple, "red pimple"),
     image("Hair.png", 12, 30, art::stray_hair, "one stray brow hair, leaning outwards"),
-    placed("Dirty_Mask123.png", 410, 500, {417, 478}, art::dirt, "dirt smudges over the face"),
-    placed("Blackhead.png", 120, 90, {404, 450}, art::blackheads, "blackheads on and by the nose"),
-    placed("Blackhead_Bandage_Use.png", 170, 80, {406, 455}, art::nose_strip, "nose strip as it lies on the nose"),
+    placed("Dirty_Mask123.png", 410, 500, at(makeover::dirt_point), art::dirt, "dirt smudges over the face"),
+    placed("Blackhead.png", 120, 90, at(makeover::blackheads_point), art::blackheads, "blackheads on and by the nose"),
+    placed("Blackhead_Bandage_Use.png", 170, 80, at(makeover::bandage_point), art::nose_strip,
+           "nose strip as it lies on the nose"),
     image("Water_Drop.png", 26, 34, art::water_drop, "water drop"),
-    placed("Sretch_Mask.png", 380, 380, {420, 420}, art::stretch_marks,
+    placed("Sretch_Mask.png", 380, 380, at(makeover::stretch_point), art::stretch_marks,
            "red, scratchy patches on the cheeks, chin and forehead"),
-    placed("Green_Mask.png", 410, 510, {412, 483}, art::green_mask, "green face mask with holes for eyes and mouth"),
+    placed("Green_Mask.png", 410, 510, at(makeover::green_mask_point), art::green_mask,
+           "green face mask with holes for eyes and mouth"),
     image("bubble.png", 72, 72, art::foam_bubble, "cluster of soap foam bubbles"),
-    placed("Cucumber_Eye.png", 310, 130, {405, 529}, art::cucumber_slices, "two cucumber slices, one on each eye"),
+    placed("Cucumber_Eye.png", 310, 130, at(makeover::cucumbers_point), art::cucumber_slices,
+           "two cucumber slices, one on each eye"),
     // hidden on the makeover screen: its box is the patch the shower wets
     image("Hand.png", 110, 110, art::hand, "open hand"),
 
@@ -157,17 +170,20 @@ constexpr std::array entries{
     // ---- makeup face layers, at the makeup screen's points. Number 11 of the eyelash, eye
     // shadow and blush families is the face without that cosmetic: a blank image of the size
     // of its family.
-    placed_family("Eye_Lance_Use (%d).png", 1, 10, 380, 130, {362, 541}, art::eyeliner,
+    placed_family("Eye_Lance_Use (%d).png", 1, 10, 380, 130, at(makeup::eyeliner_place), art::eyeliner,
                   "eyeliner n on both upper lids (the screen stretches it to 1.1 in height)"),
-    placed_family("Eye_Lash_Use (%d).png", 1, 10, 380, 130, {363, 552}, art::eyelashes, "eyelashes n on both eyes"),
-    placed("Eye_Lash_Use (11).png", 380, 130, {363, 552}, art::nothing, "no eyelashes"),
-    placed_family("Eye_Shadow_Use (%d).png", 1, 10, 370, 130, {360, 548}, art::eye_shadow, "eye shadow n on both lids"),
-    placed("Eye_Shadow_Use (11).png", 370, 130, {360, 548}, art::nothing, "no eye shadow"),
-    placed_family("Lips_Use (%d).png", 1, 10, 150, 90, {363, 363}, art::lipstick,
+    placed_family("Eye_Lash_Use (%d).png", 1, 10, 380, 130, at(makeup::eyelash_place), art::eyelashes,
+                  "eyelashes n on both eyes"),
+    placed("Eye_Lash_Use (11).png", 380, 130, at(makeup::eyelash_place), art::nothing, "no eyelashes"),
+    placed_family("Eye_Shadow_Use (%d).png", 1, 10, 370, 130, at(makeup::eye_shadow_place), art::eye_shadow,
+                  "eye shadow n on both lids"),
+    placed("Eye_Shadow_Use (11).png", 370, 130, at(makeup::eye_shadow_place), art::nothing, "no eye shadow"),
+    placed_family("Lips_Use (%d).png", 1, 10, 150, 90, at(makeup::lips_place), art::lipstick,
                   "lips in lipstick n (1 is the natural pink)"),
-    placed_family("Blush_Use (%d).png", 1, 10, 380, 150, {365, 446}, art::blush, "blush n on both cheeks"),
-    placed("Blush_Use (11).png", 380, 150, {365, 446}, art::nothing, "no blush"),
-    placed_family("Eye_Brow_Use_(%d).png", 1, 10, 350, 90, {364, 587}, art::brows, "brows n (10 is the natural brow)"),
+    placed_family("Blush_Use (%d).png", 1, 10, 380, 150, at(makeup::blush_place), art::blush, "blush n on both cheeks"),
+    placed("Blush_Use (11).png", 380, 150, at(makeup::blush_place), art::nothing, "no blush"),
+    placed_family("Eye_Brow_Use_(%d).png", 1, 10, 350, 90, at(makeup::eyebrow_place), art::brows,
+                  "brows n (10 is the natural brow)"),
 
     // ---- makeup panel thumbnails
     family("Panel_Eye_Lance_Button (%d).png", 1, 10, 90, 90, art::eyeliner_thumb, "an eye wearing eyeliner n"),
@@ -187,7 +203,8 @@ constexpr std::array entries{
 
     // ---- dress-up
     image("dressup_bg.png", design_w, design_h, art::bg_boutique, "boutique with wardrobe and mirror"),
-    placed("dressup_character.png", 400, 780, {364, 486}, art::doll, "the girl in a white slip, without hair"),
+    placed("dressup_character.png", 400, 780, at(dressup::character_point), art::doll,
+           "the girl in a white slip, without hair"),
     image("Dress_Button.png", 120, 100, art::category_button, "category DRESS", icon(category_icon::dress), "DRESS"),
     image("Hair_Button.png", 120, 100, art::category_button, "category HAIR", icon(category_icon::hair_style), "HAIR"),
     image("Necklace_Button.png", 120, 100, art::category_button, "category NECKLACE", icon(category_icon::necklace),
@@ -201,15 +218,16 @@ constexpr std::array entries{
           "FLOWERS"),
 
     // ---- dress-up worn layers, at the dress-up screen's points
-    placed_family("Dress_Use (%d).png", 1, 10, 332, 640, {358, 355}, art::dress, "dress n"),
-    placed_family("Hair_Up_Use (%d).png", 1, 10, 260, 300, {390, 736}, art::hair_style, "hair style n"),
-    placed_family("Necklace_Use (%d).png", 1, 10, 130, 90, {389, 690}, art::necklace, "necklace n"),
-    placed_family("Earing-Use (%d).png", 1, 10, 150, 100, {396, 744}, art::earrings, "pair of earrings n"),
+    placed_family("Dress_Use (%d).png", 1, 10, 332, 640, at(dressup::dress_point), art::dress, "dress n"),
+    placed_family("Hair_Up_Use (%d).png", 1, 10, 260, 300, at(dressup::hair_point), art::hair_style, "hair style n"),
+    placed_family("Necklace_Use (%d).png", 1, 10, 130, 90, at(dressup::necklace_point), art::necklace, "necklace n"),
+    placed_family("Earing-Use (%d).png", 1, 10, 150, 100, at(dressup::earring_point), art::earrings,
+                  "pair of earrings n"),
     // also the shoes' panel thumbnails
-    placed_family("Shoes_Use_(%d).png", 1, 10, 90, 64, {387, 130}, art::shoes, "pair of shoes n"),
-    placed_family("Hair_Net_Use (%d).png", 1, 9, 240, 270, {395, 757}, art::hair_net,
+    placed_family("Shoes_Use_(%d).png", 1, 10, 90, 64, at(dressup::shoes_point), art::shoes, "pair of shoes n"),
+    placed_family("Hair_Net_Use (%d).png", 1, 9, 240, 270, at(dressup::hair_net_point), art::hair_net,
                   "hair net n, worn behind the head"),
-    placed_family("Flower_Use_(%d).png", 1, 4, 120, 110, {522, 727}, art::flower,
+    placed_family("Flower_Use_(%d).png", 1, 4, 120, 110, at(dressup::flower_point), art::flower,
                   "flower spray n tucked in at the side of the head"),
 
     // ---- dress-up panel thumbnails

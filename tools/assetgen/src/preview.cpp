@@ -13,6 +13,9 @@
 #include <algorithm>
 
 #include "assetgen/manifest.hpp"
+#include "sections/dressup/places.h"
+#include "sections/makeover/face_points.h"
+#include "sections/makeup/face_places.h"
 
 namespace {
 
@@ -51,6 +54,14 @@ public:
         cairo_restore(cr_);
     }
 
+    // Draws `name` centred on a place the screen shares with the painter.
+    void put(const std::string& name, salon::design_xy at, double sx = 1, double sy = 1, double opacity = 1,
+             bool flip_x = false) {
+        put(name, at.x, at.y, sx, sy, 0.5, 0.5, opacity, flip_x);
+    }
+    // Draws a face layer of the dress-up screen, at its place and scale.
+    void put(const std::string& name, salon::dressup::face_place f) { put(name, f.at, f.scale, f.scale); }
+
     void save(const std::string& path) { cairo_surface_write_to_png(surface_, path.c_str()); }
 
 private:
@@ -75,49 +86,37 @@ private:
 };
 
 using assetgen::format_name;
+namespace mk = salon::makeover;
+namespace mu = salon::makeup;
+namespace du = salon::dressup;
 
 void makeover(const std::string& in, const std::string& out, bool treated) {
     screen s(in, "makeover_BG.png");
     s.put("More (1).png", 58, 600);
     for (const char* layer : {"Character_Body.png", "head_towel.png", "Character_Lips.png", "Eye.png", "Eye_ball.png",
                               "Character_Eye_Bro.png"}) {
-        s.put(layer, 406, 435);
+        s.put(layer, mk::face_point);
     }
-    const double pimples[][2] = {{382.1, 616.8}, {524.9, 611.8}, {415.9, 290.5},
-                                 {301.2, 391.2}, {540.7, 403.3}, {466.9, 440.0}};
-    const double hairs[][2] = {{372.1, 592.0}, {364.1, 592.8}, {359.1, 592.8}, {353.1, 593.9}, {345.2, 594.8},
-                               {337.2, 596.9}, {331.1, 596.9}, {324.2, 597.8}, {320.2, 599.7}, {311.2, 601.9},
-                               {306.2, 600.8}, {297.2, 602.8}, {294.3, 603.9}, {285.3, 603.9}, {278.3, 602.8},
-                               {450.0, 586.8}, {458.0, 589.8}, {464.9, 590.9}, {471.9, 592.8}, {478.9, 590.9},
-                               {492.9, 595.9}, {500.9, 597.8}, {512.9, 601.9}, {519.8, 602.8}, {534.8, 603.9},
-                               {542.8, 602.8}, {552.7, 601.9}, {555.8, 598.9}, {493.8, 595.9}, {473.9, 592.0}};
-    const double drops[][2] = {{437.0, 592.0}, {290.3, 435.1}, {341.2, 331.3}, {510.8, 357.3}, {417.0, 289.4},
-                               {574.7, 462.1}, {502.8, 634.8}, {349.1, 625.9}, {419.0, 531.0}, {418.0, 430.1}};
-    const double bubbles[][2] = {{313.2, 627.8}, {400.0, 658.7}, {483.9, 630.9}, {553.7, 590.9}, {599.6, 510.9},
-                                 {551.8, 432.0}, {469.9, 428.1}, {409.0, 576.8}, {418.0, 490.0}, {359.1, 427.1},
-                                 {270.3, 433.1}, {220.3, 513.1}, {252.3, 597.8}, {315.2, 358.3}, {355.1, 296.3},
-                                 {514.8, 355.3}, {450.0, 284.4}, {458.9, 675.8}, {402.0, 258.5}, {516.9, 432.0},
-                                 {311.2, 428.1}, {281.2, 391.2}, {235.4, 468.1}, {558.7, 397.2}};
     if (!treated) {
-        for (auto& p : pimples) {
-            s.put("Pimpal.png", p[0], p[1]);
+        for (const auto& p : mk::pimple_points) {
+            s.put("Pimpal.png", p);
         }
-        for (int i = 0; i < 30; ++i) {
-            s.put("Hair.png", hairs[i][0], hairs[i][1], 1, 1, 0.5, 0.5, 1, i >= 15);
+        for (std::size_t i = 0; i < mk::hair_points.size(); ++i) {
+            s.put("Hair.png", mk::hair_points[i], 1, 1, 1, i >= mk::first_mirrored_hair);
         }
-        s.put("Dirty_Mask123.png", 417, 478);
-        s.put("Blackhead.png", 404, 450);
-        s.put("Sretch_Mask.png", 420, 420);
-        for (auto& b : bubbles) {
-            s.put("bubble.png", b[0], b[1]);
+        s.put("Dirty_Mask123.png", mk::dirt_point);
+        s.put("Blackhead.png", mk::blackheads_point);
+        s.put("Sretch_Mask.png", mk::stretch_point);
+        for (const auto& b : mk::bubble_points) {
+            s.put("bubble.png", b);
         }
     } else {
-        s.put("Blackhead_Bandage_Use.png", 406, 455);
-        for (auto& d : drops) {
-            s.put("Water_Drop.png", d[0], d[1]);
+        s.put("Blackhead_Bandage_Use.png", mk::bandage_point);
+        for (const auto& d : mk::drop_points) {
+            s.put("Water_Drop.png", d);
         }
-        s.put("Green_Mask.png", 412, 483, 1, 1, 0.5, 0.5, 0.6);
-        s.put("Cucumber_Eye.png", 405, 529);
+        s.put("Green_Mask.png", mk::green_mask_point, 1, 1, 0.6);
+        s.put("Cucumber_Eye.png", mk::cucumbers_point);
     }
     s.put("makeover_Panel.png", 384, 63);
     s.put("Next_Button.png", 710, 191);
@@ -145,16 +144,16 @@ void makeover(const std::string& in, const std::string& out, bool treated) {
 void makeup(const std::string& in, const std::string& out, int item) {
     screen s(in, "makeover_BG.png");
     s.put("More (1).png", 58, 600);
-    s.put("Character_Body.png", 360, 435);
-    s.put("head_towel.png", 360, 435);
-    s.put(format_name("Lips_Use (%d).png", item), 363, 363);
-    s.put(format_name("Eye_Shadow_Use (%d).png", item), 360, 548);
-    s.put("Eye.png", 360, 435);
-    s.put(format_name("Eye_Lance_Use (%d).png", item), 362, 541, 1, 1.1);
-    s.put(format_name("Eye_Lash_Use (%d).png", item), 363, 552);
-    s.put("eye_lash.png", 360, 435);
-    s.put(format_name("Eye_Brow_Use_(%d).png", item), 364, 587);
-    s.put(format_name("Blush_Use (%d).png", item), 365, 446);
+    s.put("Character_Body.png", mu::character_point);
+    s.put("head_towel.png", mu::character_point);
+    s.put(format_name("Lips_Use (%d).png", item), mu::lips_place);
+    s.put(format_name("Eye_Shadow_Use (%d).png", item), mu::eye_shadow_place);
+    s.put("Eye.png", mu::character_point);
+    s.put(format_name("Eye_Lance_Use (%d).png", item), mu::eyeliner_place, 1, mu::eyeliner_scale_y);
+    s.put(format_name("Eye_Lash_Use (%d).png", item), mu::eyelash_place);
+    s.put("eye_lash.png", mu::character_point);
+    s.put(format_name("Eye_Brow_Use_(%d).png", item), mu::eyebrow_place);
+    s.put(format_name("Blush_Use (%d).png", item), mu::blush_place);
     s.put("coman_next_Button.png", 708, 880);
     s.put("coman_Back_Button.png", 60, 880);
     s.put(format_name("Lips_Button_use (%d).png", item), 590, 417);
@@ -192,21 +191,21 @@ void dressup(const std::string& in, const std::string& out, int look) {
     s.put("More (1).png", 580, 876);
     s.put("coman_next_Button.png", 708, 880, 0.9, 0.9);
     s.put("coman_Back_Button.png", 67, 880, 0.9, 0.9);
-    s.put(format_name("Hair_Net_Use (%d).png", net), 395, 757);
-    s.put("dressup_character.png", 364, 486);
-    s.put(format_name("Blush_Use (%d).png", face[4]), 393, 767, 0.25, 0.25);
-    s.put(format_name("Eye_Shadow_Use (%d).png", face[2]), 395, 794, 0.25, 0.25);
-    s.put("Eye.png", 394, 762, 0.25, 0.25);
-    s.put(format_name("Eye_Lance_Use (%d).png", face[3]), 395, 788, 0.26, 0.26);
-    s.put(format_name("Eye_Lash_Use (%d).png", face[1]), 394, 792, 0.25, 0.25);
-    s.put(format_name("Eye_Brow_Use_(%d).png", face[5]), 395, 802, 0.25, 0.25);
-    s.put(format_name("Shoes_Use_(%d).png", shoes), 387, 130);
-    s.put(format_name("Dress_Use (%d).png", dress), 358, 355);
-    s.put(format_name("Necklace_Use (%d).png", necklace), 389, 690);
-    s.put(format_name("Hair_Up_Use (%d).png", hair), 390, 736);
-    s.put(format_name("Earing-Use (%d).png", earring), 396, 744);
-    s.put(format_name("Flower_Use_(%d).png", flower), 522, 727);
-    s.put(format_name("Lips_Use (%d).png", face[0]), 394, 750, 0.25, 0.25);
+    s.put(format_name("Hair_Net_Use (%d).png", net), du::hair_net_point);
+    s.put("dressup_character.png", du::character_point);
+    s.put(format_name("Blush_Use (%d).png", face[4]), du::blush_face);
+    s.put(format_name("Eye_Shadow_Use (%d).png", face[2]), du::eye_shadow_face);
+    s.put("Eye.png", du::eye_face);
+    s.put(format_name("Eye_Lance_Use (%d).png", face[3]), du::eyeliner_face);
+    s.put(format_name("Eye_Lash_Use (%d).png", face[1]), du::eyelash_face);
+    s.put(format_name("Eye_Brow_Use_(%d).png", face[5]), du::eyebrow_face);
+    s.put(format_name("Shoes_Use_(%d).png", shoes), du::shoes_point);
+    s.put(format_name("Dress_Use (%d).png", dress), du::dress_point);
+    s.put(format_name("Necklace_Use (%d).png", necklace), du::necklace_point);
+    s.put(format_name("Hair_Up_Use (%d).png", hair), du::hair_point);
+    s.put(format_name("Earing-Use (%d).png", earring), du::earring_point);
+    s.put(format_name("Flower_Use_(%d).png", flower), du::flower_point);
+    s.put(format_name("Lips_Use (%d).png", face[0]), du::lips_face);
     s.put("k_down_button.png", 730, 165);
     s.put("comman_Panel.png", 699, 479);
     const char* buttons[] = {"Dress_Button.png", "Hair_Button.png",     "Necklace_Button.png", "Earing_Button.png",
