@@ -183,7 +183,8 @@ private:
 
     const desktop_options& options_;
     console_host console_;
-    engine::headless::trace trace_;
+    // written a line at a time; a session of any length keeps none of it in memory
+    engine::headless::trace trace_{engine::headless::trace::keeping::nothing};
     std::unique_ptr<engine::headless::recording_host> trace_host_;  // when a trace is written
     std::unique_ptr<engine::headless::recording_audio> trace_audio_;
     traced_host host_;

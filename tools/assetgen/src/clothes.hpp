@@ -32,7 +32,7 @@ inline constexpr box flower_box{455, 672, 585, 782};
 inline constexpr double head_width = 1.15;
 
 // From face space into the doll's head on the dress-up screen: face_to_dressup, stretched by
-// head_width about the head's axis. Hair, hair nets and ears are drawn in it.
+// head_width about the head's axis. Her ears and hair styles are drawn in it.
 void head_space(cairo_t* cr);
 void doll_head(cairo_t* cr);  // ears, face, cheeks and nose (doll.cpp)
 void doll(cairo_t* cr);       // body and head, no hair, in a white slip (doll.cpp)
