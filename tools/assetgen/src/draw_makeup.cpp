@@ -1,10 +1,14 @@
 // The makeup screen's rows: face layers of the six families, their panel thumbnails, the
 // applicator tools and the category buttons' card.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
+#include "common/design_space.h"
 #include "drawings.hpp"
 #include "face.hpp"
+#include "sections/makeup/makeup_families.h"
 
 namespace assetgen::draw {
 namespace {
@@ -15,25 +19,61 @@ void in_layer_space(cairo_t* cr, const asset_row& row) {
     face::use_makeup_layer_space(cr, row.entry->width, row.entry->height, row.entry->at);
 }
 
-// A round card; `zoom` shows a box of face space in it, on skin.
-void face_card(cairo_t* cr, const asset_row& row, double x0, double y0, double x1, double y1) {
+// The round card of a thumbnail, in image pixels; its white rim reaches `rim_reach` beyond `r`.
+struct card_circle {
+    double cx;
+    double cy;
+    double r;
+};
+constexpr double rim_reach = 2.5;
+
+// The card the thumbnails of most families use: the whole image, 3 px in.
+card_circle centred_card(const asset_row& row) {
     const double w = row.entry->width;
-    circle(cr, w / 2, w / 2, w / 2 - 3);
-    fill_keep(cr, face::skin);
-    set_colour(cr, white);
-    cairo_set_line_width(cr, 5);
-    cairo_stroke_preserve(cr);
-    cairo_clip(cr);
-    fit_design_box(cr, x0, y0, x1, y1, 4, 4, w - 8, w - 8);
+    return {w / 2, w / 2, w / 2 - 3};
 }
 
-void card_rim(cairo_t* cr, const asset_row& row, rgba colour) {
-    const double w = row.entry->width;
+// The brow thumbnails open in a column further right than the other families' and in rows closer
+// together: there the card keeps the margin the others keep from the screen's right edge and the
+// gap they keep between rows, so it is smaller and stands left of the image's centre. On the pages
+// that use the common column it stands a little further in.
+card_circle brow_card(const asset_row& row) {
+    namespace mu = salon::makeup;
+    const card_circle usual = centred_card(row);
+    const double half = row.entry->width / 2.0;
+    const double edge_margin = salon::design_width - mu::common_column.shown_x - (usual.r + rim_reach);
+    const auto closest = [](std::span<const double> rows) {
+        double d = rows[0] - rows[1];
+        for (std::size_t i = 2; i < rows.size(); ++i) {
+            d = std::min(d, rows[i - 1] - rows[i]);
+        }
+        return d;
+    };
+    const double row_gap = closest(mu::common_column.row_y) - 2 * (usual.r + rim_reach);
+    const double reach = std::min(usual.r + rim_reach, (closest(mu::eyebrow_column.row_y) - row_gap) / 2);
+    const double right = salon::design_width - mu::eyebrow_column.shown_x - edge_margin;  // from the centre
+    const double cx = std::min(half, half + right - reach);
+    return {cx, usual.cy, reach - rim_reach};
+}
+
+// A card on skin; the box of face space given shows in it.
+void face_card(cairo_t* cr, card_circle c, double x0, double y0, double x1, double y1) {
+    circle(cr, c.cx, c.cy, c.r);
+    fill_keep(cr, face::skin);
+    set_colour(cr, white);
+    cairo_set_line_width(cr, 2 * rim_reach);
+    cairo_stroke_preserve(cr);
+    cairo_clip(cr);
+    const double inset = c.r - 1;
+    fit_design_box(cr, x0, y0, x1, y1, c.cx - inset, c.cy - inset, 2 * inset, 2 * inset);
+}
+
+void card_rim(cairo_t* cr, card_circle c, rgba colour) {
     cairo_reset_clip(cr);
     cairo_identity_matrix(cr);
-    circle(cr, w / 2, w / 2, w / 2 - 3);
+    circle(cr, c.cx, c.cy, c.r);
     set_colour(cr, white);
-    cairo_set_line_width(cr, 5);
+    cairo_set_line_width(cr, 2 * rim_reach);
     cairo_stroke_preserve(cr);
     stroke(cr, colour, 1.5);
 }
@@ -90,46 +130,47 @@ void brows(cairo_t* cr, const asset_row& row) {
 // ---------------------------------------------------------------- thumbnails
 
 void eyeliner_thumb(cairo_t* cr, const asset_row& row) {
-    face_card(cr, row, eye_box[0], eye_box[1], eye_box[2], eye_box[3]);
+    face_card(cr, centred_card(row), eye_box[0], eye_box[1], eye_box[2], eye_box[3]);
     face::eyes(cr);
     face::eyeliner(cr, row.number);
-    card_rim(cr, row, face::liner_colour(row.number));
+    card_rim(cr, centred_card(row), face::liner_colour(row.number));
 }
 
 void eyelashes_thumb(cairo_t* cr, const asset_row& row) {
-    face_card(cr, row, eye_box[0], eye_box[1], eye_box[2], eye_box[3]);
+    face_card(cr, centred_card(row), eye_box[0], eye_box[1], eye_box[2], eye_box[3]);
     face::eyes(cr);
     face::lid_lines(cr);
     face::lashes(cr, row.number);
-    card_rim(cr, row, face::lash_colour(row.number));
+    card_rim(cr, centred_card(row), face::lash_colour(row.number));
 }
 
 void eye_shadow_thumb(cairo_t* cr, const asset_row& row) {
-    face_card(cr, row, eye_box[0], eye_box[1], eye_box[2], eye_box[3]);
+    face_card(cr, centred_card(row), eye_box[0], eye_box[1], eye_box[2], eye_box[3]);
     face::eye_shadow(cr, row.number);
     face::eyes(cr);
     face::lid_lines(cr);
-    card_rim(cr, row, face::shadow_colour(row.number));
+    card_rim(cr, centred_card(row), face::shadow_colour(row.number));
 }
 
 void lipstick_thumb(cairo_t* cr, const asset_row& row) {
-    face_card(cr, row, 335, 318, 483, 408);
+    face_card(cr, centred_card(row), 335, 318, 483, 408);
     face::lips(cr, row.number);
-    card_rim(cr, row, face::lip_colour(row.number));
+    card_rim(cr, centred_card(row), face::lip_colour(row.number));
 }
 
 void blush_thumb(cairo_t* cr, const asset_row& row) {
-    face_card(cr, row, 220, 360, 400, 580);
+    face_card(cr, centred_card(row), 220, 360, 400, 580);
     face::eyes(cr);
     face::blush(cr, row.number);
-    card_rim(cr, row, hex(0xff7aa0));
+    card_rim(cr, centred_card(row), hex(0xff7aa0));
 }
 
 void brows_thumb(cairo_t* cr, const asset_row& row) {
-    face_card(cr, row, 425, 500, 575, 640);
+    const card_circle card = brow_card(row);
+    face_card(cr, card, 410, 477, 590, 647);  // wide enough for the longest brow to stay clear of the rim
     face::eyes(cr);
     face::brows(cr, row.number);
-    card_rim(cr, row, face::natural_brow);
+    card_rim(cr, card, face::natural_brow);
 }
 
 // ---------------------------------------------------------------- applicators

@@ -248,10 +248,16 @@ void particle_dot(cairo_t* cr, const asset_row& row) {
     fill(cr, white);
 }
 
+// White, so the effect's colour tints it; its grey rim comes out as a deeper shade of that colour
+// and keeps the star's shape readable on a pale wall, the soft halo makes it twinkle.
 void particle_star(cairo_t* cr, const asset_row& row) {
     const double w = w_of(row);
-    glow(cr, w / 2, w / 2, w / 2, alpha(white, 0.5));
-    star(cr, w / 2, w / 2 + 2, w * 0.42, w * 0.18, 5);
+    glow(cr, w / 2, w / 2, w / 2, alpha(white, 0.55));
+    star(cr, w / 2, w / 2 + 1.5, w * 0.4, w * 0.19, 5);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    set_colour(cr, hex(0x707070));
+    cairo_set_line_width(cr, 5);
+    cairo_stroke_preserve(cr);
     fill(cr, white);
 }
 
