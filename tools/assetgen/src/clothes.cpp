@@ -32,15 +32,15 @@ struct dress_style {
 
 constexpr std::array<dress_style, 10> dress_styles{{
     {hex(0xff8fbf), hex(0xffffff), 300, 104, top_kind::straps, skirt_kind::a_line, pattern_kind::hearts, false},
-    {hex(0x7fc0ff), hex(0xe8f4ff), 172, 122, top_kind::puff_sleeves, skirt_kind::ball_gown, pattern_kind::sparkles,
+    {hex(0x7fc0ff), hex(0xe8f4ff), 206, 122, top_kind::puff_sleeves, skirt_kind::ball_gown, pattern_kind::sparkles,
      true},
     {hex(0xffd84a), hex(0xffffff), 310, 100, top_kind::straps, skirt_kind::a_line, pattern_kind::dots, true},
-    {hex(0x9a5fd8), hex(0xe8c8ff), 165, 100, top_kind::sweetheart, skirt_kind::mermaid, pattern_kind::sparkles, false},
+    {hex(0x9a5fd8), hex(0xe8c8ff), 184, 100, top_kind::sweetheart, skirt_kind::mermaid, pattern_kind::sparkles, false},
     {hex(0xe8334a), hex(0xffd0d8), 296, 116, top_kind::off_shoulder, skirt_kind::tiered, pattern_kind::none, false},
-    {hex(0x5fcf7f), hex(0xfff0a0), 190, 118, top_kind::puff_sleeves, skirt_kind::ball_gown, pattern_kind::flowers,
+    {hex(0x5fcf7f), hex(0xfff0a0), 214, 118, top_kind::puff_sleeves, skirt_kind::ball_gown, pattern_kind::flowers,
      true},
     {hex(0x3fd0d0), hex(0xd8ffff), 350, 124, top_kind::straps, skirt_kind::tutu, pattern_kind::stars, false},
-    {hex(0xfff4f8), hex(0xf4c430), 172, 124, top_kind::sweetheart, skirt_kind::ball_gown, pattern_kind::stars, true},
+    {hex(0xfff4f8), hex(0xf4c430), 206, 124, top_kind::sweetheart, skirt_kind::ball_gown, pattern_kind::stars, true},
     {hex(0xff9a3a), hex(0xffffff), 316, 90, top_kind::off_shoulder, skirt_kind::straight, pattern_kind::stripes, false},
     {hex(0x2a3f7a), hex(0xffffff), 300, 104, top_kind::sailor, skirt_kind::a_line, pattern_kind::dots, false},
 }};
@@ -57,7 +57,10 @@ void skirt_path(cairo_t* cr, const dress_style& d) {
             cairo_curve_to(cr, cx - w0 - 10, waist_y - 40, cx - hw + 10, hy + 60, cx - hw, hy);
             break;
         case skirt_kind::ball_gown:
-        case skirt_kind::tutu: cairo_curve_to(cr, cx - w0 - 60, waist_y - 20, cx - hw, hy + 160, cx - hw, hy); break;
+        case skirt_kind::tutu:
+            // close over the hips, where her hands rest, then a wide bell
+            cairo_curve_to(cr, cx - w0 - 16, waist_y - 50, cx - hw, hy + 190, cx - hw, hy);
+            break;
         case skirt_kind::mermaid:
             cairo_curve_to(cr, cx - w0 - 10, waist_y - 100, cx - 46, 330, cx - 44, 280);
             cairo_curve_to(cr, cx - 46, 230, cx - hw + 30, hy + 40, cx - hw, hy);
@@ -79,7 +82,7 @@ void skirt_path(cairo_t* cr, const dress_style& d) {
             break;
         case skirt_kind::ball_gown:
         case skirt_kind::tutu:
-            cairo_curve_to(cr, cx + hw, hy + 160, cx + w0 + 60, waist_y - 20, cx + w0, waist_y);
+            cairo_curve_to(cr, cx + hw, hy + 190, cx + w0 + 16, waist_y - 50, cx + w0, waist_y);
             break;
         case skirt_kind::mermaid:
             cairo_curve_to(cr, cx + hw - 30, hy + 40, cx + 46, 230, cx + 44, 280);
@@ -191,9 +194,9 @@ void one_shoe(cairo_t* cr, const shoe_style& s, design_point f, int side) {
     const double outer = side;  // the heel shows on the outer side
     // tall shafts first
     if (s.kind == shoe_kind::boots || s.kind == shoe_kind::rain_boots) {
-        rounded_rect(cr, f.x - 11, f.y, 22, 30, 5);
+        rounded_rect(cr, f.x - 11, f.y, 22, 24, 5);
         fill_and_line(cr, s.colour, line, 1.5);
-        rounded_rect(cr, f.x - 12, f.y + 24, 24, 6, 2);
+        rounded_rect(cr, f.x - 12, f.y + 18, 24, 6, 2);
         fill(cr, s.detail);
     }
     // sole/heel
@@ -361,8 +364,16 @@ void dress(cairo_t* cr, int item) {
 
 void shoes(cairo_t* cr, int item) {
     const shoe_style& s = shoe_styles[index_of(item, 10)];
-    one_shoe(cr, s, foot_left, -1);
-    one_shoe(cr, s, foot_right, 1);
+    // a child's shoes are big and round: each a little larger round the middle of its sole
+    constexpr double size = 1.15;
+    for (int side : {-1, 1}) {
+        const design_point f = side < 0 ? foot_left : foot_right;
+        saved at(cr);
+        cairo_translate(cr, f.x, f.y - 12);
+        cairo_scale(cr, size, size);
+        cairo_translate(cr, -f.x, -(f.y - 12));
+        one_shoe(cr, s, f, side);
+    }
 }
 
 }  // namespace assetgen::clothes
