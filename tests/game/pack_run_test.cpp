@@ -40,10 +40,10 @@ TEST(asset_pack, every_screen_finds_all_its_assets) {
         wait 1
         tap 376 348         # dress-up
         wait 2
-        screenshot pack_dressup.png
         tap 727.5 526       # a dress
         tap 67 669          # every category to its last page, choosing on each
         wait 1.3
+        screenshot pack_dressup.png
         tap 723 165
         wait 1.3
         tap 723 165
