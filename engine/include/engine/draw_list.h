@@ -1,0 +1,76 @@
+#pragma once
+
+// What one frame draws, as plain data: the engine builds it from the running scene once a frame and
+// every renderer (SDL on the desktop, GLES2 on a phone and in the browser) only consumes it.
+
+#include <engine/geometry.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class director;
+struct texture;
+
+// How a quad's colour meets the pixels already drawn.
+enum class blend_mode : std::uint8_t {
+    alpha,     // source over destination, straight (not premultiplied) alpha
+    additive,  // source times its alpha, added to the destination
+};
+
+// A colour of 8 bits a channel. On a quad it multiplies the texels; `a` carries the opacity.
+struct colour8 {
+    std::uint8_t r = 255;
+    std::uint8_t g = 255;
+    std::uint8_t b = 255;
+    std::uint8_t a = 255;
+
+    friend bool operator==(const colour8&, const colour8&) = default;
+};
+
+// A rectangle of whole output pixels, origin top left, y down.
+struct pixel_rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const pixel_rect&, const pixel_rect&) = default;
+};
+
+// One textured quad: the texels `source` of `image` stretched over `corners`.
+struct draw_quad {
+    // Never null: the soft dot of particles that name no image is an engine texture too.
+    const texture* image = nullptr;
+    // Texels of `image->pixels` (origin top left, y down); fractional at a progress bar's edge.
+    float src_x = 0.0F;
+    float src_y = 0.0F;
+    float src_w = 0.0F;
+    float src_h = 0.0F;
+    // Output pixels (origin top left, y down) of the source's top-left, top-right, bottom-right and
+    // bottom-left texel corners; a flipped sprite simply has them mirrored.
+    std::array<point, 4> corners{};
+    colour8 tint;
+    blend_mode blend = blend_mode::alpha;
+};
+
+// One frame: clear the whole output to `clear`, then draw `quads` in order, clipped to `viewport`.
+struct draw_list {
+    int output_width = 0;   // pixels of the target drawn into
+    int output_height = 0;  // pixels of the target drawn into
+    pixel_rect viewport;    // the show-all picture inside the output; the bands lie outside it
+    colour8 clear{0, 0, 0, 255};
+    // Serial of the texture cache the quads' textures belong to; a new one means every address
+    // cached by a backend may now name another texture.
+    std::uint64_t cache_serial = 0;
+    std::vector<draw_quad> quads;
+};
+
+// Fills `out` with the running scene of `dir` drawn into an output of `output_width` x
+// `output_height` pixels (the frame size, or denser on a High-DPI surface), reusing its storage.
+// With no running scene or an empty output the list has no quads.
+void build_draw_list(const director& dir, int output_width, int output_height, draw_list& out);
+
+}  // namespace engine
