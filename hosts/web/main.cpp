@@ -69,6 +69,9 @@ EMSCRIPTEN_KEEPALIVE void salon_advance(int frames) {
     }
 }
 
+// Surfaces the game was given since launch: the first, then one per resize, turn or restored context.
+EMSCRIPTEN_KEEPALIVE int salon_surfaces() { return game ? game->surfaces() : 0; }
+
 EMSCRIPTEN_KEEPALIVE double salon_frames() { return game ? static_cast<double>(game->frames()) : 0.0; }
 
 // Quads and draw calls of the last frame drawn, for the page's figures.

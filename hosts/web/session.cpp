@@ -52,9 +52,9 @@ session::session(const session_options& options)
       trace_host_(options.trace ? std::make_unique<engine::headless::recording_host>(
                                       trace_, engine::headless::recording_host::repeats::counted)
                                 : nullptr),
-      trace_audio_(options.trace ? std::make_unique<engine::headless::recording_audio>(trace_, *trace_host_,
-                                                                                      options.asset_dir)
-                                 : nullptr),
+      trace_audio_(options.trace
+                       ? std::make_unique<engine::headless::recording_audio>(trace_, *trace_host_, options.asset_dir)
+                       : nullptr),
       host_(page_, trace_host_.get()),
       speaker_(options.asset_dir, [this](std::string_view text) { page_.warning(text); }),
       audio_(speaker_, trace_audio_.get()),
@@ -100,10 +100,11 @@ bool session::start() {
     sync_surface();
 #if SALON_WEB_GLES2
     drawer_ = std::make_unique<engine::gles2::gles2_renderer>(surface_w_, surface_h_,
-                                                                [this](std::string_view text) { page_.warning(text); });
+                                                              [this](std::string_view text) { page_.warning(text); });
 #endif
     game_->on_load(nullptr);
     game_->native_init(surface_w_, surface_h_);
+    ++surfaces_;
     director().set_renderer(drawer_.get());
 
     emscripten_set_touchstart_callback(canvas, this, EM_FALSE, [](int type, const EmscriptenTouchEvent* e, void* self) {
@@ -115,17 +116,18 @@ bool session::start() {
     emscripten_set_touchend_callback(canvas, this, EM_FALSE, [](int type, const EmscriptenTouchEvent* e, void* self) {
         return static_cast<session*>(self)->touch_event(type, *e) ? EM_TRUE : EM_FALSE;
     });
-    emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, [](int type, const EmscriptenTouchEvent* e, void* self) {
-        return static_cast<session*>(self)->touch_event(type, *e) ? EM_TRUE : EM_FALSE;
-    });
+    emscripten_set_touchcancel_callback(
+        canvas, this, EM_FALSE, [](int type, const EmscriptenTouchEvent* e, void* self) {
+            return static_cast<session*>(self)->touch_event(type, *e) ? EM_TRUE : EM_FALSE;
+        });
     // The press starts on the canvas; its moves and release are followed over the whole window.
     emscripten_set_mousedown_callback(canvas, this, EM_FALSE, [](int type, const EmscriptenMouseEvent* e, void* self) {
         return static_cast<session*>(self)->mouse_event(type, *e) ? EM_TRUE : EM_FALSE;
     });
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
-                                      [](int type, const EmscriptenMouseEvent* e, void* self) {
-                                          return static_cast<session*>(self)->mouse_event(type, *e) ? EM_TRUE : EM_FALSE;
-                                      });
+    emscripten_set_mousemove_callback(
+        EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, [](int type, const EmscriptenMouseEvent* e, void* self) {
+            return static_cast<session*>(self)->mouse_event(type, *e) ? EM_TRUE : EM_FALSE;
+        });
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
                                     [](int type, const EmscriptenMouseEvent* e, void* self) {
                                         return static_cast<session*>(self)->mouse_event(type, *e) ? EM_TRUE : EM_FALSE;
@@ -213,6 +215,7 @@ void session::sync_surface() {
         }
 #endif
         game_->native_init(w, h);
+        ++surfaces_;
     }
 }
 
@@ -341,6 +344,7 @@ void session::context_restored() {
     emscripten_webgl_make_context_current(context_);
     director().set_renderer(drawer_.get());
     game_->native_init(surface_w_, surface_h_);
+    ++surfaces_;
 }
 
 }  // namespace salon::web

@@ -63,6 +63,8 @@ public:
     // Runs `frames` fixed steps now, drawing the last (the tests' clock under `?steps=0`).
     void advance(int frames);
     std::uint64_t frames() const { return frames_; }
+    // Surfaces the game was given: the first, then one per resize, turn or restored context.
+    int surfaces() const { return surfaces_; }
     engine::director& director() { return game_->director(); }
 #if SALON_WEB_GLES2
     engine::gles2::gles2_renderer* drawer() { return drawer_.get(); }
@@ -115,6 +117,7 @@ private:
     double last_ms_ = -1.0;
     double owed_ = 0.0;
     std::uint64_t frames_ = 0;
+    int surfaces_ = 0;
     bool mouse_down_ = false;
     held mouse_;
     std::map<long, held> fingers_;  // by the browser's touch identifier

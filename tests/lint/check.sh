@@ -16,7 +16,8 @@ case "$mode" in
     # static analyzer carries state from one file to the next within a run, and then reports
     # faults (an uninitialised va_list in engine/src/format.cpp after director.cpp) that neither
     # file has on its own.
-    git ls-files -z 'engine/*.cpp' 'game/*.cpp' 'hosts/*.cpp' 'tools/*.cpp' |
+    # The web build's sources compile only with emscripten, outside this build's database.
+    git ls-files -z 'engine/*.cpp' 'game/*.cpp' 'hosts/*.cpp' 'tools/*.cpp' ':!engine/backends/web/*' ':!hosts/web/*' |
       xargs -0 -n 1 -P "$(nproc)" "$tool" -p "$build" --quiet 2>/dev/null
     ;;
   *)

@@ -17,6 +17,8 @@
     ended: false,
     firstFrameMs: 0,
     gateOutcome: 'none',
+    backs: 0,
+    surfaces() { return salon.started ? Module._salon_surfaces() : 0; },
     advance(frames) { if (salon.started) Module._salon_advance(frames); },
     frames() { return salon.started ? Module._salon_frames() : 0; },
     audio() { return Module.salonAudio ? Module.salonAudio.state() : { context: 'none' }; },
@@ -141,6 +143,7 @@
 
   // ---- back: Escape, and the phone's back gesture through a history entry of our own -----------
   function back() {
+    salon.backs += 1;
     if (!$('gate').hidden) { closeGate('cancelled'); return; }
     if (salon.started && !salon.ended) Module._salon_back();
   }

@@ -1,0 +1,316 @@
+"""The web build in headless Chromium, played with real touch, key and lifecycle events.
+
+    browser_test.py CASE --site DIR --salon PROGRAM --out DIR
+
+CASE is one of the functions named in CASES. `play` runs one driver script both ways: in the
+browser through real input events (the page's test clock, ?steps=0, runs the frames the script
+waits) and in the headless driver; the two traces must be equal, the screenshots of the same
+moments must match within a tolerance, and the screenshots before and after each action must show
+that it changed the picture. Exit status 0 passes, 1 fails, 77 skips (no browser).
+"""
+
+import argparse
+import io
+import json
+import os
+import random
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, BrowserError, Site, find_chromium  # noqa: E402
+
+from PIL import Image, ImageChops  # noqa: E402
+
+DESIGN_W, DESIGN_H = 768, 1024
+
+# A screenshot of the browser matches the headless one of the same moment when at most this share
+# of its pixels differ by more than PIXEL_TOLERANCE in any channel (the two rasterisers round edges
+# and blends differently).
+PIXEL_TOLERANCE = 24
+MATCH_SHARE = 0.02
+# An action changed the picture when at least this share of the pixels changed.
+CHANGE_SHARE = 0.002
+
+# Played by both: the loading screen into the title and the hub, each section with real input,
+# and the page's lifecycle in between. A trailing "# browser: ..." says how the browser makes the
+# same event: a back key by Escape or by the back gesture, a new surface by a turned screen or a
+# lost WebGL context. Points are design points, with whole pixels at both surface sizes.
+PLAY = """\
+wait 12.6
+screenshot loading
+tap 657 404          # on to the title
+wait 1.5
+screenshot title
+tap 592 396          # on to the hub
+wait 1
+screenshot hub
+tap 192 772          # the spa makeover
+wait 2
+screenshot makeover_before
+drag 120 140 416 488 1   # the sponge taken and dragged over her face
+wait 1
+screenshot makeover_after
+pause                # browser: hidden
+wait 1
+resume               # browser: shown
+wait 0.5
+back                 # browser: escape
+wait 1
+tap 576 772          # makeup
+wait 2
+screenshot makeup_before
+tap 716 396          # an eyeliner on her eyes
+wait 1.1
+screenshot makeup_after
+surface 1024 768     # browser: turned
+wait 0.5
+screenshot makeup_turned
+back                 # browser: gesture
+wait 1
+tap 376 348          # dress-up
+wait 2
+screenshot dressup_before
+tap 728 524          # a dress
+wait 1.3
+screenshot dressup_after
+surface 1024 768     # browser: context
+wait 0.5
+screenshot dressup_restored
+surface 768 1024     # browser: turned
+wait 0.5
+back                 # browser: escape
+wait 1
+"""
+
+# The screenshots that must differ: an action's before and after.
+CHANGES = [("makeover_before", "makeover_after"), ("makeup_before", "makeup_after"),
+           ("dressup_before", "dressup_after")]
+
+
+def design_to_css(x, y, width, height):
+    """The show-all mapping of the engine: design point to CSS pixels of a page of this size."""
+    scale = min(width / DESIGN_W, height / DESIGN_H)
+    ox = (width - DESIGN_W * scale) / 2
+    oy = (height - DESIGN_H * scale) / 2
+    return ox + x * scale, oy + (DESIGN_H - y) * scale
+
+
+class Page:
+    """The game's page in the browser, with the script's commands as real events."""
+
+    def __init__(self, browser, site, query="?trace&steps=0"):
+        self.browser = browser
+        self.size = (DESIGN_W, DESIGN_H)
+        browser.set_size(*self.size)
+        browser.open(site.url(query))
+        browser.wait_for("window.salon && salon.started", 60, "the game to start")
+
+    def css(self, x, y):
+        return design_to_css(x, y, *self.size)
+
+    def frames(self, n):
+        if n > 0:
+            self.browser.evaluate(f"salon.advance({n})")
+
+    def tap(self, x, y):
+        cx, cy = self.css(x, y)
+        self.browser.touch("touchStart", [(cx, cy, 1)])
+        self.frames(1)
+        self.browser.touch("touchEnd", [])
+
+    def drag(self, x1, y1, x2, y2, seconds):
+        n = round(seconds * 60)
+        self.browser.touch("touchStart", [(*self.css(x1, y1), 1)])
+        for i in range(1, n + 1):
+            self.frames(1)
+            f = i / n
+            x, y = (x2, y2) if i == n else (x1 + (x2 - x1) * f, y1 + (y2 - y1) * f)
+            self.browser.touch("touchMove", [(*self.css(x, y), 1)])
+        self.browser.touch("touchEnd", [])
+
+    def hide(self, hidden):
+        # A tab opened over the page hides it, as a switched tab or a locked screen does; bringing
+        # the page's tab back shows it.
+        if hidden:
+            self.cover = self.browser.call("Target.createTarget", url="about:blank")["targetId"]
+            self.browser.wait_for("document.visibilityState === 'hidden'", 10, "the page to be hidden")
+        else:
+            me = self.browser.call("Target.getTargetInfo")["targetInfo"]["targetId"]
+            self.browser.call("Target.activateTarget", targetId=me)
+            self.browser.call("Target.closeTarget", targetId=self.cover)
+            self.browser.wait_for("document.visibilityState === 'visible'", 10, "the page to be shown")
+
+    def turn(self, width, height):
+        before = self.browser.evaluate("salon.surfaces()")
+        self.size = (width, height)
+        self.browser.set_size(width, height)
+        self.browser.wait_for(f"salon.surfaces() > {before}", 10, "the new surface")
+
+    def lose_context(self):
+        before = self.browser.evaluate("salon.surfaces()")
+        self.browser.evaluate("""(() => {
+            const gl = document.getElementById('canvas').getContext('webgl');
+            const ext = gl.getExtension('WEBGL_lose_context');
+            ext.loseContext();
+            setTimeout(() => ext.restoreContext(), 50);
+        })()""")
+        self.browser.wait_for(f"salon.surfaces() > {before}", 10, "the restored context")
+
+    def screenshot(self):
+        return Image.open(io.BytesIO(self.browser.screenshot())).convert("RGB")
+
+    def trace(self):
+        return self.browser.evaluate("salon.trace")
+
+
+def play_in_browser(page, script, shots):
+    for raw in script.splitlines():
+        words = raw.split("#")[0].split()
+        how = raw.split("# browser:")[1].strip() if "# browser:" in raw else ""
+        if not words:
+            continue
+        verb, args = words[0], [float(w) if verb_is_numeric(w) else w for w in words[1:]]
+        if verb == "wait":
+            page.frames(round(args[0] * 60))
+        elif verb == "frames":
+            page.frames(int(args[0]))
+        elif verb == "tap":
+            page.tap(*args)
+        elif verb == "drag":
+            page.drag(*args)
+        elif verb == "back":
+            if how == "gesture":
+                before = page.browser.evaluate("salon.backs")
+                page.browser.evaluate("history.back()")
+                page.browser.wait_for(f"salon.backs > {before}", 10, "the back gesture")
+            else:
+                page.browser.key("Escape", "Escape", 27)
+        elif verb in ("pause", "resume"):
+            page.hide(verb == "pause")
+        elif verb == "surface":
+            if how == "context":
+                page.lose_context()
+            else:
+                page.turn(int(args[0]), int(args[1]))
+        elif verb == "screenshot":
+            shots[words[1]] = page.screenshot()
+        else:
+            raise ValueError(f"the browser has no {verb}")
+
+
+def verb_is_numeric(word):
+    try:
+        float(word)
+        return True
+    except ValueError:
+        return False
+
+
+def play_headless(salon, script, out):
+    """The same script in the headless driver: its trace, and its screenshots by name."""
+    lines = []
+    for raw in script.splitlines():
+        words = raw.split("#")[0].split()
+        if words and words[0] == "screenshot":
+            lines.append(f"screenshot {os.path.join(out, 'headless_' + words[1] + '.png')}")
+        else:
+            lines.append(raw)
+    trace_file = os.path.join(out, "headless_trace.jsonl")
+    subprocess.run([salon, "--headless", "--script", "-", "--trace", trace_file], input="\n".join(lines) + "\n",
+                   text=True, check=True, timeout=300)
+    with open(trace_file) as f:
+        trace = [line.rstrip("\n") for line in f if line.strip()]
+    return trace
+
+
+def changed_share(a, b):
+    if a.size != b.size:
+        return 1.0
+    diff = ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v > PIXEL_TOLERANCE else 0)
+    return sum(diff.histogram()[255:]) / (a.size[0] * a.size[1])
+
+
+def without_repeat_counts(trace):
+    # The driver reports how often a warning repeated when its run stops; the page goes on.
+    return [line for line in trace if not ('"ev": "warning"' in line and '"count":' in line)]
+
+
+def case_play(args, failures):
+    site = Site(args.site)
+    browser = Browser()
+    shots = {}
+    try:
+        page = Page(browser, site)
+        play_in_browser(page, PLAY, shots)
+        web_trace = page.trace()
+        audio = browser.evaluate("salon.audio()")
+    finally:
+        browser.close()
+        site.close()
+    for name, shot in shots.items():
+        shot.save(os.path.join(args.out, f"browser_{name}.png"))
+    with open(os.path.join(args.out, "browser_trace.jsonl"), "w") as f:
+        f.write("\n".join(web_trace) + "\n")
+    headless_trace = play_headless(args.salon, PLAY, args.out)
+
+    if without_repeat_counts(web_trace) != without_repeat_counts(headless_trace):
+        for i, (w, h) in enumerate(zip(web_trace, headless_trace)):
+            if w != h:
+                failures.append(f"the traces part at line {i + 1}:\n  browser:  {w}\n  headless: {h}")
+                break
+        else:
+            failures.append(f"the traces differ in length: browser {len(web_trace)}, headless {len(headless_trace)}")
+    scenes = [json.loads(line)["name"] for line in web_trace if '"ev": "scene"' in line]
+    expected = ["lodingscreen", "HelloWorld", "level_screen", "makeover_section", "level_screen", "makeup_section",
+                "level_screen", "dressup_section", "level_screen"]
+    if scenes != expected:
+        failures.append(f"scenes {scenes}, expected {expected}")
+    for kind in ("music_pause", "music_resume", "textures_reloaded"):
+        if not any(f'"ev": "{kind}"' in line for line in web_trace):
+            failures.append(f"no {kind} in the browser's trace")
+    if audio.get("music") == "none":
+        failures.append(f"no music at the end: {audio}")
+
+    for before, after in CHANGES:
+        share = changed_share(shots[before], shots[after])
+        if share < CHANGE_SHARE:
+            failures.append(f"{after} looks like {before}: {share:.4%} of the pixels changed")
+    for name, shot in shots.items():
+        headless = Image.open(os.path.join(args.out, f"headless_{name}.png")).convert("RGB")
+        share = changed_share(shot, headless)
+        print(f"{name}: {share:.4%} of the pixels differ from the headless screenshot")
+        if share > MATCH_SHARE:
+            failures.append(f"{name}: {share:.2%} of the pixels differ from the headless screenshot")
+
+
+CASES = {"play": case_play}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--salon", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    if find_chromium() is None:
+        print("skipped: no chromium on the PATH (scripts/setup installs it; SALON_CHROMIUM names another)")
+        return 77
+    if not os.path.isfile(os.path.join(args.site, "salon.wasm")):
+        print(f"skipped: no web build in {args.site} (scripts/web-build)")
+        return 77
+    os.makedirs(args.out, exist_ok=True)
+    failures = []
+    try:
+        CASES[args.case](args, failures)
+    except BrowserError as e:
+        failures.append(str(e))
+    for f in failures:
+        print("FAIL: " + f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
