@@ -33,12 +33,11 @@ def find_chromium():
 
 class Site:
     """The build's site on a loopback port, with switches a test flips: a pack that fails to
-    download, a network that is off, and page settings of the test's own."""
+    download, and page settings of the test's own. Closing it is the network going off."""
 
     def __init__(self, root):
         self.root = root
         self.fail_pack = False
-        self.offline = False
         self.config = None  # replaces config.js when set
         self.requests = []
         site = self
@@ -61,10 +60,6 @@ class Site:
             def do_GET(self):
                 path = self.path.split("?")[0]
                 site.requests.append(path)
-                if site.offline:
-                    # The connection drops with no answer, as with the network off.
-                    self.close_connection = True
-                    return
                 if site.fail_pack and path.endswith("/pack.bin"):
                     self.send_error(503, "Service Unavailable")
                     return

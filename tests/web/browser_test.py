@@ -17,6 +17,7 @@ import random
 import subprocess
 import sys
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, BrowserError, Site, find_chromium  # noqa: E402
@@ -285,7 +286,215 @@ def case_play(args, failures):
             failures.append(f"{name}: {share:.2%} of the pixels differ from the headless screenshot")
 
 
-CASES = {"play": case_play}
+NUMBER_WORDS = {w: i for i, w in enumerate(
+    "zero one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen "
+    "seventeen eighteen nineteen".split())}
+NUMBER_WORDS.update({w: 10 * (i + 2) for i, w in enumerate("twenty thirty forty fifty sixty seventy eighty ninety".split())})
+
+
+def words_to_number(words):
+    """What a grown-up reads: "three hundred and forty-seven" is 347."""
+    total = 0
+    for word in words.replace("-", " ").split():
+        if word == "hundred":
+            total *= 100
+        elif word != "and":
+            total += NUMBER_WORDS[word]
+    return total
+
+
+def element_centre(browser, selector):
+    return browser.evaluate(f"""(() => {{
+        const r = document.querySelector({json.dumps(selector)}).getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];
+    }})()""")
+
+
+def tap_css(browser, x, y):
+    browser.touch("touchStart", [(x, y, 7)])
+    browser.touch("touchEnd", [])
+
+
+def tap_element(browser, selector):
+    tap_css(browser, *element_centre(browser, selector))
+
+
+def gate_open(browser):
+    return browser.evaluate("!document.getElementById('gate').hidden")
+
+
+def open_gate(page):
+    page.tap(657, 228)  # More, on the loading screen
+    page.browser.wait_for("!document.getElementById('gate').hidden", 10, "the parental gate")
+
+
+def watch_outcomes(browser):
+    browser.evaluate("""(() => {
+        window.outcomes = [];
+        window.adverts = [];
+        document.addEventListener('salon-more-games', (e) => outcomes.push(e.detail));
+        document.addEventListener('salon-advertisement', (e) => adverts.push(e.detail));
+    })()""")
+
+
+def opened_pages(browser):
+    return [t["url"] for t in browser.call("Target.getTargets")["targetInfos"] if t["type"] == "page"]
+
+
+def case_gate(args, failures):
+    site = Site(args.site)
+    more = f"http://127.0.0.1:{site.port}/more-games"
+    site.config = "window.SALON_CONFIG = { moreGamesUrl: %s };" % json.dumps(more)
+    browser = Browser()
+    try:
+        page = Page(browser, site)
+        watch_outcomes(browser)
+        page.frames(round(12.6 * 60))
+
+        # A child's taps anywhere on the gate, its keys and its OK among them, do not pass it.
+        rng = random.Random(19)
+        open_gate(page)
+        keys = browser.evaluate("[...document.querySelectorAll('#gate-keys button, #gate-ok')].map((b) => "
+                                "{ const r = b.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })")
+        cancel = element_centre(browser, "#gate-cancel")
+        opened = 1
+        for _ in range(120):
+            if not gate_open(browser):
+                open_gate(page)
+                opened += 1
+            x, y = rng.choice(keys) if rng.random() < 0.8 else (rng.uniform(0, 768), rng.uniform(0, 1024))
+            if abs(x - cancel[0]) < 90 and abs(y - cancel[1]) < 40:
+                continue  # a tap on Cancel only closes the gate
+            tap_css(browser, x, y)
+        outcomes = [o["outcome"] for o in browser.evaluate("outcomes")]
+        if "passed" in outcomes or more in opened_pages(browser):
+            failures.append(f"random taps passed the gate: {outcomes}")
+        if "failed" not in outcomes:
+            failures.append(f"three wrong answers did not close the gate: {outcomes} after {opened} openings")
+        if any('"ev": "log"' in line for line in page.trace()):
+            failures.append("taps on the gate reached the game")
+
+        # Cancel, and Escape, return to the game, which goes on.
+        for how in ("cancel", "escape"):
+            if not gate_open(browser):
+                open_gate(page)
+            if how == "cancel":
+                tap_element(browser, "#gate-cancel")
+            else:
+                browser.key("Escape", "Escape", 27)
+            if gate_open(browser) or browser.evaluate("outcomes[outcomes.length - 1].outcome") != "cancelled":
+                failures.append(f"{how} did not close the gate as cancelled")
+
+        # A grown-up reads the number and types it: the more-games address opens, once.
+        open_gate(page)
+        answer = words_to_number(browser.evaluate("document.getElementById('gate-question').dataset.words"))
+        for digit in str(answer):
+            tap_element(browser, f"#gate-keys button[data-digit='{digit}']")
+        tap_element(browser, "#gate-ok")
+        browser.wait_for(f"outcomes.length && outcomes[outcomes.length - 1].outcome === 'passed'", 10, "the gate passed")
+        deadline = time.time() + 10
+        while more not in opened_pages(browser) and time.time() < deadline:
+            time.sleep(0.1)
+        if opened_pages(browser).count(more) != 1:
+            failures.append(f"the answer {answer} did not open {more} once: {opened_pages(browser)}")
+        # The child comes back to the game's tab.
+        me = browser.call("Target.getTargetInfo")["targetInfo"]["targetId"]
+        browser.call("Target.activateTarget", targetId=me)
+        for target in browser.call("Target.getTargets")["targetInfos"]:
+            if target["url"] == more:
+                browser.call("Target.closeTarget", targetId=target["targetId"])
+        browser.wait_for("document.visibilityState === 'visible'", 10, "the game's tab")
+
+        # Back in the game: on to the title and the hub, whose advertisement request goes out as an
+        # event with the gate's outcome.
+        page.tap(657, 404)
+        page.frames(90)
+        page.tap(592, 396)
+        page.frames(60)
+        scenes = [json.loads(line)["name"] for line in page.trace() if '"ev": "scene"' in line]
+        if scenes[-2:] != ["HelloWorld", "level_screen"]:
+            failures.append(f"the game did not go on after the gate: {scenes}")
+        adverts = browser.evaluate("adverts")
+        if not adverts or adverts[-1] != {"adUnit": "", "gate": "passed"}:
+            failures.append(f"advertisement requests {adverts}")
+    finally:
+        browser.close()
+        site.close()
+
+    # With no address set (the default), the gate says there is nothing to show and opens nothing.
+    site = Site(args.site)
+    browser = Browser()
+    try:
+        page = Page(browser, site)
+        watch_outcomes(browser)
+        page.frames(round(12.6 * 60))
+        open_gate(page)
+        text = browser.evaluate("document.getElementById('gate-question').textContent")
+        if "nothing to show" not in text or browser.evaluate("!document.getElementById('gate-keys').hidden"):
+            failures.append(f"the gate without an address says {text!r}")
+        tap_element(browser, "#gate-cancel")
+        if browser.evaluate("outcomes.map((o) => o.outcome)") != ["nothing"] or len(opened_pages(browser)) != 1:
+            failures.append("the gate without an address opened something")
+    finally:
+        browser.close()
+        site.close()
+
+
+def case_offline(args, failures):
+    """A second visit with the network off plays from the service worker's cache."""
+    site = Site(args.site)
+    browser = Browser()
+    try:
+        Page(browser, site)
+        browser.wait_for("navigator.serviceWorker.ready.then((r) => !!r.active)", 30, "the service worker")
+        browser.wait_for("navigator.serviceWorker.controller !== null || "
+                         "navigator.serviceWorker.ready.then(() => true)", 30, "the service worker to control")
+        packs = site.requests.count("/pack.bin")
+        if packs != 1:
+            failures.append(f"the first visit downloaded the pack {packs} times")
+        site.close()  # the network is off: nothing answers on the site's address any more
+        try:
+            urllib.request.urlopen(site.url(), timeout=5)
+            failures.append("the site still answers: the test did not cut it off")
+        except OSError:
+            pass
+        page = Page(browser, site)
+        page.frames(round(12.6 * 60))
+        page.tap(657, 404)
+        page.frames(30)
+        scenes = [json.loads(line)["name"] for line in page.trace() if '"ev": "scene"' in line]
+        if scenes != ["lodingscreen", "HelloWorld"]:
+            failures.append(f"offline the game played {scenes}")
+        if any('"ev": "warning"' in line for line in page.trace()):
+            failures.append("offline the game missed assets: " + ", ".join(l for l in page.trace() if "warning" in l))
+    finally:
+        browser.close()
+
+
+def case_retry(args, failures):
+    """A failed pack download says so on the page with a retry, which then loads the game."""
+    site = Site(args.site)
+    site.fail_pack = True
+    browser = Browser()
+    try:
+        browser.set_size(DESIGN_W, DESIGN_H)
+        browser.open(site.url("?trace&steps=0"))
+        browser.wait_for("!document.getElementById('loader-retry').hidden", 30, "the retry")
+        text = browser.evaluate("document.getElementById('loader-text').textContent")
+        if "could not be downloaded" not in text or browser.evaluate("document.getElementById('loader').hidden"):
+            failures.append(f"the failed download shows {text!r}")
+        site.fail_pack = False
+        tap_element(browser, "#loader-retry")
+        browser.wait_for("salon.started", 30, "the game after the retry")
+        browser.evaluate(f"salon.advance({round(12.6 * 60)})")
+        if not any('"name": "lodingscreen"' in line for line in browser.evaluate("salon.trace")):
+            failures.append("no loading screen after the retry")
+    finally:
+        browser.close()
+        site.close()
+
+
+CASES = {"play": case_play, "gate": case_gate, "offline": case_offline, "retry": case_retry}
 
 
 def main():
