@@ -11,12 +11,16 @@ import os
 import shutil
 import socketserver
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 import urllib.request
 
 import websocket
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "hosts", "web"))
+import serve  # noqa: E402  the content types the site needs
 
 
 def find_chromium():
@@ -43,13 +47,7 @@ class Site:
         site = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
-            extensions_map = {
-                **http.server.SimpleHTTPRequestHandler.extensions_map,
-                ".wasm": "application/wasm",
-                ".js": "text/javascript",
-                ".webmanifest": "application/manifest+json",
-                ".json": "application/json",
-            }
+            extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **serve.TYPES}
 
             def __init__(self, *args, **kwargs):
                 super().__init__(*args, directory=site.root, **kwargs)
