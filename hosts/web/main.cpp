@@ -7,6 +7,8 @@
 #include <emscripten.h>
 
 #include <charconv>
+#include <cstdio>
+#include <exception>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -86,10 +88,15 @@ EMSCRIPTEN_KEEPALIVE int salon_last_quads() {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    game = std::make_unique<salon::web::session>(read_options(args));
-    if (!game->start()) {
-        game.reset();
+    try {
+        const std::vector<std::string_view> args(argv + 1, argv + argc);
+        game = std::make_unique<salon::web::session>(read_options(args));
+        if (!game->start()) {
+            game.reset();
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "salon: cannot start: %s\n", e.what());
         return 1;
     }
     // The browser's animation frames run the game from here on.
