@@ -39,6 +39,10 @@ salon::web::session_options read_options(const std::vector<std::string_view>& ar
 
 }  // namespace
 
+namespace salon::web {
+session* running_session() { return game.get(); }
+}  // namespace salon::web
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void salon_back() {

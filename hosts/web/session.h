@@ -123,4 +123,7 @@ private:
     std::map<long, held> fingers_;  // by the browser's touch identifier
 };
 
+// The page's one session (main.cpp), or null before it started.
+session* running_session();
+
 }  // namespace salon::web

@@ -108,6 +108,7 @@ class Browser:
             "--disable-sync", "--disable-quic", "--disable-extensions", "--mute-audio",
             "--autoplay-policy=user-gesture-required", "--disable-features=Translate,MediaRouter",
             "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
+            "--enable-precise-memory-info",
             f"--window-size={width},{height}", "about:blank",
         ]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
