@@ -178,7 +178,16 @@ def play_in_browser(page, script, shots):
         elif verb == "frames":
             page.frames(int(args[0]))
         elif verb == "tap":
+            if "sound_before_touch" not in shots:
+                # Headless Chromium lets a page's sound start without a touch; the lock a phone's
+                # browser keeps until the first touch is stood in for by suspending the context.
+                page.browser.evaluate("Module.salonAudio.suspend()")
+                shots["sound_before_touch"] = page.browser.wait_for(
+                    "salon.audio().context === 'suspended' && salon.audio()", 10, "the sound locked")
             page.tap(*args)
+            if "sound_after_touch" not in shots:
+                shots["sound_after_touch"] = page.browser.wait_for(
+                    "salon.audio().context === 'running' && salon.audio()", 10, "the sound unlocked by a touch")
         elif verb == "drag":
             page.drag(*args)
         elif verb == "back":
@@ -190,6 +199,8 @@ def play_in_browser(page, script, shots):
                 page.browser.key("Escape", "Escape", 27)
         elif verb in ("pause", "resume"):
             page.hide(verb == "pause")
+            state = "suspended" if verb == "pause" else "running"
+            shots["sound_" + verb] = page.browser.wait_for(f"salon.audio().context === '{state}' && salon.audio()", 10)
         elif verb == "surface":
             if how == "context":
                 page.lose_context()
@@ -250,6 +261,7 @@ def case_play(args, failures):
     finally:
         browser.close()
         site.close()
+    sounds = {name: shots.pop(name) for name in list(shots) if name.startswith("sound_")}
     for name, shot in shots.items():
         shot.save(os.path.join(args.out, f"browser_{name}.png"))
     with open(os.path.join(args.out, "browser_trace.jsonl"), "w") as f:
@@ -271,7 +283,15 @@ def case_play(args, failures):
     for kind in ("music_pause", "music_resume", "textures_reloaded"):
         if not any(f'"ev": "{kind}"' in line for line in web_trace):
             failures.append(f"no {kind} in the browser's trace")
-    if audio.get("music") == "none":
+    # Sound waits for the first touch (the browser's autoplay rule); the music asked for at launch
+    # plays from then on; a hidden page pauses it, a shown one resumes it.
+    expected_sound = {"sound_before_touch": ("suspended", "playing"), "sound_after_touch": ("running", "playing"),
+                      "sound_pause": ("suspended", "paused"), "sound_resume": ("running", "playing")}
+    for name, (context, music) in expected_sound.items():
+        got = sounds.get(name, {})
+        if (got.get("context"), got.get("music")) != (context, music):
+            failures.append(f"{name}: the sound is {got}, expected context {context} and music {music}")
+    if audio.get("music") != "playing" or audio.get("musicFile") != "All Fall Down.mp3":
         failures.append(f"no music at the end: {audio}")
 
     for before, after in CHANGES:
@@ -441,7 +461,8 @@ def case_gate(args, failures):
 
 
 def case_offline(args, failures):
-    """A second visit with the network off plays from the service worker's cache."""
+    """A second visit with the network off plays from the service worker's cache, with the sound
+    muted as the first visit left it."""
     site = Site(args.site)
     browser = Browser()
     try:
@@ -449,6 +470,7 @@ def case_offline(args, failures):
         browser.wait_for("navigator.serviceWorker.ready.then((r) => !!r.active)", 30, "the service worker")
         browser.wait_for("navigator.serviceWorker.controller !== null || "
                          "navigator.serviceWorker.ready.then(() => true)", 30, "the service worker to control")
+        tap_element(browser, "#mute")  # the page's mute switch, remembered for the next visit
         packs = site.requests.count("/pack.bin")
         if packs != 1:
             failures.append(f"the first visit downloaded the pack {packs} times")
@@ -467,6 +489,8 @@ def case_offline(args, failures):
             failures.append(f"offline the game played {scenes}")
         if any('"ev": "warning"' in line for line in page.trace()):
             failures.append("offline the game missed assets: " + ", ".join(l for l in page.trace() if "warning" in l))
+        if not browser.evaluate("salon.audio().muted && document.getElementById('mute').getAttribute('aria-pressed') === 'true'"):
+            failures.append(f"the mute switch was not remembered: {browser.evaluate('salon.audio()')}")
     finally:
         browser.close()
 

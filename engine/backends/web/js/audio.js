@@ -41,7 +41,7 @@ mergeInto(LibraryManager.library, {
             return {
               context: ctx.state,
               music: music ? (music.paused ? 'paused' : 'playing') : 'none',
-              musicFile: music ? music.path : '',
+              musicFile: music ? music.path.split('/').pop() : '',
               effects: SalonAudio.effects.size,
               muted: SalonAudio.muted,
             };
