@@ -44,7 +44,17 @@ screenshot loading
 tap 657 404          # on to the title
 wait 1.5
 screenshot title
-tap 592 396          # on to the hub
+touch began 400 776  # browser: with the next (two fingers: Chromium makes an event of each)
+touch began 152 600
+frames 2
+touch ended 400 776  # browser: with the next
+touch ended 152 600
+frames 10
+touch began 300 300  # a finger the browser takes back
+frames 2
+touch cancelled 300 300
+frames 10
+tap 592 396          # browser: mouse; on to the hub
 wait 1
 screenshot hub
 tap 192 772          # the spa makeover
@@ -121,6 +131,20 @@ class Page:
         self.frames(1)
         self.browser.touch("touchEnd", [])
 
+    def click(self, x, y):
+        # The mouse, pressed for a frame.
+        cx, cy = self.css(x, y)
+        self.browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=cx, y=cy)
+        self.browser.call("Input.dispatchMouseEvent", type="mousePressed", x=cx, y=cy, button="left", clickCount=1)
+        self.frames(1)
+        self.browser.call("Input.dispatchMouseEvent", type="mouseReleased", x=cx, y=cy, button="left", clickCount=1)
+
+    def touch(self, phase, points):
+        # One event of the driver's `touch PHASE X Y ...`: fingers 1, 2, ... at the points.
+        kinds = {"began": "touchStart", "moved": "touchMove", "ended": "touchEnd", "cancelled": "touchCancel"}
+        css = [(*self.css(x, y), i + 1) for i, (x, y) in enumerate(points)]
+        self.browser.touch(kinds[phase], css if phase in ("began", "moved") else [])
+
     def drag(self, x1, y1, x2, y2, seconds):
         n = round(seconds * 60)
         self.browser.touch("touchStart", [(*self.css(x1, y1), 1)])
@@ -167,6 +191,7 @@ class Page:
 
 
 def play_in_browser(page, script, shots):
+    held = []  # fingers of `touch` lines the browser sends in one event with the next
     for raw in script.splitlines():
         words = raw.split("#")[0].split()
         how = raw.split("# browser:")[1].strip() if "# browser:" in raw else ""
@@ -177,6 +202,13 @@ def play_in_browser(page, script, shots):
             page.frames(round(args[0] * 60))
         elif verb == "frames":
             page.frames(int(args[0]))
+        elif verb == "tap" and how.startswith("mouse"):
+            page.click(*args)
+        elif verb == "touch":
+            held += [(args[i], args[i + 1]) for i in range(1, len(args), 2)]
+            if not how.startswith("with the next"):
+                page.touch(args[0], held)
+                held = []
         elif verb == "tap":
             if "sound_before_touch" not in shots:
                 # Headless Chromium lets a page's sound start without a touch; the lock a phone's
