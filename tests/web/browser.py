@@ -42,6 +42,7 @@ class Site:
     def __init__(self, root):
         self.root = root
         self.fail_pack = False
+        self.next_build = ""  # when set, sw.js and pack.json carry this version: a new build
         self.config = None  # replaces config.js when set
         self.requests = []
         site = self
@@ -62,14 +63,24 @@ class Site:
                     self.send_error(503, "Service Unavailable")
                     return
                 if site.config is not None and path.endswith("/config.js"):
-                    body = site.config.encode()
-                    self.send_response(200)
-                    self.send_header("Content-Type", "text/javascript")
-                    self.send_header("Content-Length", str(len(body)))
-                    self.end_headers()
-                    self.wfile.write(body)
+                    self.send_text(site.config, "text/javascript")
+                    return
+                if site.next_build and (path.endswith("/sw.js") or path.endswith("/pack.json")):
+                    with open(os.path.join(site.root, path.rsplit("/", 1)[1])) as f:
+                        text = f.read()
+                    old = json.loads(open(os.path.join(site.root, "pack.json")).read())["version"]
+                    self.send_text(text.replace(old, site.next_build),
+                                   "text/javascript" if path.endswith(".js") else "application/json")
                     return
                 super().do_GET()
+
+            def send_text(self, text, kind):
+                body = text.encode()
+                self.send_response(200)
+                self.send_header("Content-Type", kind)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
 
         class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
             daemon_threads = True

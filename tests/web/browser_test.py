@@ -527,6 +527,39 @@ def case_offline(args, failures):
         browser.close()
 
 
+def case_update(args, failures):
+    """A new build installs beside the one in use and takes over only once no page of the old one
+    is open; then only its cache is left."""
+    site = Site(args.site)
+    browser = Browser()
+    caches = "caches.keys().then((k) => k.filter((n) => n.startsWith('salon-')).sort())"
+    try:
+        Page(browser, site)
+        browser.wait_for("navigator.serviceWorker.ready.then((r) => !!r.active)", 30, "the service worker")
+        old = browser.evaluate(caches)
+        site.next_build = "next0000build0000"
+        browser.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update())")
+        browser.wait_for("navigator.serviceWorker.getRegistration().then((r) => !!r.waiting)", 30, "the new build's worker")
+        both = browser.evaluate(caches)
+        if both != sorted(old + ["salon-" + site.next_build]):
+            failures.append(f"while the old page is open the caches are {both}")
+        if browser.evaluate("navigator.serviceWorker.controller.state") != "activated" or \
+                browser.evaluate("navigator.serviceWorker.getRegistration().then((r) => !!r.waiting)") is not True:
+            failures.append("the new build took over an open page of the old one")
+        browser.open("about:blank")  # the last page of the old build goes
+        time.sleep(1)
+        page = Page(browser, site)
+        browser.wait_for(f"{caches}.then((k) => k.length === 1)", 30, "the old cache to go")
+        if browser.evaluate(caches) != ["salon-" + site.next_build]:
+            failures.append(f"after the new build took over the caches are {browser.evaluate(caches)}")
+        page.frames(round(12.6 * 60))
+        if not any('"name": "lodingscreen"' in line for line in page.trace()):
+            failures.append("the new build did not play")
+    finally:
+        browser.close()
+        site.close()
+
+
 def case_retry(args, failures):
     """A failed pack download says so on the page with a retry, which then loads the game."""
     site = Site(args.site)
@@ -550,7 +583,7 @@ def case_retry(args, failures):
         site.close()
 
 
-CASES = {"play": case_play, "gate": case_gate, "offline": case_offline, "retry": case_retry}
+CASES = {"play": case_play, "gate": case_gate, "offline": case_offline, "update": case_update, "retry": case_retry}
 
 
 def main():
