@@ -1,8 +1,10 @@
 #pragma once
 
+#include <engine/draw_list.h>
 #include <engine/renderer.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +38,9 @@ public:
     // Drops every uploaded texture; they upload again when next drawn.
     void reset() override;
 
+    // `hook` adds to every frame's draw list from now on: the host's backdrop around the picture.
+    void set_backdrop(std::function<void(draw_list&)> hook);
+
     // Writes the last picture drawn as a PNG; false, with `error` set, when it cannot.
     bool save_png(const std::filesystem::path& file, std::string& error);
 
@@ -44,6 +49,7 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     // The scene-graph renderer that draws into the picture (and holds the GPU copies of textures).
     const sdl_renderer& drawer() const;
+    sdl_renderer& drawer();
 
 private:
     offscreen_renderer() = default;
