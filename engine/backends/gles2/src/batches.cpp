@@ -4,12 +4,11 @@
 
 namespace engine::gles2::detail {
 
-void build_batches(const draw_list& list, std::vector<vertex>& vertices, std::vector<batch>& batches,
-                   std::uint32_t max_quads) {
-    vertices.clear();
-    batches.clear();
-    std::uint32_t quads = 0;
-    for (const draw_quad& q : list.quads) {
+void add_batches(const std::vector<draw_quad>& quads, std::vector<vertex>& vertices, std::vector<batch>& batches,
+                 std::uint32_t max_quads) {
+    auto count = static_cast<std::uint32_t>(vertices.size() / 4U);
+    const std::size_t first_batch = batches.size();
+    for (const draw_quad& q : quads) {
         const texture* t = q.image;
         if (t == nullptr || t->pixels.empty() || q.tint.a == 0 || q.src_w <= 0.0F || q.src_h <= 0.0F) {
             continue;
@@ -24,12 +23,12 @@ void build_batches(const draw_list& list, std::vector<vertex>& vertices, std::ve
         vertices.push_back({q.corners[1].x, q.corners[1].y, u1, v0, q.tint});
         vertices.push_back({q.corners[2].x, q.corners[2].y, u1, v1, q.tint});
         vertices.push_back({q.corners[3].x, q.corners[3].y, u0, v1, q.tint});
-        if (batches.empty() || batches.back().image != t || batches.back().blend != q.blend ||
+        if (batches.size() == first_batch || batches.back().image != t || batches.back().blend != q.blend ||
             batches.back().count >= max_quads) {
-            batches.push_back({t, q.blend, quads, 0});
+            batches.push_back({t, q.blend, count, 0});
         }
         ++batches.back().count;
-        ++quads;
+        ++count;
     }
 }
 

@@ -32,10 +32,10 @@ struct batch {
 // without an extension).
 inline constexpr std::uint32_t max_batch_quads = 65536 / 4;
 
-// Fills `vertices` (top left, top right, bottom right, bottom left of each quad) and `batches` from
-// the quads of `list` that can show anything: quads of an empty texture, an empty source or no
-// opacity are left out. A run longer than `max_quads` is split.
-void build_batches(const draw_list& list, std::vector<vertex>& vertices, std::vector<batch>& batches,
-                   std::uint32_t max_quads = max_batch_quads);
+// Appends to `vertices` (top left, top right, bottom right, bottom left of each quad) and to
+// `batches` the `quads` that can show anything: quads of an empty texture, an empty source or no
+// opacity are left out. A run longer than `max_quads` is split; a batch never spans two calls.
+void add_batches(const std::vector<draw_quad>& quads, std::vector<vertex>& vertices, std::vector<batch>& batches,
+                 std::uint32_t max_quads = max_batch_quads);
 
 }  // namespace engine::gles2::detail

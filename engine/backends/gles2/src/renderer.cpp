@@ -211,7 +211,9 @@ void gles2_renderer::draw(const draw_list& list) {
     }
     ++gl.frame;
     gl.textures.begin_frame(list.cache_serial, gl.frame, idle_frames_);
-    detail::build_batches(list, gl.vertices, gl.batches);
+    gl.vertices.clear();
+    gl.batches.clear();
+    detail::add_batches(list.quads, gl.vertices, gl.batches);
     stats_.quads = gl.vertices.size() / 4U;
     if (gl.batches.empty()) {
         return;
