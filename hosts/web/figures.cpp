@@ -5,9 +5,7 @@
 #include "session.h"
 
 #include <engine/director.h>
-#if SALON_WEB_GLES2
 #include <engine/draw_list.h>
-#endif
 #include <engine/png_decoder.h>
 #include <engine/texture.h>
 
@@ -24,7 +22,7 @@ namespace {
 
 std::string figures_text;
 
-[[maybe_unused]] void append_number(std::string& out, double v) {
+void append_number(std::string& out, double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3f", v);
     out += buf;
@@ -34,18 +32,15 @@ std::string figures_text;
 
 extern "C" {
 
-// The draw list of the frame on screen as JSON: the output size, the textures (their sizes) and
-// each quad (texture index, source rectangle, corners, tint, additive or not).
+// The draw list of the frame last drawn as JSON: the output size, the textures (their sizes) and
+// each quad of the picture (texture index, source rectangle, corners, tint, additive or not).
 EMSCRIPTEN_KEEPALIVE const char* salon_figures_draw_list() {
     salon::web::session* s = salon::web::running_session();
     figures_text = "{}";
-#if SALON_WEB_GLES2
     if (s == nullptr) {
         return figures_text.c_str();
     }
-    engine::draw_list list;
-    const engine::size frame = s->director().frame_size();
-    engine::build_draw_list(s->director(), static_cast<int>(frame.width), static_cast<int>(frame.height), list);
+    const engine::draw_list& list = s->drawer()->last_list();
     std::map<const engine::texture*, int> index;
     std::string textures;
     std::string quads;
@@ -72,11 +67,9 @@ EMSCRIPTEN_KEEPALIVE const char* salon_figures_draw_list() {
         }
         quads += q.blend == engine::blend_mode::additive ? ",1]" : ",0]";
     }
-    figures_text = "{\"width\":" + std::to_string(list.output_width) + ",\"height\":" +
-                   std::to_string(list.output_height) + ",\"textures\":[" + textures + "],\"quads\":[" + quads + "]}";
-#else
-    static_cast<void>(s);
-#endif
+    figures_text = "{\"width\":" + std::to_string(list.output_width) +
+                   ",\"height\":" + std::to_string(list.output_height) + ",\"textures\":[" + textures +
+                   "],\"quads\":[" + quads + "]}";
     return figures_text.c_str();
 }
 

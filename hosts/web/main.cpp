@@ -82,11 +82,7 @@ EMSCRIPTEN_KEEPALIVE double salon_frames() { return game ? static_cast<double>(g
 
 // Quads and draw calls of the last frame drawn, for the page's figures.
 EMSCRIPTEN_KEEPALIVE int salon_last_quads() {
-#if SALON_WEB_GLES2
-    return game && game->drawer() ? static_cast<int>(game->drawer()->last_frame().quads) : 0;
-#else
-    return 0;
-#endif
+    return game && game->drawer() ? static_cast<int>(game->drawer()->gl().last_frame().quads) : 0;
 }
 
 }  // extern "C"

@@ -98,10 +98,8 @@ bool session::start() {
     context_alive_ = true;
 
     sync_surface();
-#if SALON_WEB_GLES2
-    drawer_ = std::make_unique<engine::gles2::gles2_renderer>(surface_w_, surface_h_,
-                                                              [this](std::string_view text) { page_.warning(text); });
-#endif
+    drawer_ =
+        std::make_unique<page_drawer>(surface_w_, surface_h_, [this](std::string_view text) { page_.warning(text); });
     game_->on_load(nullptr);
     game_->native_init(surface_w_, surface_h_);
     ++surfaces_;
@@ -209,11 +207,9 @@ void session::sync_surface() {
     surface_w_ = w;
     surface_h_ = h;
     if (!first) {
-#if SALON_WEB_GLES2
         if (drawer_) {
             drawer_->resize(w, h);
         }
-#endif
         game_->native_init(w, h);
         ++surfaces_;
     }
@@ -330,11 +326,9 @@ void session::context_lost() {
     // The browser dropped the context (memory pressure): nothing draws until it comes back, and
     // the renderer forgets its GL objects, which went with it.
     context_alive_ = false;
-#if SALON_WEB_GLES2
     if (drawer_) {
         drawer_->context_lost();
     }
-#endif
     director().set_renderer(nullptr);
 }
 

@@ -4,13 +4,11 @@
 // browser's animation frames. One session runs for the page's life.
 
 #include "page.h"
+#include "page_drawer.h"
 #include "desktop/traced_services.h"
 
 #include "app/native_library.h"
 
-#if SALON_WEB_GLES2
-#include <engine/gles2/renderer.h>
-#endif
 #include <engine/headless/trace.h>
 #include <engine/renderer.h>
 #include <engine/web/audio.h>
@@ -66,9 +64,7 @@ public:
     // Surfaces the game was given: the first, then one per resize, turn or restored context.
     int surfaces() const { return surfaces_; }
     engine::director& director() { return game_->director(); }
-#if SALON_WEB_GLES2
-    engine::gles2::gles2_renderer* drawer() { return drawer_.get(); }
-#endif
+    page_drawer* drawer() { return drawer_.get(); }
     // Cancels every touch and the mouse press held now (the page covered the canvas, the page was
     // hidden).
     void cancel_touches();
@@ -105,11 +101,7 @@ private:
     engine::web::web_audio speaker_;
     desktop::traced_audio audio_;
     std::unique_ptr<native_library> game_;
-#if SALON_WEB_GLES2
-    std::unique_ptr<engine::gles2::gles2_renderer> drawer_;
-#else
-    std::unique_ptr<engine::renderer> drawer_;  // none: frames advance without drawing
-#endif
+    std::unique_ptr<page_drawer> drawer_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     bool context_alive_ = false;
     int surface_w_ = 0;

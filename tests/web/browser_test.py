@@ -31,8 +31,8 @@ DESIGN_W, DESIGN_H = 768, 1024
 # and blends differently).
 PIXEL_TOLERANCE = 24
 MATCH_SHARE = 0.02
-# An action changed the picture when at least this share of the pixels changed.
-CHANGE_SHARE = 0.002
+# An action changed the picture when at least this share of the pixels of its box changed.
+CHANGE_SHARE = 0.01
 
 # Played by both: the loading screen into the title and the hub, each section with real input,
 # and the page's lifecycle in between. A trailing "# browser: ..." says how the browser makes the
@@ -95,9 +95,11 @@ back                 # browser: escape
 wait 1
 """
 
-# The screenshots that must differ: an action's before and after.
-CHANGES = [("makeover_before", "makeover_after"), ("makeup_before", "makeup_after"),
-           ("dressup_before", "dressup_after")]
+# The screenshots that must differ, an action's before and after, and where: her face, her eyes
+# (portrait), her dress (the screen turned), as boxes of CSS pixels.
+CHANGES = [("makeover_before", "makeover_after", (200, 300, 620, 800)),
+           ("makeup_before", "makeup_after", (200, 300, 620, 800)),
+           ("dressup_before", "dressup_after", (420, 260, 620, 640))]
 
 
 def design_to_css(x, y, width, height):
@@ -184,7 +186,11 @@ class Page:
         self.browser.wait_for(f"salon.surfaces() > {before}", 10, "the restored context")
 
     def screenshot(self):
-        return Image.open(io.BytesIO(self.browser.screenshot())).convert("RGB")
+        # The picture alone: the page's own buttons over its corner are hidden meanwhile.
+        self.browser.evaluate("document.getElementById('controls').style.visibility = 'hidden'")
+        shot = Image.open(io.BytesIO(self.browser.screenshot())).convert("RGB")
+        self.browser.evaluate("document.getElementById('controls').style.visibility = ''")
+        return shot
 
     def trace(self):
         return self.browser.evaluate("salon.trace")
@@ -326,10 +332,10 @@ def case_play(args, failures):
     if audio.get("music") != "playing" or audio.get("musicFile") != "All Fall Down.mp3":
         failures.append(f"no music at the end: {audio}")
 
-    for before, after in CHANGES:
-        share = changed_share(shots[before], shots[after])
+    for before, after, box in CHANGES:
+        share = changed_share(shots[before].crop(box), shots[after].crop(box))
         if share < CHANGE_SHARE:
-            failures.append(f"{after} looks like {before}: {share:.4%} of the pixels changed")
+            failures.append(f"{after} looks like {before} in {box}: {share:.4%} of the pixels changed")
     for name, shot in shots.items():
         headless = Image.open(os.path.join(args.out, f"headless_{name}.png")).convert("RGB")
         share = changed_share(shot, headless)

@@ -182,10 +182,7 @@
   let muted = false;
   try { muted = localStorage.getItem('salon.muted') === '1'; } catch (e) { /* private mode: not kept */ }
   const muteButton = $('mute');
-  function showMute() {
-    muteButton.textContent = muted ? '🔇' : '🔊';
-    muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
-  }
+  function showMute() { muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false'); }
   showMute();
   muteButton.addEventListener('click', () => {
     muted = !muted;
