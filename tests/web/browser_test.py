@@ -98,7 +98,7 @@ wait 1
 # The screenshots that must differ, an action's before and after, and where: her face, her eyes
 # (portrait), her dress (the screen turned), as boxes of CSS pixels.
 CHANGES = [("makeover_before", "makeover_after", (200, 300, 620, 800)),
-           ("makeup_before", "makeup_after", (200, 300, 620, 800)),
+           ("makeup_before", "makeup_after", (250, 420, 560, 540)),
            ("dressup_before", "dressup_after", (420, 260, 620, 640))]
 
 
