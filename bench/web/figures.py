@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Figures of the web build, measured side by side in one run of headless Chromium:
 
-    figures.py --site build/web/site [--soak SECONDS]
+    figures.py --site build/web/site [--soak SECONDS] [--out DIR]
 
 the download size of the build and of the pack (raw and gzip -9), the time from navigation to the
 first frame on localhost, the engine's PNG decoder on the whole pack against the browser's own
@@ -89,7 +89,7 @@ def decoding(browser):
     return engine_ms, browser_ms
 
 
-def busiest(page, browser, site, frames=60):
+def busiest(page, browser, site, out, frames=60):
     """The makeover at its busiest: frame times of the game, then of the plain page on its quads."""
     page.frames(round(12.6 * 60))
     page.tap(657, 404)
@@ -99,25 +99,29 @@ def busiest(page, browser, site, frames=60):
     page.tap(192, 772)
     page.frames(120)
     page.drag(120, 140, 416, 488, 1)  # the sponge: bubbles
-    page.tap(406, 569)  # the nose: a reward burst
-    page.frames(2)
+    page.frames(30)
+    page.tap(406, 455)  # the nose: a reward burst
+    page.frames(30)
     for _ in range(2):  # on to the tweezers' page
-        page.tap(710, 833)
-        page.frames(18)
-    browser.touch("touchStart", [(*page.css(232, 934), 1)])
+        page.tap(710, 191)
+        page.frames(30)
+    browser.touch("touchStart", [(*page.css(232, 90), 1)])
     times = []
     quads = []
     lists = []
     x = 370.0
     for i in range(frames):
-        x = 370.0 + (i % 30) * 9.0
-        browser.touch("touchMove", [(*page.css(x, 424), 1)])
+        x = 370.0 + (i % 30) * 9.0  # along both brows, again and again
+        browser.touch("touchMove", [(*page.css(x, 600), 1)])
         t = browser.evaluate(f"(() => {{ const t0 = performance.now(); salon.advance(1); {SYNC}; "
                              "return performance.now() - t0; })()")
         times.append(t)
         quads.append(browser.evaluate("Module._salon_last_quads()"))
         if quads[-1] == max(quads):
             lists = browser.evaluate("Module.UTF8ToString(Module._salon_figures_draw_list())")
+    if out:
+        with open(os.path.join(out, "busiest.png"), "wb") as f:
+            f.write(browser.screenshot())
     browser.touch("touchEnd", [])
     # The plain page, in the same browser, on the busiest frame's quads.
     listing = json.loads(lists)
@@ -174,6 +178,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
     parser.add_argument("--soak", type=float, default=0)
+    parser.add_argument("--out", help="where to leave a screenshot of the busiest frame")
     args = parser.parse_args()
     build, build_gz, pack, pack_gz = sizes(args.site)
     print(f"build: {build} bytes, {build_gz} gzip -9; pack: {pack} bytes, {pack_gz} gzip -9")
@@ -188,7 +193,7 @@ def main():
             page = Page(browser, site)
             engine_ms, browser_ms = decoding(browser)
             print(f"decoding the pack's images: engine {engine_ms:.0f} ms, browser {browser_ms:.0f} ms")
-            times, plain, most, listed, runs = busiest(page, browser, site)
+            times, plain, most, listed, runs = busiest(page, browser, site, args.out)
             game_ms = statistics.median(times)
             plain_ms = statistics.median(plain)
             print(f"busiest makeover frame: {most} quads in {runs} runs; game {game_ms:.2f} ms (max {max(times):.2f}), "
