@@ -90,7 +90,7 @@
       window.Module = {
         canvas: $('canvas'),
         onRuntimeInitialized: resolve,
-        onAbort: (what) => reject(new Error('the game stopped: ' + what)),
+        onAbort: (what) => { runtimeReady = null; script.remove(); reject(new Error('the game stopped: ' + what)); },
         salonPage: { command, ended, trace: (line) => salon.trace.push(line) },
       };
       const script = document.createElement('script');
@@ -125,7 +125,6 @@
     const args = ['--assets', '/assets'];
     if (query.has('trace')) args.push('--trace');
     if (query.has('steps')) args.push('--steps', query.get('steps'));
-    Module._salon_set_muted(muted ? 1 : 0);
     $('loader').hidden = true;
     Module.callMain(args);
     salon.started = true;
