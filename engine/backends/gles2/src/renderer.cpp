@@ -186,6 +186,9 @@ void gles2_renderer::warn(std::string_view text) const {
 
 void gles2_renderer::draw(const director& dir) {
     build_draw_list(dir, width_, height_, list_);
+    if (backdrop_) {
+        backdrop_(list_);
+    }
     draw(list_);
 }
 
@@ -213,14 +216,13 @@ void gles2_renderer::draw(const draw_list& list) {
     gl.textures.begin_frame(list.cache_serial, gl.frame, idle_frames_);
     gl.vertices.clear();
     gl.batches.clear();
+    detail::add_batches(list.backdrop, gl.vertices, gl.batches);
+    const std::size_t backdrop_batches = gl.batches.size();
     detail::add_batches(list.quads, gl.vertices, gl.batches);
     stats_.quads = gl.vertices.size() / 4U;
     if (gl.batches.empty()) {
         return;
     }
-    const pixel_rect& vp = list.viewport;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vp.x, out_h - vp.y - vp.height, std::max(vp.width, 0), std::max(vp.height, 0));
 
     const detail::quad_program& p = gl.program;
     glUseProgram(p.program);
@@ -245,7 +247,14 @@ void gles2_renderer::draw(const draw_list& list) {
 
     bool blend_set = false;
     blend_mode blend = blend_mode::alpha;
-    for (const detail::batch& b : gl.batches) {
+    for (std::size_t i = 0; i < gl.batches.size(); ++i) {
+        const detail::batch& b = gl.batches[i];
+        if (i == backdrop_batches) {
+            // The picture: whatever strays outside it stays out of the bands.
+            const pixel_rect& vp = list.viewport;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(vp.x, out_h - vp.y - vp.height, std::max(vp.width, 0), std::max(vp.height, 0));
+        }
         bool uploaded = false;
         const GLuint name = gl.textures.get(*b.image, gl.frame, uploaded);
         stats_.uploads += uploaded ? 1U : 0U;

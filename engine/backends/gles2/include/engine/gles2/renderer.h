@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine::gles2 {
 
@@ -45,6 +46,8 @@ class gles2_renderer : public engine::renderer {
 public:
     // Frames a texture may go undrawn before its GPU copy is released (ten seconds at 60 Hz).
     static constexpr std::uint64_t default_idle_frames = 600;
+    // Adds to every frame's list before it is drawn (a host's backdrop around the picture).
+    using list_hook = std::function<void(draw_list&)>;
 
     // A renderer for a surface of `width` x `height` pixels; `warn` receives faults such as a
     // shader that does not compile or an image too large for the GPU, each said once.
@@ -60,10 +63,16 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // Builds the draw list of `dir` at the surface size and draws it.
+    // Builds the draw list of `dir` at the surface size, lets the backdrop hook add to it, and
+    // draws it.
     void draw(const director& dir) override;
-    // Draws `list` (its textures must be alive) into an output of its size.
+    // Draws `list` (its textures must be alive) into an output of its size: the backdrop over the
+    // whole output, then the quads clipped to the viewport.
     void draw(const draw_list& list);
+
+    // `hook` adds to every frame's list from now on (none: the list as the engine made it, black
+    // bands around the picture, as on a phone).
+    void set_backdrop(list_hook hook) { backdrop_ = std::move(hook); }
 
     // Deletes every GL object in the current context; they are made again at the next draw.
     void reset() override;
@@ -92,6 +101,7 @@ private:
 
     std::unique_ptr<gl_state> gl_;
     std::function<void(std::string_view)> warn_;
+    list_hook backdrop_;
     draw_list list_;  // reused from frame to frame
     frame_stats stats_;
     int width_;
