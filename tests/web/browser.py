@@ -178,13 +178,19 @@ class Browser:
         return result["result"].get("value")
 
     def wait_for(self, expression, timeout=60.0, what=None):
+        """The expression's value once it is true; until then a page still loading may not have
+        what it names yet."""
         deadline = time.time() + timeout
+        error = None
         while time.time() < deadline:
-            value = self.evaluate(expression)
-            if value:
-                return value
+            try:
+                value = self.evaluate(expression)
+                if value:
+                    return value
+            except BrowserError as e:
+                error = e
             time.sleep(0.05)
-        raise BrowserError(f"timed out waiting for {what or expression}; console: {self.console[-20:]}")
+        raise BrowserError(f"timed out waiting for {what or expression} ({error}); console: {self.console[-20:]}")
 
     def open(self, url):
         self.call("Page.navigate", url=url)
