@@ -30,7 +30,7 @@ DESIGN_W, DESIGN_H = 768, 1024
 # of its pixels differ by more than PIXEL_TOLERANCE in any channel (the two rasterisers round edges
 # and blends differently).
 PIXEL_TOLERANCE = 24
-MATCH_SHARE = 0.02
+MATCH_SHARE = 0.005
 # An action changed the picture when at least this share of the pixels of its box changed.
 CHANGE_SHARE = 0.01
 
@@ -95,6 +95,17 @@ back                 # browser: escape
 wait 1
 """
 
+# A page of 384 x 512 CSS pixels on a screen of twice the density; points on even design units.
+DENSE = """\
+wait 12.6
+tap 656 404          # on to the title
+wait 1.5
+screenshot title
+tap 592 396          # on to the hub
+wait 1
+screenshot hub
+"""
+
 # The screenshots that must differ, an action's before and after, and where: her face, her eyes
 # (portrait), her dress (the screen turned), as boxes of CSS pixels.
 CHANGES = [("makeover_before", "makeover_after", (200, 300, 620, 800)),
@@ -113,10 +124,11 @@ def design_to_css(x, y, width, height):
 class Page:
     """The game's page in the browser, with the script's commands as real events."""
 
-    def __init__(self, browser, site, query="?trace&steps=0"):
+    def __init__(self, browser, site, query="?trace&steps=0", size=(DESIGN_W, DESIGN_H), scale=1.0):
         self.browser = browser
-        self.size = (DESIGN_W, DESIGN_H)
-        browser.set_size(*self.size)
+        self.size = size
+        self.scale = scale
+        browser.set_size(*self.size, scale)
         browser.open(site.url(query))
         browser.wait_for("window.salon && salon.started", 60, "the game to start")
 
@@ -171,8 +183,8 @@ class Page:
 
     def turn(self, width, height):
         before = self.browser.evaluate("salon.surfaces()")
-        self.size = (width, height)
-        self.browser.set_size(width, height)
+        self.size = (width / self.scale, height / self.scale)
+        self.browser.set_size(*self.size, self.scale)
         self.browser.wait_for(f"salon.surfaces() > {before}", 10, "the new surface")
 
     def lose_context(self):
@@ -258,7 +270,7 @@ def verb_is_numeric(word):
         return False
 
 
-def play_headless(salon, script, out):
+def play_headless(salon, script, out, surface=(DESIGN_W, DESIGN_H)):
     """The same script in the headless driver: its trace, and its screenshots by name."""
     lines = []
     for raw in script.splitlines():
@@ -268,7 +280,8 @@ def play_headless(salon, script, out):
         else:
             lines.append(raw)
     trace_file = os.path.join(out, "headless_trace.jsonl")
-    subprocess.run([salon, "--headless", "--script", "-", "--trace", trace_file], input="\n".join(lines) + "\n",
+    subprocess.run([salon, "--headless", "--frame", f"{surface[0]}x{surface[1]}", "--script", "-", "--trace", trace_file],
+                   input="\n".join(lines) + "\n",
                    text=True, check=True, timeout=300)
     with open(trace_file) as f:
         trace = [line.rstrip("\n") for line in f if line.strip()]
@@ -287,15 +300,18 @@ def without_repeat_counts(trace):
     return [line for line in trace if not ('"ev": "warning"' in line and '"count":' in line)]
 
 
-def case_play(args, failures):
+def play_both(args, script, failures, size=(DESIGN_W, DESIGN_H), scale=1.0):
+    """Plays `script` in the browser and in the headless driver (on a surface of the page's
+    pixels); the traces must be equal and each screenshot must match the headless one. Gives the
+    browser's trace, its screenshots and what it said of the sound by name."""
     site = Site(args.site)
     browser = Browser()
     shots = {}
     try:
-        page = Page(browser, site)
-        play_in_browser(page, PLAY, shots)
+        page = Page(browser, site, size=size, scale=scale)
+        play_in_browser(page, script, shots)
         web_trace = page.trace()
-        audio = browser.evaluate("salon.audio()")
+        shots["sound_end"] = browser.evaluate("salon.audio()")
     finally:
         browser.close()
         site.close()
@@ -304,8 +320,8 @@ def case_play(args, failures):
         shot.save(os.path.join(args.out, f"browser_{name}.png"))
     with open(os.path.join(args.out, "browser_trace.jsonl"), "w") as f:
         f.write("\n".join(web_trace) + "\n")
-    headless_trace = play_headless(args.salon, PLAY, args.out)
-
+    surface = (round(size[0] * scale), round(size[1] * scale))
+    headless_trace = play_headless(args.salon, script, args.out, surface)
     if without_repeat_counts(web_trace) != without_repeat_counts(headless_trace):
         for i, (w, h) in enumerate(zip(web_trace, headless_trace)):
             if w != h:
@@ -313,6 +329,18 @@ def case_play(args, failures):
                 break
         else:
             failures.append(f"the traces differ in length: browser {len(web_trace)}, headless {len(headless_trace)}")
+    for name, shot in shots.items():
+        headless = Image.open(os.path.join(args.out, f"headless_{name}.png")).convert("RGB")
+        share = changed_share(shot, headless)
+        print(f"{name}: {share:.4%} of the pixels differ from the headless screenshot")
+        if share > MATCH_SHARE:
+            failures.append(f"{name}: {share:.2%} of the pixels differ from the headless screenshot")
+    return web_trace, shots, sounds
+
+
+def case_play(args, failures):
+    web_trace, shots, sounds = play_both(args, PLAY, failures)
+    audio = sounds["sound_end"]
     scenes = [json.loads(line)["name"] for line in web_trace if '"ev": "scene"' in line]
     expected = ["lodingscreen", "HelloWorld", "level_screen", "makeover_section", "level_screen", "makeup_section",
                 "level_screen", "dressup_section", "level_screen"]
@@ -336,12 +364,14 @@ def case_play(args, failures):
         share = changed_share(shots[before].crop(box), shots[after].crop(box))
         if share < CHANGE_SHARE:
             failures.append(f"{after} looks like {before} in {box}: {share:.4%} of the pixels changed")
-    for name, shot in shots.items():
-        headless = Image.open(os.path.join(args.out, f"headless_{name}.png")).convert("RGB")
-        share = changed_share(shot, headless)
-        print(f"{name}: {share:.4%} of the pixels differ from the headless screenshot")
-        if share > MATCH_SHARE:
-            failures.append(f"{name}: {share:.2%} of the pixels differ from the headless screenshot")
+
+
+def case_dense(args, failures):
+    """A screen of twice the density: the canvas has two pixels a CSS pixel each way, the picture
+    is drawn at the surface's pixels, and touches land where they do in the driver on that surface."""
+    _, shots, _ = play_both(args, DENSE, failures, size=(DESIGN_W / 2, DESIGN_H / 2), scale=2.0)
+    if shots["title"].size != (DESIGN_W, DESIGN_H):
+        failures.append(f"the screenshot of a 384 x 512 page at twice the density is {shots['title'].size}")
 
 
 NUMBER_WORDS = {w: i for i, w in enumerate(
@@ -589,7 +619,7 @@ def case_retry(args, failures):
         site.close()
 
 
-CASES = {"play": case_play, "gate": case_gate, "offline": case_offline, "update": case_update, "retry": case_retry}
+CASES = {"play": case_play, "dense": case_dense, "gate": case_gate, "offline": case_offline, "update": case_update, "retry": case_retry}
 
 
 def main():
