@@ -93,6 +93,10 @@ surface 768 1024     # browser: turned
 wait 0.5
 back                 # browser: escape
 wait 1
+back                 # the hub back to the title
+wait 1
+back                 # browser: escape; the title: the game ends
+wait 1
 """
 
 # A page of 384 x 512 CSS pixels on a screen of twice the density; points on even design units.
@@ -311,7 +315,8 @@ def play_both(args, script, failures, size=(DESIGN_W, DESIGN_H), scale=1.0):
         page = Page(browser, site, size=size, scale=scale)
         play_in_browser(page, script, shots)
         web_trace = page.trace()
-        shots["sound_end"] = browser.evaluate("salon.audio()")
+        shots["sound_end"] = browser.evaluate("Object.assign(salon.audio(), "
+                                              "{ closing: !document.getElementById('closing').hidden })")
     finally:
         browser.close()
         site.close()
@@ -340,12 +345,13 @@ def play_both(args, script, failures, size=(DESIGN_W, DESIGN_H), scale=1.0):
 
 def case_play(args, failures):
     web_trace, shots, sounds = play_both(args, PLAY, failures)
-    audio = sounds["sound_end"]
     scenes = [json.loads(line)["name"] for line in web_trace if '"ev": "scene"' in line]
     expected = ["lodingscreen", "HelloWorld", "level_screen", "makeover_section", "level_screen", "makeup_section",
-                "level_screen", "dressup_section", "level_screen"]
+                "level_screen", "dressup_section", "level_screen", "HelloWorld"]
     if scenes != expected:
         failures.append(f"scenes {scenes}, expected {expected}")
+    if not web_trace or json.loads(web_trace[-1])["ev"] != "end" or not sounds["sound_end"].get("closing"):
+        failures.append("the game's end did not leave the closing screen")
     for kind in ("music_pause", "music_resume", "textures_reloaded"):
         if not any(f'"ev": "{kind}"' in line for line in web_trace):
             failures.append(f"no {kind} in the browser's trace")
@@ -357,8 +363,7 @@ def case_play(args, failures):
         got = sounds.get(name, {})
         if (got.get("context"), got.get("music")) != (context, music):
             failures.append(f"{name}: the sound is {got}, expected context {context} and music {music}")
-    if audio.get("music") != "playing" or audio.get("musicFile") != "All Fall Down.mp3":
-        failures.append(f"no music at the end: {audio}")
+
 
     for before, after, box in CHANGES:
         share = changed_share(shots[before].crop(box), shots[after].crop(box))
