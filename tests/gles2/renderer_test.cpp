@@ -40,7 +40,7 @@ class textures {
 public:
     texture& make(int w, int h, const std::function<colour8(int x, int y)>& colour) {
         texture& t = store_.emplace_back();
-        t.name = "t" + std::to_string(store_.size());
+        t.name = std::to_string(store_.size());  // the n-th texture made
         t.generation = ++generation_;
         paint(t, w, h, colour);
         return t;
