@@ -57,6 +57,7 @@ def first_frame(site, runs=3):
 
 
 def memory(browser):
+    browser.call("HeapProfiler.collectGarbage")  # what is kept, not what waits for collection
     return browser.evaluate("({ js: performance.memory ? performance.memory.usedJSHeapSize : 0, "
                             "wasm: Module.HEAP8.length })")
 
@@ -150,7 +151,7 @@ def all_screens(page):
 
 
 def soak(page, browser, seconds, seed=7):
-    """Random play for `seconds` of wall time at 600 frames a second: memory now and then."""
+    """Random play for `seconds` of wall time, as fast as the frames run: memory now and then."""
     rng = random.Random(seed)
     samples = []
     end = time.time() + seconds
@@ -163,7 +164,7 @@ def soak(page, browser, seconds, seed=7):
             page.tap(x, y)
         else:
             page.drag(x, y, rng.uniform(0, 768), rng.uniform(0, 1024), 0.3)
-        page.frames(rng.randrange(1, 90))
+        page.frames(rng.randrange(30, 300))
         if browser.evaluate("salon.ended"):
             break
         if browser.evaluate("!document.getElementById('gate').hidden"):

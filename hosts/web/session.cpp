@@ -23,6 +23,18 @@ constexpr double frame_slack = 0.002;
 constexpr double longest_gap = 0.1;
 // The mouse (and a pen, which browsers report as one) is touch 0; fingers count from 1.
 constexpr int mouse_id = 0;
+// The surface when the canvas has no size yet: the design's.
+constexpr int fallback_width = 768;
+constexpr int fallback_height = 1024;
+
+// The browser's input callbacks, to the session they were registered with; true keeps the page
+// from doing anything else with the event (scrolling, zooming, mouse events made of touches).
+EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* self) {
+    return static_cast<session*>(self)->touch_event(type, *e) ? EM_TRUE : EM_FALSE;
+}
+EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    return static_cast<session*>(self)->mouse_event(type, *e) ? EM_TRUE : EM_FALSE;
+}
 
 }  // namespace
 
@@ -98,6 +110,12 @@ bool session::start() {
     context_alive_ = true;
 
     sync_surface();
+    if (surface_w_ == 0) {
+        // A canvas with no size yet (a page laid out later): the design's, until it has one.
+        surface_w_ = fallback_width;
+        surface_h_ = fallback_height;
+        emscripten_set_canvas_element_size(canvas, surface_w_, surface_h_);
+    }
     drawer_ =
         std::make_unique<page_drawer>(surface_w_, surface_h_, [this](std::string_view text) { page_.warning(text); });
     game_->on_load(nullptr);
@@ -105,31 +123,14 @@ bool session::start() {
     ++surfaces_;
     director().set_renderer(drawer_.get());
 
-    emscripten_set_touchstart_callback(canvas, this, EM_FALSE, [](int type, const EmscriptenTouchEvent* e, void* self) {
-        return static_cast<session*>(self)->touch_event(type, *e) ? EM_TRUE : EM_FALSE;
-    });
-    emscripten_set_touchmove_callback(canvas, this, EM_FALSE, [](int type, const EmscriptenTouchEvent* e, void* self) {
-        return static_cast<session*>(self)->touch_event(type, *e) ? EM_TRUE : EM_FALSE;
-    });
-    emscripten_set_touchend_callback(canvas, this, EM_FALSE, [](int type, const EmscriptenTouchEvent* e, void* self) {
-        return static_cast<session*>(self)->touch_event(type, *e) ? EM_TRUE : EM_FALSE;
-    });
-    emscripten_set_touchcancel_callback(
-        canvas, this, EM_FALSE, [](int type, const EmscriptenTouchEvent* e, void* self) {
-            return static_cast<session*>(self)->touch_event(type, *e) ? EM_TRUE : EM_FALSE;
-        });
+    emscripten_set_touchstart_callback(canvas, this, EM_FALSE, on_touch);
+    emscripten_set_touchmove_callback(canvas, this, EM_FALSE, on_touch);
+    emscripten_set_touchend_callback(canvas, this, EM_FALSE, on_touch);
+    emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, on_touch);
     // The press starts on the canvas; its moves and release are followed over the whole window.
-    emscripten_set_mousedown_callback(canvas, this, EM_FALSE, [](int type, const EmscriptenMouseEvent* e, void* self) {
-        return static_cast<session*>(self)->mouse_event(type, *e) ? EM_TRUE : EM_FALSE;
-    });
-    emscripten_set_mousemove_callback(
-        EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, [](int type, const EmscriptenMouseEvent* e, void* self) {
-            return static_cast<session*>(self)->mouse_event(type, *e) ? EM_TRUE : EM_FALSE;
-        });
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
-                                    [](int type, const EmscriptenMouseEvent* e, void* self) {
-                                        return static_cast<session*>(self)->mouse_event(type, *e) ? EM_TRUE : EM_FALSE;
-                                    });
+    emscripten_set_mousedown_callback(canvas, this, EM_FALSE, on_mouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, on_mouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, on_mouse);
     emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, [](int, const void*, void* self) {
         static_cast<session*>(self)->context_lost();
         return EM_TRUE;  // asks the browser to restore it
@@ -203,10 +204,9 @@ void session::sync_surface() {
     // A resized window or a turned phone is the surface made again at the new size, as on a
     // device (and as `surface W H` in the driver): the show-all mapping follows it.
     emscripten_set_canvas_element_size(canvas, w, h);
-    const bool first = surface_w_ == 0;
     surface_w_ = w;
     surface_h_ = h;
-    if (!first) {
+    if (game_->launched()) {
         if (drawer_) {
             drawer_->resize(w, h);
         }

@@ -147,6 +147,9 @@ mergeInto(LibraryManager.library, {
     const SalonAudio = salonAudio();
     if (!SalonAudio.init()) return 0;
     const id = SalonAudio.nextId++;
+    // A one-shot effect asked for while the sound is still locked (before the first touch) or
+    // suspended would play late, all of them at once: it is skipped. Loops play once it runs.
+    if (loop === 0 && SalonAudio.ctx.state !== 'running') return id;
     const v = SalonAudio.voice(UTF8ToString(path), loop !== 0, SalonAudio.effectsGain);
     SalonAudio.effects.set(id, v);
     SalonAudio.start(v, () => SalonAudio.effects.delete(id));
