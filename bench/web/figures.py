@@ -158,15 +158,12 @@ def soak(page, browser, seconds, seed=7):
     while time.time() < end:
         x, y = rng.uniform(0, 768), rng.uniform(0, 1024)
         kind = rng.random()
-        if kind < 0.05:
-            browser.key("Escape", "Escape", 27)
-        elif kind < 0.6:
+        # No back key: on the title it ends the game; the screens' own back buttons are tapped.
+        if kind < 0.6:
             page.tap(x, y)
         else:
             page.drag(x, y, rng.uniform(0, 768), rng.uniform(0, 1024), 0.3)
         page.frames(rng.randrange(30, 300))
-        if browser.evaluate("salon.ended"):
-            break
         if browser.evaluate("!document.getElementById('gate').hidden"):
             browser.key("Escape", "Escape", 27)
         if not samples or time.time() - samples[-1][0] > 30:
@@ -210,8 +207,9 @@ def main():
             if args.soak > 0:
                 samples = soak(page, browser, args.soak)
                 first, last = samples[0][1], samples[-1][1]
+                played = samples[-1][0] - samples[0][0]
                 total = [s[1]["js"] + s[1]["wasm"] for s in samples]
-                print(f"random play for {args.soak:.0f} s ({browser.evaluate('salon.frames()')} frames): "
+                print(f"random play for {played:.0f} s ({browser.evaluate('salon.frames()')} frames): "
                       f"JS heap {first['js'] / 2**20:.1f} -> {last['js'] / 2**20:.1f} MiB, wasm "
                       f"{first['wasm'] / 2**20:.1f} -> {last['wasm'] / 2**20:.1f} MiB, "
                       f"total spread {(max(total) - min(total)) / 2**20:.2f} MiB")
