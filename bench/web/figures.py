@@ -59,7 +59,8 @@ def first_frame(site, runs=3):
 def memory(browser):
     browser.call("HeapProfiler.collectGarbage")  # what is kept, not what waits for collection
     return browser.evaluate("({ js: performance.memory ? performance.memory.usedJSHeapSize : 0, "
-                            "wasm: Module.HEAP8.length })")
+                            "wasm: Module.HEAP8.length, heap: Module._salon_figures_heap_bytes(), "
+                            "textures: Module._salon_figures_texture_bytes() })")
 
 
 def decoding(browser):
@@ -203,12 +204,16 @@ def main():
             page = Page(browser, site)
             all_screens(page)
             m = memory(browser)
-            print(f"after all six screens: JS heap {m['js'] / 2**20:.1f} MiB, wasm memory {m['wasm'] / 2**20:.1f} MiB")
+            print(f"after all six screens: JS heap {m['js'] / 2**20:.1f} MiB, wasm memory {m['wasm'] / 2**20:.1f} MiB "
+                  f"(heap in use {m['heap'] / 2**20:.1f} MiB, of which decoded images {m['textures'] / 2**20:.1f} MiB)")
             if args.soak > 0:
                 samples = soak(page, browser, args.soak)
                 first, last = samples[0][1], samples[-1][1]
                 played = samples[-1][0] - samples[0][0]
                 total = [s[1]["js"] + s[1]["wasm"] for s in samples]
+                for t, m in samples:
+                    print(f"  {t - samples[0][0]:5.0f} s: JS heap {m['js'] / 2**20:5.1f} MiB, wasm {m['wasm'] / 2**20:5.1f} MiB, "
+                          f"heap in use {m['heap'] / 2**20:5.1f} MiB, decoded images {m['textures'] / 2**20:5.1f} MiB")
                 print(f"random play for {played:.0f} s ({browser.evaluate('salon.frames()')} frames): "
                       f"JS heap {first['js'] / 2**20:.1f} -> {last['js'] / 2**20:.1f} MiB, wasm "
                       f"{first['wasm'] / 2**20:.1f} -> {last['wasm'] / 2**20:.1f} MiB, "

@@ -1,6 +1,6 @@
 // What the page's figures (bench/web/figures.py) ask of the game: the quads of the frame on
-// screen, for a plain WebGL page to draw the same, and how long the engine takes to decode the
-// pack. Nothing of the game calls them.
+// screen, for a plain WebGL page to draw the same, how long the engine takes to decode the pack,
+// and the memory it holds. Nothing of the game calls them.
 
 #include "session.h"
 
@@ -12,6 +12,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <malloc.h>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -88,6 +89,15 @@ EMSCRIPTEN_KEEPALIVE double salon_figures_decode_pack() {
         }
     }
     return emscripten_get_now() - start;
+}
+
+// Bytes the game's heap holds in use now (not the wasm memory, which only grows).
+EMSCRIPTEN_KEEPALIVE double salon_figures_heap_bytes() { return static_cast<double>(mallinfo().uordblks); }
+
+// Decoded pixels the texture cache holds now.
+EMSCRIPTEN_KEEPALIVE double salon_figures_texture_bytes() {
+    salon::web::session* s = salon::web::running_session();
+    return s == nullptr ? 0.0 : static_cast<double>(s->director().textures().bytes());
 }
 
 }  // extern "C"

@@ -444,7 +444,9 @@ def case_gate(args, failures):
         watch_outcomes(browser)
         page.frames(round(12.6 * 60))
 
-        # A child's taps anywhere on the gate, its keys and its OK among them, do not pass it.
+        # A child's taps anywhere on the gate, its keys and its OK among them, do not pass it. The
+        # gate's numbers come from a seeded source, so the run is the same every time.
+        browser.evaluate("(() => { let s = 19; salon.random = () => ((s = (s * 1103515245 + 12345) % 2147483648) / 2147483648); })()")
         rng = random.Random(19)
         open_gate(page)
         keys = browser.evaluate("[...document.querySelectorAll('#gate-keys button, #gate-ok')].map((b) => "
@@ -460,6 +462,7 @@ def case_gate(args, failures):
                 continue  # a tap on Cancel only closes the gate
             tap_css(browser, x, y)
         outcomes = [o["outcome"] for o in browser.evaluate("outcomes")]
+        print(f"120 random taps on the gate: {len(outcomes)} gates closed ({', '.join(outcomes)})")
         if "passed" in outcomes or more in opened_pages(browser):
             failures.append(f"random taps passed the gate: {outcomes}")
         if "failed" not in outcomes:

@@ -17,6 +17,8 @@
     ended: false,
     firstFrameMs: 0,
     gateOutcome: 'none',
+    // Where the gate's numbers come from (a test may give a seeded source; a child cannot).
+    random: Math.random,
     backs: 0,
     surfaces() { return salon.started ? Module._salon_surfaces() : 0; },
     advance(frames) { if (salon.started) Module._salon_advance(frames); },
@@ -235,7 +237,7 @@
   function typeDigit(d) { if (gate.typed.length < 3) { gate.typed += d; $('gate-answer').textContent = gate.typed; } }
   function eraseDigit() { gate.typed = gate.typed.slice(0, -1); $('gate-answer').textContent = gate.typed; }
   function newQuestion() {
-    gate.answer = 100 + Math.floor(Math.random() * 900);
+    gate.answer = 100 + Math.floor(salon.random() * 900);
     gate.typed = '';
     $('gate-answer').textContent = '';
     $('gate-question').textContent = 'To go on, type this number: ' + inWords(gate.answer);
