@@ -124,14 +124,49 @@ void flower_thumb(cairo_t* cr, const asset_row& row) {
     clothes::flower(cr, row.number);
 }
 
+// The title girl has a child's proportions, about four heads tall: the doll's legs shortened
+// below the hips, and a bigger head.
+constexpr double title_hip_y = 490;
+constexpr double title_legs = 0.78;
+
 void title_character(cairo_t* cr, const asset_row& row) {
     const clothes::box b = clothes::doll_box;
-    fit_design_box(cr, b.x0 - 10, b.y0, b.x1 + 10, b.y1 + 60, 0, 0, row.entry->width, row.entry->height);
-    clothes::doll(cr);
-    clothes::shoes(cr, 7);
-    clothes::dress(cr, 2);
-    clothes::necklace(cr, 1);
-    with_big_head(cr, 1.4, [cr] {
+    const double feet = title_hip_y - (title_hip_y - b.y0) * title_legs;
+    // at the doll's own scale, standing where she stood
+    fit_design_box(cr, b.x0 - 10, feet - 40, b.x1 + 10, feet - 40 + (b.y1 + 60 - b.y0), 0, 0, row.entry->width,
+                   row.entry->height);
+    const auto body = [cr] {
+        clothes::doll(cr);
+        clothes::dress(cr, 2);
+        clothes::necklace(cr, 1);
+    };
+    // drawn once, then shown as she is above the hips and shortened below them; the parts
+    // overlap by a few units and show the same pixels there, so no seam shows
+    cairo_push_group(cr);
+    body();
+    cairo_pattern_t* drawn = cairo_pop_group(cr);
+    {
+        saved s(cr);
+        cairo_rectangle(cr, 0, title_hip_y - 2, 1000, 1000);
+        cairo_clip(cr);
+        cairo_set_source(cr, drawn);
+        cairo_paint(cr);
+    }
+    {
+        saved s(cr);
+        cairo_translate(cr, 0, title_hip_y);
+        cairo_scale(cr, 1, title_legs);
+        cairo_translate(cr, 0, -title_hip_y);
+        cairo_rectangle(cr, 0, 0, 1000, title_hip_y + 2);
+        cairo_clip(cr);
+        cairo_set_source(cr, drawn);
+        cairo_paint(cr);
+        cairo_reset_clip(cr);
+        // the shoes stand below the image's edge before the legs are shortened: drawn here
+        clothes::shoes(cr, 7);
+    }
+    cairo_pattern_destroy(drawn);
+    with_big_head(cr, 1.3, [cr] {
         clothes::face_features(cr, 1, 3, 1, 1, 1, 10);
         clothes::hair_style(cr, 2);
         clothes::earrings(cr, 2);
