@@ -8,7 +8,7 @@
 #include "common/design_space.h"
 #include "drawings.hpp"
 #include "face.hpp"
-#include "sections/makeup/makeup_families.h"
+#include "sections/makeup/panel_places.h"
 
 namespace assetgen::draw {
 namespace {
@@ -41,7 +41,7 @@ card_circle brow_card(const asset_row& row) {
     namespace mu = salon::makeup;
     const card_circle usual = centred_card(row);
     const double half = row.entry->width / 2.0;
-    const double edge_margin = salon::design_width - mu::common_column.shown_x - (usual.r + rim_reach);
+    const double edge_margin = salon::design_width - mu::common_shown_x - (usual.r + rim_reach);
     const auto closest = [](std::span<const double> rows) {
         double d = rows[0] - rows[1];
         for (std::size_t i = 2; i < rows.size(); ++i) {
@@ -49,9 +49,9 @@ card_circle brow_card(const asset_row& row) {
         }
         return d;
     };
-    const double row_gap = closest(mu::common_column.row_y) - 2 * (usual.r + rim_reach);
-    const double reach = std::min(usual.r + rim_reach, (closest(mu::eyebrow_column.row_y) - row_gap) / 2);
-    const double right = salon::design_width - mu::eyebrow_column.shown_x - edge_margin;  // from the centre
+    const double row_gap = closest(mu::common_rows) - 2 * (usual.r + rim_reach);
+    const double reach = std::min(usual.r + rim_reach, (closest(mu::eyebrow_rows) - row_gap) / 2);
+    const double right = salon::design_width - mu::eyebrow_shown_x - edge_margin;  // from the centre
     const double cx = std::min(half, half + right - reach);
     return {cx, usual.cy, reach - rim_reach};
 }
