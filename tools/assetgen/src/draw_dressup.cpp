@@ -7,10 +7,6 @@
 namespace assetgen::draw {
 namespace {
 
-void in_screen_space(cairo_t* cr, const asset_row& row) {
-    use_design_space(cr, row.entry->width, row.entry->height, row.entry->at);
-}
-
 // A rounded card; the box of dress-up space is fitted inside it.
 void card(cairo_t* cr, const asset_row& row, const clothes::box& b, rgba tint) {
     const double w = row.entry->width;
@@ -50,46 +46,6 @@ void with_big_head(cairo_t* cr, double k, Head head) {
 }
 
 }  // namespace
-
-void doll(cairo_t* cr, const asset_row& row) {
-    in_screen_space(cr, row);
-    clothes::doll(cr);
-}
-
-void dress(cairo_t* cr, const asset_row& row) {
-    in_screen_space(cr, row);
-    clothes::dress(cr, row.number);
-}
-
-void hair_style(cairo_t* cr, const asset_row& row) {
-    in_screen_space(cr, row);
-    clothes::hair_style(cr, row.number);
-}
-
-void necklace(cairo_t* cr, const asset_row& row) {
-    in_screen_space(cr, row);
-    clothes::necklace(cr, row.number);
-}
-
-void earrings(cairo_t* cr, const asset_row& row) {
-    in_screen_space(cr, row);
-    clothes::earrings(cr, row.number);
-}
-
-void shoes(cairo_t* cr, const asset_row& row) {
-    in_screen_space(cr, row);
-    clothes::shoes(cr, row.number);
-}
-
-void hair_net(cairo_t* cr, const asset_row& row) {
-    in_screen_space(cr, row);
-    clothes::hair_net(cr, row.number);
-}
-
-void flower(cairo_t* cr, const asset_row& row) {
-    in_screen_space(cr, row);
-    clothes::flower(cr, row.number);
-}
 
 void dress_thumb(cairo_t* cr, const asset_row& row) {
     card(cr, row, clothes::dress_box, hex(0xff8fbf));

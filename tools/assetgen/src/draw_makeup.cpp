@@ -15,10 +15,6 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-void in_layer_space(cairo_t* cr, const asset_row& row) {
-    face::use_makeup_layer_space(cr, row.entry->width, row.entry->height, row.entry->at);
-}
-
 // The round card of a thumbnail, in image pixels; its white rim reaches `rim_reach` beyond `r`.
 struct card_circle {
     double cx;
@@ -93,38 +89,13 @@ void shaft(cairo_t* cr, double cx, double y0, double y1, double width, rgba colo
 // ---------------------------------------------------------------- face layers
 
 void eyeliner(cairo_t* cr, const asset_row& row) {
-    in_layer_space(cr, row);
+    face::use_makeup_layer_space(cr, row.entry->width, row.entry->height, row.entry->at);
     // the screen shows this layer stretched to 1.1 in height about its centre: draw it squeezed
     const double cy = row.entry->at.y;
     cairo_translate(cr, 0, cy);
     cairo_scale(cr, 1, 1 / salon::makeup::eyeliner_scale_y);
     cairo_translate(cr, 0, -cy);
     face::eyeliner(cr, row.number);
-}
-
-void eyelashes(cairo_t* cr, const asset_row& row) {
-    in_layer_space(cr, row);
-    face::lashes(cr, row.number);
-}
-
-void eye_shadow(cairo_t* cr, const asset_row& row) {
-    in_layer_space(cr, row);
-    face::eye_shadow(cr, row.number);
-}
-
-void lipstick(cairo_t* cr, const asset_row& row) {
-    in_layer_space(cr, row);
-    face::lips(cr, row.number);
-}
-
-void blush(cairo_t* cr, const asset_row& row) {
-    in_layer_space(cr, row);
-    face::blush(cr, row.number);
-}
-
-void brows(cairo_t* cr, const asset_row& row) {
-    in_layer_space(cr, row);
-    face::brows(cr, row.number);
 }
 
 // ---------------------------------------------------------------- thumbnails

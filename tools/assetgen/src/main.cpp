@@ -116,13 +116,13 @@ int main(int argc, char** argv) {
     // run when nothing else runs beside it (see voice.cpp)
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].entry->routine == assetgen::art::voice) {
+        if (rows[i].entry->sound == assetgen::sound_routine::voice) {
             order.push_back(i);
         }
     }
     const std::size_t spoken = order.size();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].entry->routine != assetgen::art::voice) {
+        if (rows[i].entry->sound != assetgen::sound_routine::voice) {
             order.push_back(i);
         }
     }

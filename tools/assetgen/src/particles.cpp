@@ -9,16 +9,14 @@
 namespace assetgen {
 namespace {
 
-using effect = engine::particle_description;
-
 // One row an effect; every key left out keeps the format's default.
 struct effect_row {
-    art routine;
-    effect description;
+    effect fx;
+    engine::particle_description description;
 };
 
 const effect_row effects[] = {
-    {art::fx_golden_dots,
+    {effect::golden_dots,
      {.texture = "particle_dot.png",
       .max_particles = 140,
       .emission_rate = 32.0F,
@@ -42,7 +40,7 @@ const effect_row effects[] = {
     // leave at 59 + 25 degrees on screen, are pulled straight down there (gravity -423, -906 here
     // is 0, -1000 on screen), and end, 0.4 to 0.6 s later, about the top of their rise: 125 to 165
     // above the emitter and 0 to 60 right of it, inside both probes' boxes.
-    {art::fx_shower_jet,
+    {effect::shower_jet,
      {.texture = "particle_drop.png",
       .max_particles = 320,
       .emission_rate = 200.0F,
@@ -62,7 +60,7 @@ const effect_row effects[] = {
       .start_color = {0.7F, 0.88F, 1.0F, 0.95F},
       .start_color_variance = {0.05F, 0.05F, 0.0F, 0.05F},
       .end_color = {0.5F, 0.78F, 1.0F, 0.6F}}},
-    {art::fx_steam,
+    {effect::steam,
      {.texture = "particle_puff.png",
       .max_particles = 90,
       .emission_rate = 28.0F,
@@ -82,7 +80,7 @@ const effect_row effects[] = {
       .end_spin_variance = 180.0F,
       .start_color = {1.0F, 1.0F, 1.0F, 0.7F},
       .end_color = {1.0F, 1.0F, 1.0F, 0.0F}}},
-    {art::fx_shine_stars,
+    {effect::shine_stars,
      {.texture = "particle_sparkle.png",
       .max_particles = 120,
       .emission_rate = 60.0F,
@@ -106,7 +104,7 @@ const effect_row effects[] = {
     // blended in saturated colours: red full, green up to 0.84 and blue up to 0.56, so one channel
     // always stays low (red, orange, gold, pink, hot pink), never a pastel. Each star shrinks and
     // turns as it lives, so the shower twinkles; it reads on the pale walls and on the face alike.
-    {art::fx_progress_done,
+    {effect::progress_done,
      {.texture = "particle_star.png",
       .max_particles = 220,
       .duration = 0.6F,
@@ -130,7 +128,7 @@ const effect_row effects[] = {
       .start_color_variance = {0.0F, 0.42F, 0.28F, 0.0F},
       .end_color = {1.0F, 0.42F, 0.28F, 0.35F},
       .end_color_variance = {0.0F, 0.42F, 0.28F, 0.0F}}},
-    {art::fx_star_burst,
+    {effect::star_burst,
      {.texture = "particle_star.png",
       .max_particles = 60,
       .duration = 0.5F,
@@ -152,7 +150,7 @@ const effect_row effects[] = {
       .start_color_variance = {0.0F, 0.42F, 0.28F, 0.0F},
       .end_color = {1.0F, 0.3F, 0.4F, 0.4F},
       .end_color_variance = {0.0F, 0.3F, 0.1F, 0.0F}}},
-    {art::fx_fullscreen_stars,
+    {effect::fullscreen_stars,
      {.texture = "particle_star.png",
       .max_particles = 500,
       .duration = 1.0F,
@@ -177,7 +175,7 @@ const effect_row effects[] = {
       .start_color_variance = {0.0F, 0.42F, 0.28F, 0.0F},
       .end_color = {1.0F, 0.42F, 0.28F, 0.5F},
       .end_color_variance = {0.0F, 0.42F, 0.28F, 0.0F}}},
-    {art::fx_eyebrow_sparkle,
+    {effect::eyebrow_sparkle,
      {.texture = "particle_sparkle.png",
       .max_particles = 24,
       .duration = 0.3F,
@@ -198,9 +196,9 @@ const effect_row effects[] = {
 
 }  // namespace
 
-std::string particle_description(art routine) {
+std::string particle_description(effect fx) {
     for (const auto& row : effects) {
-        if (row.routine == routine) {
+        if (row.fx == fx) {
             return engine::write_particle_description(row.description);
         }
     }
