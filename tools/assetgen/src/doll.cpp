@@ -23,12 +23,12 @@ void doll_head_path(cairo_t* cr) {
     constexpr double top = 808;
     cairo_new_sub_path(cr);
     cairo_move_to(cr, c, chin);
-    cairo_curve_to(cr, c + 92, chin, c + 170, 316, c + 197, 390);
-    cairo_curve_to(cr, c + 214, 440, c + 215, 520, c + 209, 580);
+    cairo_curve_to(cr, c + 72, chin, c + 160, 300, c + 194, 384);
+    cairo_curve_to(cr, c + 213, 436, c + 215, 520, c + 209, 580);
     cairo_curve_to(cr, c + 196, 720, c + 112, top, c, top);
     cairo_curve_to(cr, c - 112, top, c - 196, 720, c - 209, 580);
-    cairo_curve_to(cr, c - 215, 520, c - 214, 440, c - 197, 390);
-    cairo_curve_to(cr, c - 170, 316, c - 92, chin, c, chin);
+    cairo_curve_to(cr, c - 215, 520, c - 213, 436, c - 194, 384);
+    cairo_curve_to(cr, c - 160, 300, c - 72, chin, c, chin);
     cairo_close_path(cr);
 }
 

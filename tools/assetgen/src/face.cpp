@@ -28,8 +28,8 @@ eye_shape shape_of(int side) {
     const design_point e = side < 0 ? eye_left : eye_right;
     const double s = side;
     // big, round and bright: a child's eyes
-    return {{e.x - s * 54, e.y - 2}, {e.x - s * 48, e.y + 52}, {e.x + s * 44, e.y + 56},
-            {e.x + s * 60, e.y + 8}, {e.x + s * 52, e.y - 42}, {e.x - s * 42, e.y - 44}};
+    return {{e.x - s * 54, e.y - 2}, {e.x - s * 48, e.y + 56}, {e.x + s * 44, e.y + 60},
+            {e.x + s * 60, e.y + 8}, {e.x + s * 52, e.y - 45}, {e.x - s * 42, e.y - 47}};
 }
 
 }  // namespace
@@ -247,8 +247,8 @@ void irises(cairo_t* cr) {
         cairo_clip(cr);
         const double x = e.x + side * 3;
         const double y = e.y + 2;
-        circle(cr, x, y, 39);
-        fill_radial(cr, x, y - 12, 44, lighter(iris_colour, 0.5), darker(iris_colour, 0.3), true);
+        circle(cr, x, y, 41);
+        fill_radial(cr, x, y - 12, 46, lighter(iris_colour, 0.5), darker(iris_colour, 0.3), true);
         stroke(cr, darker(iris_colour, 0.55), 3);
         circle(cr, x, y, 19);
         fill(cr, hex(0x1b1530));

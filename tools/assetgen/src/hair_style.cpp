@@ -37,12 +37,12 @@ enum class fringe_kind { side_part, straight_bangs, scallop_bangs, swept_back };
 // cap stands out round the head (volume at the sides, where the image has room) and shows a
 // parting, with locks combed away from it.
 void crown_path(cairo_t* cr, fringe_kind fringe, double volume) {
-    const double side = 250 + volume;  // how far out the hair stands at the temples
+    const double side = 262 + volume;  // how far out the hair stands at the temples
     const double top = 890 + volume * 0.6;
+    // a round dome over the crown, fullest beside the temples
     cairo_move_to(cr, c - 215, 560);
-    cairo_curve_to(cr, c - side, 690, c - side + 30, 840, c - 150, top - 12);
-    cairo_curve_to(cr, c - 80, top + 2, c + 80, top + 2, c + 150, top - 12);
-    cairo_curve_to(cr, c + side - 30, 840, c + side, 690, c + 215, 560);
+    cairo_curve_to(cr, c - side, 740, c - 178, top - 4, c, top);
+    cairo_curve_to(cr, c + 178, top - 4, c + side, 740, c + 215, 560);
     switch (fringe) {
         case fringe_kind::side_part:
             cairo_curve_to(cr, c + 190, 660, c + 120, 720, c + 60, 730);
