@@ -80,6 +80,8 @@ const effect_row effects[] = {
       .end_spin_variance = 180.0F,
       .start_color = {1.0F, 1.0F, 1.0F, 0.7F},
       .end_color = {1.0F, 1.0F, 1.0F, 0.0F}}},
+    // The makeover's sparkles (the lotion brush, the nose strip coming off): alpha blended in the
+    // stars' saturated colours rather than added, which turned them white on light skin.
     {effect::shine_stars,
      {.texture = "particle_sparkle.png",
       .max_particles = 120,
