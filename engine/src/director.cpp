@@ -98,7 +98,9 @@ void director::replace_scene(std::unique_ptr<scene> s) {
         return;
     }
     if (pending_) {
-        released_.push_back(std::move(pending_));
+        // The first request of the step wins; a handler may still hold the latecomer's nodes.
+        released_.push_back(std::move(s));
+        return;
     }
     pending_ = std::move(s);
 }

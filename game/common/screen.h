@@ -83,8 +83,14 @@ protected:
     // 1.0 s in 0.5 s.
     void game_trailer_create(engine::point start, std::optional<engine::point> slide_to = std::nullopt);
 
-    // Replaces the running scene with a new one of screen `id`.
-    void show(screen_id id) { dir().replace_scene(make_scene(id, dir())); }
+    // Replaces the running scene with a new one of screen `id`. While a change is pending (a second
+    // request in the same step) nothing is built: the screen that would never be shown does not run
+    // its initialisation (the hub's advertisement request, say).
+    void show(screen_id id) {
+        if (!dir().scene_change_pending()) {
+            dir().replace_scene(make_scene(id, dir()));
+        }
+    }
 };
 
 // Gives screen class T its static `create` and `scene`; `Base` is the skeleton it builds on.
