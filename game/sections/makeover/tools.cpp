@@ -44,6 +44,8 @@ void makeover_section::take_tool(mk::tool_id id) {
         }
     }
     this->*row.armed.ptr = 1;
+    in_hand_ = &row;
+    hand_touch_.reset();
     if (row.take.closes_eyes) {
         close_eyes(true);
     }
