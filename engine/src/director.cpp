@@ -109,6 +109,11 @@ void director::apply_pending_scene() {
     if (!pending_) {
         return;
     }
+    std::vector<layer*> leaving;
+    collect_layers(leaving);
+    for (layer* l : leaving) {
+        l->on_exit();
+    }
     std::unique_ptr<scene> old = std::move(running_);
     running_ = std::move(pending_);
     old.reset();

@@ -1,10 +1,12 @@
 // The tool in the hand: only the touch that took a tool moves and releases it, a cancel ends the
-// drag as a lift would, and a released tool no longer answers touches while it waits to be put back.
+// drag as a lift would, a released tool no longer answers touches while it waits to be put back,
+// and nothing the tools started outlives the screen.
 
 #include "makeover_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,56 @@ TEST(makeover_hand, the_tool_belongs_to_the_finger_that_took_it) {
         EXPECT_EQ(s.effects_since(before), tc.release_effects);
         expect_put_back_in_time(s, tc);
     }
+}
+
+// Effects from `from` on, with the loops still playing at the end: a loop plays until the next stop.
+std::vector<std::string> loops_left(makeover_scenario& s, std::size_t from) {
+    std::vector<std::string> playing;
+    for (const auto& e : s.effects_since(from)) {
+        if (e == "effects_stop") {
+            playing.clear();
+        } else if (e == "effect:shower.mp3") {
+            playing.push_back(e);
+        }
+    }
+    return playing;
+}
+
+struct leaving_case {
+    const char* what;
+    const char* lines;  // all in one step: no frame between them
+};
+
+const leaving_case leaving_cases[] = {
+    {"back key, then the shower button", "back\ndown 640 100"},
+    {"Back, then the shower button", "touch began 0:60,854\ntouch began 1:640,100"},
+    {"Next, then the shower button", "touch began 0:708,854\ntouch began 1:640,100"},
+    {"the shower button and Back with two fingers", "touch began 0:640,100\ntouch began 1:60,854"},
+};
+
+TEST(makeover_hand, no_looping_water_outlives_the_screen) {
+    for (const auto& lc : leaving_cases) {
+        SCOPED_TRACE(lc.what);
+        makeover_scenario s;
+        const auto before = s.event_count();
+        s.play(lc.lines);
+        s.play("frames 2");
+        EXPECT_NE(s.scene_name(), "\"makeover_section\"");
+        EXPECT_EQ(loops_left(s, before), std::vector<std::string>{});
+    }
+}
+
+TEST(makeover_hand, two_scene_changes_in_one_step_build_one_screen) {
+    makeover_scenario s;
+    const auto before = s.event_count();
+    s.play("back\ntap 60 854\nframes 2");
+    EXPECT_EQ(s.scene_name(), "\"level_screen\"");
+    const auto labels = s.timeline(before);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "scene:level_screen"), 1);
+    EXPECT_EQ(
+        std::count_if(labels.begin(), labels.end(), [](const std::string& l) { return l.rfind("open_url", 0) == 0; }),
+        1)
+        << "one hub, one advertisement request";
 }
 
 }  // namespace

@@ -105,12 +105,18 @@ void makeover_section::touch_released(const engine::touch_set& touches) {
     }
 }
 
+void makeover_section::on_exit() {
+    if (loop_playing_) {
+        stop_effects();
+    }
+}
+
 void makeover_section::on_back_key() { leave_to(salon::screen_id::hub, false); }
 
 void makeover_section::leave_to(salon::screen_id id, bool click) {
     // The shower's running water loops until its release; it must not play on over another screen.
     if (shower_armed == 1 || green_shower_armed == 1) {
-        dir().sound().stop_all_effects();
+        stop_effects();
     }
     if (click) {
         dir().sound().play_effect(salon::sound::button_click, false);

@@ -173,6 +173,8 @@ public:
 protected:
     // The release step of the tool in the hand, when the finger that holds it lifts or is cancelled.
     void touch_released(const engine::touch_set& touches) override;
+    // Stops the shower's looping water if it still runs when the screen goes.
+    void on_exit() override;
 
 private:
     void build_face();
@@ -214,6 +216,8 @@ private:
     // The touch of `touches` that holds the tool in the hand: the holder's, or the first one while the
     // tool has no holder yet; null when the holder is not in the set.
     const engine::touch* holding_touch(const engine::touch_set& touches) const;
+    // Stops every effect, the shower's looping water with them.
+    void stop_effects();
 
     // The tool in the hand: taken from its button and not yet released (null: none). Its armed flag
     // stays 1 after the release until button_change_method; only the tool in the hand answers
@@ -221,6 +225,8 @@ private:
     const salon::makeover::tool_row* in_hand_ = nullptr;
     // The id of the touch that took the tool in the hand; empty until the touch-began handler sees it.
     std::optional<int> hand_touch_;
+    // True while a looping effect started here may be playing.
+    bool loop_playing_ = false;
 
     // The average scale a = (sx + sy) / 2 in double precision, for the tools' thresholds.
     double average() const { return (static_cast<double>(sx) + sy) * 0.5; }

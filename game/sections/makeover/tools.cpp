@@ -41,6 +41,7 @@ void makeover_section::take_tool(mk::tool_id id) {
     for (const mk::sound& s : row.take.sounds) {
         if (s.file != nullptr) {
             dir().sound().play_effect(s.file, s.loop);
+            loop_playing_ = loop_playing_ || s.loop;
         }
     }
     this->*row.armed.ptr = 1;
@@ -96,7 +97,7 @@ void makeover_section::move_tool(const mk::tool_row& row) {
 void makeover_section::release_tool(const mk::tool_row& row) {
     const mk::release_row& r = row.release;
     if (r.stops_effects) {
-        dir().sound().stop_all_effects();
+        stop_effects();
     }
     if (r.sound != nullptr) {
         dir().sound().play_effect(r.sound, false);
@@ -120,6 +121,11 @@ void makeover_section::release_tool(const mk::tool_row& row) {
     if (reward_earned(row)) {
         give_reward();
     }
+}
+
+void makeover_section::stop_effects() {
+    dir().sound().stop_all_effects();
+    loop_playing_ = false;
 }
 
 void makeover_section::button_change_method(float /*dt*/) {
