@@ -130,6 +130,20 @@ TEST(makeover_hand, the_tool_belongs_to_the_finger_that_took_it) {
     }
 }
 
+TEST(makeover_hand, a_button_pressed_as_its_page_slides_away_goes_back_to_its_own_side) {
+    makeover_scenario s;
+    s.play("tap 710 191\ndown 593 100");  // the shower button, one frame into its slide out
+    ASSERT_EQ(s.state("shower_armed"), 1);
+    s.play("frames 1\nup 593 100\nframes 40");
+    EXPECT_EQ(s.state("shower_armed"), 0);
+    EXPECT_EQ(s.state("panel_page"), 2);
+    EXPECT_EQ(s.number("shower_menu", "x"), -200) << "page 1 lies to the left of page 2";
+    EXPECT_EQ(s.number("steam_menu", "x"), 240);
+    EXPECT_EQ(s.number("bandage_menu", "x"), 525);
+    s.play("tap 50 191\nframes 18");
+    EXPECT_EQ(s.number("shower_menu", "x"), 640) << "and back on its page";
+}
+
 // Effects from `from` on, with the loops still playing at the end: a loop plays until the next stop.
 std::vector<std::string> loops_left(makeover_scenario& s, std::size_t from) {
     std::vector<std::string> playing;

@@ -4,6 +4,7 @@
 #include "sections/makeover/tools.h"
 
 #include "sections/makeover/face_points.h"
+#include "sections/makeover/panel.h"
 
 #include <engine/actions.h>
 #include <engine/audio.h>
@@ -142,7 +143,14 @@ void makeover_section::put_back(const mk::tool_row& row) {
     allbutton_enabled();
     (this->*row.tool.ptr)->set_position(row.tool_park);
     switch (row.take.button) {
-        case mk::taken_button::parked: (this->*row.menu.ptr)->set_position(design_point(row.slot.x, row.slot.y)); break;
+        case mk::taken_button::parked: {
+            // A button taken as its page slid away goes back to its own page's side, not onto the page shown.
+            const float x = row.page == panel_page  ? row.slot.x
+                            : row.page < panel_page ? mk::left_of_panel
+                                                    : mk::right_of_panel;
+            (this->*row.menu.ptr)->set_position(design_point(x, row.slot.y));
+            break;
+        }
         case mk::taken_button::new_image: {
             engine::texture* image = dir().textures().add_image(row.button_image);
             (this->*row.item.ptr)->set_images(image, image);
