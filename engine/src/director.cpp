@@ -36,7 +36,8 @@ director::~director() {
 
 bool director::set_frame_size(float width, float height) {
     if (!(width > 0.0F) || !(height > 0.0F) || !std::isfinite(width) || !std::isfinite(height)) {
-        warn("refused surface size " + std::to_string(width) + "x" + std::to_string(height) + ", keeping " +
+        warn("refused surface size " + format("%f", static_cast<double>(width)) + "x" +
+             format("%f", static_cast<double>(height)) + ", keeping " +
              std::to_string(static_cast<int>(frame_size_.width)) + "x" +
              std::to_string(static_cast<int>(frame_size_.height)));
         return false;
