@@ -130,18 +130,6 @@ TEST(makeover_hand, the_tool_belongs_to_the_finger_that_took_it) {
     }
 }
 
-TEST(makeover_hand, a_new_touch_under_the_holders_id_lets_the_tool_go) {
-    // The host lost the holder's end: the same id coming down again means that finger lifted.
-    makeover_scenario s;
-    s.play("touch began 0:640,100\nframes 1\ntouch moved 0:400,500");
-    const auto before = s.event_count();
-    s.play("touch began 0:250,800");
-    EXPECT_EQ(s.effects_since(before), wow);
-    EXPECT_FALSE(follows(s, hand_cases[2], "touch moved 0:650,900", 650, 900));
-    s.play("touch ended 0:650,900\nframes 18");
-    EXPECT_EQ(s.state("shower_armed"), 0);
-}
-
 TEST(makeover_hand, a_button_pressed_as_its_page_slides_away_goes_back_to_its_own_side) {
     makeover_scenario s;
     s.play("tap 710 191\ndown 593 100");  // the shower button, one frame into its slide out

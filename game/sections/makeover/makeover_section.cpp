@@ -32,11 +32,6 @@ std::vector<std::pair<std::string_view, int>> makeover_section::state() const {
 
 void makeover_section::on_touches_began(const engine::touch_set& touches) {
     store_touch_point(touches);
-    // A new touch under the holder's id means the host lost the holder's end: the tool is let go
-    // first, as on a cancel.
-    if (in_hand_ != nullptr && hand_touch_ && holding_touch(touches) != nullptr) {
-        touch_released(touches);
-    }
     // A tool button answers the first touch of the set as it begins: that touch now holds the tool.
     if (in_hand_ != nullptr && !hand_touch_ && !touches.empty()) {
         hand_touch_ = touches.front().id;
