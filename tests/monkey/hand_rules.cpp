@@ -78,6 +78,9 @@ void hand_watch::input(const driver::command& c, const engine::director& dir) {
         lifted = c.phase == engine::touch_phase::ended || c.phase == engine::touch_phase::cancelled;
     }
     const std::vector<int> ids = ids_of(c);
+    if (began || lifted || c.what == verb::drag) {
+        idle_frames_ = 0;  // a drag puts its finger down and lifts it within the command
+    }
     if (began && !ids.empty()) {
         // A touch that begins under an id the monkey held down ends the earlier one of that id.
         std::erase_if(owners_, [&](const auto& o) { return std::find(ids.begin(), ids.end(), o.second) != ids.end(); });
@@ -87,7 +90,6 @@ void hand_watch::input(const driver::command& c, const engine::director& dir) {
             }
         }
         down_.insert(ids.begin(), ids.end());
-        idle_frames_ = 0;
     }
     if (lifted) {
         for (const int id : ids) {
