@@ -103,9 +103,8 @@ void director::replace_scene(std::unique_ptr<scene> s) {
         return;
     }
     if (pending_) {
-        // The first request of the step wins; a handler may still hold the latecomer's nodes.
-        released_.push_back(std::move(s));
-        return;
+        // The last request of the step wins; a handler may still hold the earlier scene's nodes.
+        released_.push_back(std::move(pending_));
     }
     pending_ = std::move(s);
 }

@@ -86,14 +86,19 @@ protected:
     // 1.0 s in 0.5 s.
     void game_trailer_create(engine::point start, std::optional<engine::point> slide_to = std::nullopt);
 
-    // Replaces the running scene with a new one of screen `id`. While a change is pending (a second
-    // request in the same step) nothing is built: the screen that would never be shown does not run
-    // its initialisation (the hub's advertisement request, say).
+    // Replaces the running scene with a new one of screen `id`; of two requests in one step the last
+    // is shown. A second request for the screen already on its way builds nothing, so a screen is
+    // never built twice for one visit (two hubs, two advertisement requests).
     void show(screen_id id) {
-        if (!dir().scene_change_pending()) {
-            dir().replace_scene(make_scene(id, dir()));
+        if (dir().scene_change_pending() && requested_ == id) {
+            return;
         }
+        requested_ = id;
+        dir().replace_scene(make_scene(id, dir()));
     }
+
+private:
+    std::optional<screen_id> requested_;  // the screen this one last asked for, none yet
 };
 
 // Gives screen class T its static `create` and `scene`; `Base` is the skeleton it builds on.
