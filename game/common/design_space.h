@@ -22,6 +22,7 @@ struct design_factors {
     engine::point design_point(double x, double y) const {
         return {static_cast<float>(sx * x), static_cast<float>(sy * y)};
     }
+    engine::point design_point(engine::point p) const { return design_point(p.x, p.y); }
 
     // (sx + sy) * factor * 0.5 in double precision, narrowed to float: the target of the uniform
     // pulses, bounces and entry animations.

@@ -45,7 +45,7 @@ menu_button screen_layer::add_menu_button(std::string item_name, std::string men
     m->set_name(std::move(menu_name));
     menu_button out;
     out.item = m->add_child(std::move(item));
-    m->set_position(design_point(at.x, at.y));
+    m->set_position(design_point(at));
     out.holder = add_child(std::move(m), z);
     return out;
 }
@@ -73,7 +73,7 @@ void screen_layer::game_trailer_create(engine::point start, std::optional<engine
     auto m = engine::menu::create(dir());
     m->set_name("trailer_menu");
     trailer_item = m->add_child(std::move(item));
-    m->set_position(design_point(start.x, start.y));
+    m->set_position(design_point(start));
     trailer_menu = add_child(std::move(m), 1);
     if (slide_to) {
         trailer_menu->run_action(

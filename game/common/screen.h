@@ -59,6 +59,7 @@ protected:
 
     design_factors factors() const { return {sx, sy}; }
     engine::point design_point(double x, double y) const { return factors().design_point(x, y); }
+    engine::point design_point(engine::point p) const { return factors().design_point(p); }
     float average_scale(double factor = 1.0) const { return factors().average_scale(factor); }
 
     // A sprite of `image` at design (x, y), scaled (sx, sy), added at draw order `z` as member `name`.

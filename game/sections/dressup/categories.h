@@ -50,10 +50,10 @@ struct category {
 
     std::string_view worn_name;  // member name of the worn layer
     sprite_member worn;
-    const char* worn_format;  // printf format of worn image n
-    design_xy worn_point;     // design point of the worn layer (places.h)
-    int worn_default;         // the item she wears on entry
-    int worn_z;               // draw order: the hair net behind the body, the rest above the face
+    const char* worn_format;   // printf format of worn image n
+    engine::point worn_point;  // design point of the worn layer (places.h)
+    int worn_default;          // the item she wears on entry
+    int worn_z;                // draw order: the hair net behind the body, the rest above the face
 
     flag_member open_flag;  // null for the flowers, which have one page and no flag
     int pages;

@@ -64,8 +64,8 @@ void dressup_section::open_category(const category& k) {
     set_open_flags(paged ? &k : nullptr);
     panel_page = paged ? 1 : 0;
     const engine::point down = paged ? down_arrow_shown : down_arrow_hidden_open;
-    down_arrow_menu->set_position(design_point(down.x, down.y));
-    up_arrow_menu->set_position(design_point(up_arrow_hidden.x, up_arrow_hidden.y));
+    down_arrow_menu->set_position(design_point(down));
+    up_arrow_menu->set_position(design_point(up_arrow_hidden));
     next_object_change();
     slide(k, 1, true, open_slide_seconds);
     unlock_after(lock_seconds);
@@ -77,10 +77,10 @@ void dressup_section::next_method() {
     if (const category* k = open_paged_category(); k != nullptr && panel_page < k->pages) {
         ++panel_page;
         if (panel_page == 2) {
-            up_arrow_menu->set_position(design_point(up_arrow_shown.x, up_arrow_shown.y));
+            up_arrow_menu->set_position(design_point(up_arrow_shown));
         }
         if (panel_page == k->pages) {
-            down_arrow_menu->set_position(design_point(down_arrow_hidden_last.x, down_arrow_hidden_last.y));
+            down_arrow_menu->set_position(design_point(down_arrow_hidden_last));
         }
         slide(*k, panel_page - 1, false, page_slide_seconds);
         slide(*k, panel_page, true, page_slide_seconds);
@@ -96,10 +96,10 @@ void dressup_section::prev_method() {
     if (const category* k = open_paged_category(); k != nullptr && panel_page > 1) {
         --panel_page;
         if (panel_page == 1) {
-            up_arrow_menu->set_position(design_point(up_arrow_hidden.x, up_arrow_hidden.y));
+            up_arrow_menu->set_position(design_point(up_arrow_hidden));
         }
         if (panel_page == k->pages - 1) {
-            down_arrow_menu->set_position(design_point(down_arrow_shown.x, down_arrow_shown.y));
+            down_arrow_menu->set_position(design_point(down_arrow_shown));
         }
         slide(*k, panel_page + 1, false, page_slide_seconds);
         slide(*k, panel_page, true, page_slide_seconds);

@@ -137,7 +137,7 @@ void makeover_section::lay_cucumbers() {
         eyes_covered = 2;
         cucumber_state = 2;
         eye_cucumbers->set_visible(true);
-        cucumber_tool->set_position(mk::window_park);
+        cucumber_tool->set_position(salon::parked_point);
         allbutton_enabled();
     }
 }

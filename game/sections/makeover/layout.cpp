@@ -10,16 +10,8 @@
 #include <engine/director.h>
 
 namespace mk = salon::makeover;
-using salon::makeover::design_xy;
 using salon::makeover::tool;
 using salon::makeover::tool_id;
-
-namespace {
-
-// Where the tool sprites wait until their tool is taken.
-constexpr design_xy tool_parking{38400, 63};
-
-}  // namespace
 
 bool makeover_section::init_helper2() {
     set_keypad_enabled(true);
@@ -45,7 +37,8 @@ void makeover_section::build_face() {
     lips_layer = add_face_layer("lips_layer", "Character_Lips.png");
     eye_layer = add_face_layer("eye_layer", "Eye.png");
     eyeball_layer = add_face_layer("eyeball_layer", "Eye_ball.png");
-    closed_eyes_layer = add_sprite("closed_eyes_layer", "Eye_Close.png", 40600, 435);
+    closed_eyes_layer =
+        add_sprite("closed_eyes_layer", "Eye_Close.png", mk::closed_eyes_parking.x, mk::closed_eyes_parking.y);
     closed_eyes_layer->set_visible(false);
     eyebrow_layer = add_face_layer("eyebrow_layer", "Character_Eye_Bro.png");
 
@@ -89,9 +82,9 @@ void makeover_section::build_panel() {
 }
 
 void makeover_section::build_tools() {
-    const auto [px, py] = tool_parking;
+    const auto [px, py] = mk::tool_parking;
     sponge_tool = add_tool_sprite(tool_id::soap, px, py);
-    shower_particles = add_particles("shower_particles", "shower_particle.plist", 20000, 20000, -25);
+    shower_particles = add_particles("shower_particles", "shower_particle.plist", salon::parked_point, -25);
     shower_tool = add_tool_sprite(tool_id::shower, px, py, 1);
     shower_tool->set_anchor({0.5F, 0.8F});
     shower_probe = add_sprite("shower_probe", "Hand.png", px, py);
@@ -99,7 +92,7 @@ void makeover_section::build_tools() {
     towel_tool = add_tool_sprite(tool_id::towel, px, py, 1);
     bandage_tool = add_tool_sprite(tool_id::bandage, px, py);
     steam_tool = add_tool_sprite(tool_id::steam, px, py);
-    steam_particles = add_particles("steam_particles", "steam.plist", 20000, 20000, -55);
+    steam_particles = add_particles("steam_particles", "steam.plist", salon::parked_point, -55);
     hair_remover_tool = add_tool_sprite(tool_id::hair_remover, px, py);
     hair_remover_tool->run_action(
         engine::repeat_forever(engine::animate({"Hair_Remover_Use_01.png", "Hair_Remover_Use_02.png"}, 0.3)));
@@ -109,11 +102,11 @@ void makeover_section::build_tools() {
     pimple_remover_probe = add_sprite("pimple_remover_probe", "Pimpal.png", px, py);
     pimple_remover_probe->set_visible(false);
     mask_brush = add_tool_sprite(tool_id::face_mask, px, py);
-    lotion_sparkles = add_particles("lotion_sparkles", "multicolor_shine_star.plist", 200000, 200000, 0);
+    lotion_sparkles = add_particles("lotion_sparkles", "multicolor_shine_star.plist", mk::sparkles_parking, 0);
     lotion_brush = add_tool_sprite(tool_id::lotion, px, py, 1);
     eye_cucumbers = add_sprite("eye_cucumbers", "Cucumber_Eye.png", mk::cucumbers_point.x, mk::cucumbers_point.y);
     eye_cucumbers->set_visible(false);
-    cucumber_tool = add_tool_sprite(tool_id::cucumber, 29900, 582, 1);
+    cucumber_tool = add_tool_sprite(tool_id::cucumber, mk::plate_parking.x, mk::plate_parking.y, 1);
     green_shower_tool = add_tool_sprite(tool_id::green_shower, px, py);
     green_shower_tool->set_anchor({0.5F, 0.8F});
 }
@@ -125,7 +118,7 @@ engine::sprite* makeover_section::add_face_layer(std::string name, const char* i
 // The whole array is created first, then placed.
 template <std::size_t N>
 void makeover_section::add_sprites(std::array<engine::sprite*, N>& out, std::string_view name, const char* image,
-                                   const std::array<design_xy, N>& at) {
+                                   const std::array<engine::point, N>& at) {
     for (std::size_t k = 0; k < N; ++k) {
         auto s = engine::sprite::create(dir(), image);
         s->set_name(std::string(name) + "[" + std::to_string(k) + "]");
@@ -153,14 +146,14 @@ engine::sprite* makeover_section::add_tool_sprite(tool_id id, double x, double y
     return add_sprite(std::string(row.tool.name), row.tool_image, x, y, z);
 }
 
-engine::particle_system* makeover_section::add_particles(std::string name, const char* file, float x, float y,
+engine::particle_system* makeover_section::add_particles(std::string name, const char* file, engine::point at,
                                                          float rotation) {
     auto p = engine::particle_system::create(dir(), file);
     // The screen keeps and moves these systems for as long as it lives: they emit all that time,
     // whatever duration their description gives, and so never finish and remove themselves.
     p->set_duration(-1.0F);
     p->set_name(std::move(name));
-    p->set_position({x, y});
+    p->set_position(at);
     p->set_rotation(rotation);
     p->set_scale(sx, sy);
     return add_child(std::move(p), 0);

@@ -9,9 +9,6 @@
 #include <utility>
 #include <vector>
 
-namespace salon {
-struct design_xy;
-}  // namespace salon
 namespace salon::makeover {
 enum class tool_id : int;
 enum class leave_step;
@@ -183,10 +180,10 @@ private:
     engine::sprite* add_face_layer(std::string name, const char* image);
     template <std::size_t N>
     void add_sprites(std::array<engine::sprite*, N>& out, std::string_view name, const char* image,
-                     const std::array<salon::design_xy, N>& at);
+                     const std::array<engine::point, N>& at);
     void add_tool_button(salon::makeover::tool_id id);
     engine::sprite* add_tool_sprite(salon::makeover::tool_id id, double x, double y, int z = 0);
-    engine::particle_system* add_particles(std::string name, const char* file, float x, float y, float rotation);
+    engine::particle_system* add_particles(std::string name, const char* file, engine::point at, float rotation);
 
     void take_tool(salon::makeover::tool_id id);
     void move_tool(const salon::makeover::tool_row& row);

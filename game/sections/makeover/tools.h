@@ -45,7 +45,7 @@ struct sound {
 
 // What the button becomes while its tool is out.
 enum class taken_button {
-    parked,     // its menu goes to window (200000, 20000)
+    parked,     // its menu goes to far_parked_point
     new_image,  // its item shows `taken_image`
     kept,       // it stays as it is (the cucumber plate)
 };
@@ -111,11 +111,14 @@ struct tool_row {
     move_row move;
     release_row release;
     // where button_change_method parks the sprite, window position
-    engine::point tool_park{20000, 20000};
+    engine::point tool_park = parked_point;
 };
 
-inline constexpr engine::point window_park = parked_point;
-inline constexpr engine::point far_park = far_parked_point;
+// Where the tool sprites wait until their tool is taken (design units), the cucumber plate's slice
+// apart; and where the lotion's sparkles wait when the screen is built (window units).
+inline constexpr engine::point tool_parking{38400, 63};
+inline constexpr engine::point plate_parking{29900, 582};
+inline constexpr engine::point sparkles_parking{200000, 200000};
 
 inline constexpr sound picked{"tools_picked.mp3", false};
 inline constexpr sound shower_loop{"shower.mp3", true};
@@ -142,13 +145,13 @@ inline constexpr std::array<tool_row, tool_count> tools{{
       .jet = {&section::shower_particles, "shower_particles"}, .jet_offset = {-20, -20},
       .effect = &section::rinse_bubbles},
      {.stops_effects = true, .sound = "wow.mp3", .extra = release_extra::wet_face, .opens_eyes = true,
-      .probe_park = far_park, .jet_park = window_park, .target = {600, -191}, .reward = reward_rule::bubbles_rinsed}},
+      .probe_park = far_parked_point, .jet_park = parked_point, .target = {600, -191}, .reward = reward_rule::bubbles_rinsed}},
     {tool_id::steam, "Steem_Button.png", &section::steem_method, 2, {240, 100},
      {&section::steam_item, "steam_item"}, {&section::steam_menu, "steam_menu"},
      {&section::steam_tool, "steam_tool"}, "Steem_Use.png", {239, 153}, {&section::steam_armed, "steam_armed"},
      {.sounds = {picked}, .closes_eyes = true},
      {.jet = {&section::steam_particles, "steam_particles"}, .jet_offset = {-70, 0}},
-     {.sound = "cool.mp3", .opens_eyes = true, .jet_park = window_park, .target = {239, 153},
+     {.sound = "cool.mp3", .opens_eyes = true, .jet_park = parked_point, .target = {239, 153},
       .reward = reward_rule::always}},
     {tool_id::bandage, "Blackhead_Bandage_Button.png", &section::blekets_method, 2, {525, 100},
      {&section::bandage_item, "bandage_item"}, {&section::bandage_menu, "bandage_menu"},
@@ -172,7 +175,7 @@ inline constexpr std::array<tool_row, tool_count> tools{{
      {.sounds = {sound{"ohono.mp3"}, picked}, .closes_eyes = true},
      {.probe = {&section::pimple_remover_probe, "pimple_remover_probe"}, .probe_offset = {-60, 60},
       .effect = &section::squeeze_pimples},
-     {.opens_eyes = true, .probe_park = window_park, .target = {542, 116}, .reward = reward_rule::pimples_small}},
+     {.opens_eyes = true, .probe_park = parked_point, .target = {542, 116}, .reward = reward_rule::pimples_small}},
     {tool_id::face_mask, "Mask_Button1.png", &section::facial_method, 4, {244, 80},
      {&section::mask_item, "mask_item"}, {&section::mask_menu, "mask_menu"},
      {&section::mask_brush, "mask_brush"}, "Green_Mask_Brush.png", {229, 122}, {&section::mask_armed, "mask_armed"},
@@ -188,7 +191,7 @@ inline constexpr std::array<tool_row, tool_count> tools{{
      {.probe = {&section::shower_probe, "shower_probe"}, .probe_offset = {10, 100},
       .jet = {&section::shower_particles, "shower_particles"}, .jet_offset = {-20, -20},
       .effect = &section::wash_mask},
-     {.stops_effects = true, .sound = "wow.mp3", .opens_eyes = true, .probe_park = far_park, .jet_park = window_park,
+     {.stops_effects = true, .sound = "wow.mp3", .opens_eyes = true, .probe_park = far_parked_point, .jet_park = parked_point,
       .target = {536, -191}, .reward = reward_rule::mask_washed}},
     {tool_id::cucumber, "Cucumber_Plate.png", &section::cucumberButton_Method, 5, {244, 70},
      {&section::cucumber_item, "cucumber_item"}, {&section::cucumber_menu, "cucumber_menu"},
@@ -197,14 +200,14 @@ inline constexpr std::array<tool_row, tool_count> tools{{
      {.pops = false, .button = taken_button::kept},
      {.effect = &section::lay_cucumbers},
      {.target = {281, 144}, .put_back_delay = 0.5},
-     far_park},
+     far_parked_point},
     {tool_id::lotion, "final_touch1.png", &section::lotion_method, 5, {536, 80},
      {&section::lotion_item, "lotion_item"}, {&section::lotion_menu, "lotion_menu"},
      {&section::lotion_brush, "lotion_brush"}, "finaltouchBrush_Use.png", {516, 122},
      {&section::lotion_armed, "lotion_armed"},
      {.sounds = {picked}, .button = taken_button::new_image, .taken_image = "final_touch.png"},
      {.jet = {&section::lotion_sparkles, "lotion_sparkles"}, .jet_offset = {-30, 70}},
-     {.sound = "pretty.mp3", .jet_park = far_park, .target = {516, 122}, .put_back_delay = 0.6,
+     {.sound = "pretty.mp3", .jet_park = far_parked_point, .target = {516, 122}, .put_back_delay = 0.6,
       .reward = reward_rule::always}},
 }};
 // clang-format on

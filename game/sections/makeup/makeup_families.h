@@ -5,7 +5,6 @@
 // logic runs over these rows; the orders in which the touch handler and the hand-off visit them
 // follow the table.
 
-#include "common/design_xy.h"
 #include "common/shared_selections.h"
 #include "common/thumbnail_column.h"
 #include "sections/makeup/face_places.h"
@@ -74,7 +73,7 @@ struct family {
     const thumbnail_column* opened_column;
     // Face layer; its image format and start number are those of the shared selection.
     sprite_member layer;
-    design_xy layer_place;
+    engine::point layer_place;
     double layer_scale_y;  // times sy
     const shared_selection* selection;
     // Applicator tool (absent for the eye-liner, which is applied at once): its image at start, and

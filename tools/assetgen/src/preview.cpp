@@ -55,7 +55,7 @@ public:
     }
 
     // Draws `name` centred on a place the screen shares with the painter.
-    void put(const std::string& name, salon::design_xy at, double sx = 1, double sy = 1, double opacity = 1,
+    void put(const std::string& name, engine::point at, double sx = 1, double sy = 1, double opacity = 1,
              bool flip_x = false) {
         put(name, at.x, at.y, sx, sy, 0.5, 0.5, opacity, flip_x);
     }
