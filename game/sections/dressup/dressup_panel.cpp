@@ -71,38 +71,29 @@ void dressup_section::open_category(const category& k) {
     unlock_after(lock_seconds);
 }
 
-void dressup_section::next_method() {
-    allbutton_desabled();
-    dir().sound().play_effect(salon::sound::button_click, false);
-    if (const category* k = open_paged_category(); k != nullptr && panel_page < k->pages) {
-        ++panel_page;
-        if (panel_page == 2) {
-            up_arrow_menu->set_position(design_point(up_arrow_shown));
-        }
-        if (panel_page == k->pages) {
-            down_arrow_menu->set_position(design_point(down_arrow_hidden_last));
-        }
-        slide(*k, panel_page - 1, false, page_slide_seconds);
-        slide(*k, panel_page, true, page_slide_seconds);
-    }
-    // The arrows are off-screen whenever no page lies ahead, so this always follows a page change;
-    // the lock is lifted in any case.
-    unlock_after(lock_seconds);
-}
+void dressup_section::next_method() { turn_page(+1); }
 
-void dressup_section::prev_method() {
+void dressup_section::prev_method() { turn_page(-1); }
+
+void dressup_section::turn_page(int step) {
     allbutton_desabled();
     dir().sound().play_effect(salon::sound::button_click, false);
-    if (const category* k = open_paged_category(); k != nullptr && panel_page > 1) {
-        --panel_page;
-        if (panel_page == 1) {
-            up_arrow_menu->set_position(design_point(up_arrow_hidden));
+    const category* k = open_paged_category();
+    if (k != nullptr && (step > 0 ? panel_page < k->pages : panel_page > 1)) {
+        const int from = panel_page;
+        panel_page += step;
+        // The up arrow shows on every page but the first, the down arrow on every page but the last.
+        if ((from > 1) != (panel_page > 1)) {
+            up_arrow_menu->set_position(design_point(panel_page > 1 ? up_arrow_shown : up_arrow_hidden));
         }
-        if (panel_page == k->pages - 1) {
-            down_arrow_menu->set_position(design_point(down_arrow_shown));
+        if ((from < k->pages) != (panel_page < k->pages)) {
+            down_arrow_menu->set_position(
+                design_point(panel_page < k->pages ? down_arrow_shown : down_arrow_hidden_last));
         }
-        slide(*k, panel_page + 1, false, page_slide_seconds);
+        slide(*k, from, false, page_slide_seconds);
         slide(*k, panel_page, true, page_slide_seconds);
     }
+    // The arrows are off-screen whenever no page lies that way, so this always follows a page
+    // change; the lock is lifted in any case.
     unlock_after(lock_seconds);
 }

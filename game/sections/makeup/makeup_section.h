@@ -145,6 +145,12 @@ private:
     void add_face_layer(const salon::makeup::family& f);
     void add_tool(const salon::makeup::family& f);
     void add_category_button(const salon::makeup::family& f);
+    // One panel page on (+1: page 1 to 2) or back (-1), from the page the arrow leads away from.
+    void turn_panel_page(int step);
+    // Puts the panel arrows at their places of panel page `page`.
+    void place_panel_arrows(int page);
+    // One bar page on (+1) or back (-1), likewise.
+    void turn_bar_page(int step);
     // Puts the bar arrows and the six category buttons at their places of bar page `page`.
     void place_category_bar(int page);
 
