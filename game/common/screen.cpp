@@ -66,15 +66,10 @@ std::unique_ptr<engine::action> screen_layer::tap_bounce() const {
 }
 
 void screen_layer::game_trailer_create(engine::point start, std::optional<engine::point> slide_to) {
-    auto item = engine::menu_item::create(dir(), "Games_Trailer_02.png", "Games_Trailer_02.png",
-                                          [this](engine::menu_item& sender) { game_vedio_show(sender); });
-    item->set_name("trailer_item");
-    item->set_scale(sx, sy);
-    auto m = engine::menu::create(dir());
-    m->set_name("trailer_menu");
-    trailer_item = m->add_child(std::move(item));
-    m->set_position(design_point(start));
-    trailer_menu = add_child(std::move(m), 1);
+    const menu_button trailer = add_menu_button("trailer_item", "trailer_menu", "Games_Trailer_02.png", start, 1,
+                                                [this](engine::menu_item& sender) { game_vedio_show(sender); });
+    trailer_item = trailer.item;
+    trailer_menu = trailer.holder;
     if (slide_to) {
         trailer_menu->run_action(
             engine::sequence(engine::delay_time(1.0), engine::move_to(0.5, design_point(slide_to->x, slide_to->y))));
