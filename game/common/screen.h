@@ -111,6 +111,11 @@ public:
         }
         return s;
     }
+
+protected:
+    // What a section's init is: the engine layer's own initialisation, then, when it succeeded, the
+    // section's set-up `set_up`, whose result it returns.
+    bool init_with(bool (T::*set_up)()) { return Base::init() && (static_cast<T*>(this)->*set_up)(); }
 };
 
 }  // namespace salon

@@ -19,13 +19,6 @@ void scale_by(engine::sprite* s, double factor, float sx, float sy) {
 
 }  // namespace
 
-bool dressup_section::init() {
-    if (!engine::layer::init()) {
-        return false;
-    }
-    return init_helper();
-}
-
 bool dressup_section::init_helper() {
     set_keypad_enabled(true);
     dress_open = 1;

@@ -22,7 +22,7 @@ class dressup_section : public salon::screen<dressup_section, salon::panel_scree
 public:
     using screen::screen;
 
-    bool init() override;
+    bool init() override { return init_with(&dressup_section::init_helper); }
     std::string_view class_name() const override { return "dressup_section"; }
     std::vector<std::pair<std::string_view, int>> state() const override;
 

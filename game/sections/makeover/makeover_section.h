@@ -22,7 +22,7 @@ class makeover_section : public salon::screen<makeover_section> {
 public:
     using screen::screen;
 
-    bool init() override;
+    bool init() override { return init_with(&makeover_section::init_helper2); }
     std::string_view class_name() const override { return "makeover_section"; }
     std::vector<std::pair<std::string_view, int>> state() const override;
 

@@ -12,13 +12,6 @@
 
 using namespace salon::makeup;
 
-bool makeup_section::init() {
-    if (!engine::layer::init()) {
-        return false;
-    }
-    return init_helper3();
-}
-
 bool makeup_section::init_helper3() {
     set_keypad_enabled(true);
     eyeliner_open = 1;

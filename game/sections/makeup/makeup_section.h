@@ -24,7 +24,7 @@ class makeup_section : public salon::screen<makeup_section, salon::panel_screen_
 public:
     using screen::screen;
 
-    bool init() override;
+    bool init() override { return init_with(&makeup_section::init_helper3); }
     std::string_view class_name() const override { return "makeup_section"; }
     std::vector<std::pair<std::string_view, int>> state() const override;
 
