@@ -29,15 +29,15 @@ constexpr engine::point up_arrow_hidden{7230, 795};
 
 void dressup_section::set_open_flags(const category* k) {
     for (const category& c : categories) {
-        if (c.open_flag != nullptr) {
-            this->*c.open_flag = &c == k ? 1 : 0;
+        if (c.open) {
+            this->*c.open.ptr = &c == k ? 1 : 0;
         }
     }
 }
 
 const category* dressup_section::open_paged_category() const {
     for (const category& c : categories) {
-        if (c.open_flag != nullptr && this->*c.open_flag == 1) {
+        if (c.open && this->*c.open.ptr == 1) {
             return &c;
         }
     }

@@ -10,6 +10,6 @@
 namespace salon::dressup {
 
 inline constexpr std::array<double, 4> panel_rows = {671.716309, 526.048096, 396.157043, 277.504425};
-inline constexpr thumbnail_column panel_column{727.476562, 900, panel_rows};
+inline constexpr thumbnail_column panel_column{.shown_x = 727.476562, .waiting_x = 900, .row_y = panel_rows};
 
 }  // namespace salon::dressup

@@ -29,11 +29,23 @@ struct page_row {
 };
 
 inline constexpr std::array<page_row, 5> pages{{
-    {1, true, false, leave_step::shrink_bubbles, snap::from_left},
-    {2, true, true, leave_step::none, snap::from_right},
-    {3, true, true, leave_step::none, snap::from_right},
-    {4, true, true, leave_step::clear_mask, snap::from_right},
-    {5, false, true, leave_step::lift_cucumbers, snap::from_right},
+    {.page = 1,
+     .next_shown = true,
+     .back_shown = false,
+     .on_leave = leave_step::shrink_bubbles,
+     .after_back = snap::from_left},
+    {.page = 2, .next_shown = true, .back_shown = true, .on_leave = leave_step::none, .after_back = snap::from_right},
+    {.page = 3, .next_shown = true, .back_shown = true, .on_leave = leave_step::none, .after_back = snap::from_right},
+    {.page = 4,
+     .next_shown = true,
+     .back_shown = true,
+     .on_leave = leave_step::clear_mask,
+     .after_back = snap::from_right},
+    {.page = 5,
+     .next_shown = false,
+     .back_shown = true,
+     .on_leave = leave_step::lift_cucumbers,
+     .after_back = snap::from_right},
 }};
 
 inline constexpr int first_page = 1;

@@ -89,7 +89,7 @@ std::vector<std::pair<std::string_view, int>> makeup_section::state() const {
     for (int_member family::*column : {&family::open, &family::choice, &family::chosen, &family::tool_state}) {
         for (const auto& f : families) {
             const int_member& m = f.*column;
-            if (m.present()) {
+            if (m) {
                 out.emplace_back(m.name, this->*m.ptr);
             }
         }
