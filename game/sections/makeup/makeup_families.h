@@ -90,16 +90,6 @@ struct family {
     int face_start() const { return selection->reset_value; }
 };
 
-// The shared selection row of a global, by its name; a name that is none does not compile.
-consteval const shared_selection* selection_named(std::string_view name) {
-    for (const auto& s : shared_selections) {
-        if (s.name == name) {
-            return &s;
-        }
-    }
-    throw "no shared selection of that name";
-}
-
 inline constexpr engine::point lips_path[] = {{328, 249}, {377, 227}, {417, 249}, {333, 256}, {900, 417}};
 inline constexpr engine::point eyelash_path[] = {{215, 425}, {271, 447}, {322, 402}, {413, 400},
                                                  {464, 451}, {518, 432}, {900, 422}};
