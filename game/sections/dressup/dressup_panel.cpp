@@ -17,14 +17,6 @@ constexpr double open_slide_seconds = 0.8;
 constexpr double page_slide_seconds = 1.0;
 constexpr double lock_seconds = 1.2;
 
-// Arrow places (design). The arrows are moved by placing their menus at once; any x past 768 is
-// off-screen.
-constexpr engine::point down_arrow_shown{723, 165};
-constexpr engine::point down_arrow_hidden_open{7230, 165};  // the flowers are opened
-constexpr engine::point down_arrow_hidden_last{7300, 165};  // the last page is reached
-constexpr engine::point up_arrow_shown{730, 795};
-constexpr engine::point up_arrow_hidden{7230, 795};
-
 }  // namespace
 
 void dressup_section::set_open_flags(const category* k) {

@@ -68,11 +68,11 @@ void makeover_section::build_face() {
 void makeover_section::build_panel() {
     tool_panel_sprite = add_sprite("tool_panel_sprite", "makeover_Panel.png", 384, 63);
     panel_page = 1;
-    const auto next = add_menu_button("panel_next_item", "panel_next_menu", "Next_Button.png", {710, 191}, 1,
+    const auto next = add_menu_button("panel_next_item", "panel_next_menu", "Next_Button.png", mk::next_arrow_place, 1,
                                       [this](engine::menu_item& sender) { next_method(sender); });
     panel_next_item = next.item;
     panel_next_menu = next.holder;
-    const auto back = add_menu_button("panel_back_item", "panel_back_menu", "Back_Button.png", {5000, 191}, 1,
+    const auto back = add_menu_button("panel_back_item", "panel_back_menu", "Back_Button.png", mk::back_arrow_start, 1,
                                       [this](engine::menu_item& sender) { prev_method(sender); });
     panel_back_item = back.item;
     panel_back_menu = back.holder;

@@ -15,13 +15,7 @@
 
 namespace mk = salon::makeover;
 
-namespace {
-
-constexpr double next_x = 710;
-constexpr double back_x = 50;
-constexpr double arrow_y = 191;
-
-}  // namespace
+namespace {}  // namespace
 
 void makeover_section::allbutton_desabled() {
     for (const mk::tool_id id : mk::switch_order) {
@@ -54,10 +48,10 @@ void makeover_section::turn_page(int step) {
     const mk::page_row& old_page = mk::page(from);
     const mk::page_row& new_page = mk::page(to);
     if (new_page.back_shown != old_page.back_shown) {
-        panel_back_menu->set_position(new_page.back_shown ? design_point(back_x, arrow_y) : salon::parked_point);
+        panel_back_menu->set_position(new_page.back_shown ? design_point(mk::back_arrow_place) : salon::parked_point);
     }
     if (new_page.next_shown != old_page.next_shown) {
-        panel_next_menu->set_position(new_page.next_shown ? design_point(next_x, arrow_y) : salon::parked_point);
+        panel_next_menu->set_position(new_page.next_shown ? design_point(mk::next_arrow_place) : salon::parked_point);
     }
     // Forward, the new page comes in from the right and the old one leaves to the left; back, the
     // other way round.
