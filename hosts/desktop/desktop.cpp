@@ -4,7 +4,9 @@
 #include "desktop/recorder.h"
 #include "desktop/traced_services.h"
 
+#include "app/frame_clock.h"
 #include "app/native_library.h"
+#include "common/design_space.h"
 
 #include <engine/director.h>
 #include <engine/headless/trace.h>
@@ -38,10 +40,7 @@ engine::point frame_view::window_point(engine::point design) const {
 
 namespace {
 
-constexpr float design_width = 768.0F;
-constexpr float design_height = 1024.0F;
 // The game's frame, the headless driver's.
-constexpr double frame_seconds = 1.0 / 60.0;
 // Real time owed this close to a whole frame counts as one.
 constexpr double frame_slack = 0.002;
 // A pass of the loop longer than this counts as this long, so a stall does not leap the game
@@ -269,7 +268,7 @@ void session::run() {
 void session::step(bool draw) {
     game_->director().set_renderer(draw ? &drawer_ : nullptr);
     ++frames_;
-    trace_.set_time(static_cast<double>(frames_) / 60.0);
+    trace_.set_time(static_cast<double>(frames_) / salon::frames_per_second);
     record_.frame();
     const bool advancing = game_->director().animating();
     game_->frame(frame_seconds);
