@@ -190,12 +190,6 @@ void director::update_particles(double dt) {
     }
 }
 
-void director::register_particles(particle_system* p) { particle_systems_.push_back(p); }
-
-void director::unregister_particles(particle_system* p) { std::erase(particle_systems_, p); }
-
-void director::release_later(std::unique_ptr<node> n) { released_.push_back(std::move(n)); }
-
 void director::collect_layers(std::vector<layer*>& out) const {
     out.clear();
     if (!running_) {

@@ -1,3 +1,5 @@
+#include "director_internals.h"
+
 #include <engine/director.h>
 #include <engine/particles.h>
 
@@ -47,16 +49,16 @@ particle_system::particle_system(director& dir, std::string file, const particle
       file_(std::move(file)),
       description_(description),
       duration_(description.duration),
-      rng_(dir.next_seed() | 1U) {
+      rng_(director_internals::next_seed(dir) | 1U) {
     set_anchor({0.5F, 0.5F});
     if (!description_.texture.empty()) {
         texture_ = dir.textures().add_image(description_.texture);
     }
     particles_.reserve(static_cast<std::size_t>(std::min(description_.max_particles, 1024)));
-    dir.register_particles(this);
+    director_internals::register_particles(dir, this);
 }
 
-particle_system::~particle_system() { dir().unregister_particles(this); }
+particle_system::~particle_system() { director_internals::unregister_particles(dir(), this); }
 
 void particle_system::set_duration(float seconds) {
     duration_ = seconds;

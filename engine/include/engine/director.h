@@ -156,15 +156,10 @@ public:
     [[gnu::format(printf, 2, 3)]] void log(const char* fmt, ...);
     void warn(std::string_view text);
 
-    // --- engine internals -------------------------------------------------------------------------
-    // Keeps a detached node alive until the start of the next frame.
-    void release_later(std::unique_ptr<node> n);
-    void register_particles(particle_system* p);
-    void unregister_particles(particle_system* p);
-    std::uint64_t next_arrival() { return ++arrival_; }
-    std::uint32_t next_seed() { return seed_ = seed_ * 1664525U + 1013904223U; }
-
 private:
+    // The engine's nodes reach the director's bookkeeping through it (engine/src).
+    friend class director_internals;
+
     void apply_pending_scene();
     void update_particles(double dt);
     void shut_down();
