@@ -1,5 +1,4 @@
 #include <engine/application.h>
-#include <engine/audio.h>
 #include <engine/director.h>
 #include <engine/format.h>
 #include <engine/host.h>
@@ -11,10 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 namespace engine {
@@ -45,11 +40,10 @@ bool director::set_frame_size(float width, float height) {
     return true;
 }
 
-void director::set_design_resolution(engine::size design, resolution_policy policy) {
+void director::set_design_resolution(engine::size design, resolution_policy /*policy*/) {
     if (design.width > 0.0F && design.height > 0.0F) {
         design_size_ = design;
     }
-    policy_ = policy;
 }
 
 float director::view_scale() const {

@@ -67,6 +67,7 @@ public:
     bool set_frame_size(float width, float height);
     engine::size frame_size() const { return frame_size_; }
 
+    // The design size; show-all is the one policy there is.
     void set_design_resolution(engine::size design, resolution_policy policy);
     engine::size design_resolution() const { return design_size_; }
 
@@ -181,7 +182,6 @@ private:
 
     engine::size frame_size_{768.0F, 1024.0F};
     engine::size design_size_{768.0F, 1024.0F};
-    resolution_policy policy_ = resolution_policy::show_all;
     double animation_interval_ = 1.0 / 60.0;
     bool view_attached_ = false;
     bool display_stats_ = false;
