@@ -79,11 +79,8 @@ void director::run_with_scene(std::unique_ptr<scene> s) {
     }
     running_ = std::move(s);
     textures_.scene_changed();
-    for (const auto& child : running_->children()) {
-        if (child->kind() == node_kind::layer) {
-            host_->scene_changed(static_cast<const layer&>(*child).class_name());
-            break;
-        }
+    if (const layer* l = first_layer()) {
+        host_->scene_changed(l->class_name());
     }
 }
 
@@ -105,14 +102,8 @@ void director::apply_pending_scene() {
     running_ = std::move(pending_);
     old.reset();
     textures_.scene_changed();
-    std::string_view name = "scene";
-    for (const auto& child : running_->children()) {
-        if (child->kind() == node_kind::layer) {
-            name = static_cast<const layer&>(*child).class_name();
-            break;
-        }
-    }
-    host_->scene_changed(name);
+    const layer* l = first_layer();
+    host_->scene_changed(l != nullptr ? l->class_name() : "scene");
 }
 
 void director::stop_animation() {
@@ -182,6 +173,15 @@ void director::update_particles(double dt) {
     for (particle_system* p : finished) {
         p->remove_from_parent();
     }
+}
+
+const layer* director::first_layer() const {
+    for (const auto& child : running_->children()) {
+        if (child->kind() == node_kind::layer) {
+            return static_cast<const layer*>(child.get());
+        }
+    }
+    return nullptr;
 }
 
 void director::collect_layers(std::vector<layer*>& out) const {

@@ -164,6 +164,8 @@ private:
     void apply_pending_scene();
     void update_particles(double dt);
     void shut_down();
+    // The running scene's first layer child, whose class names the scene; null when it has none.
+    const layer* first_layer() const;
     void collect_layers(std::vector<layer*>& out) const;
 
     audio* audio_;
