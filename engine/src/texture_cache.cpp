@@ -22,8 +22,7 @@ std::string budget_text(std::size_t bytes) {
 }
 }  // namespace
 
-texture_cache::texture_cache(std::filesystem::path asset_dir, std::function<void(std::string_view)> warn,
-                             image_decoder decoder)
+texture_cache::texture_cache(std::filesystem::path asset_dir, warning_sink warn, image_decoder decoder)
     : asset_dir_(std::move(asset_dir)),
       warn_(std::move(warn)),
       decoder_(std::move(decoder)),

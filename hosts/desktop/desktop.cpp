@@ -140,7 +140,7 @@ public:
                                                                                                   options.asset_dir)
                                             : nullptr),
           host_(console_, trace_host_.get()),
-          speaker_(console_, options.asset_dir),
+          speaker_(engine::warnings_to(console_), options.asset_dir),
           audio_(speaker_, trace_audio_.get()),
           window_(window),
           renderer_(renderer),

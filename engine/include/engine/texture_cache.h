@@ -3,6 +3,7 @@
 #include <engine/asset_file.h>
 #include <engine/png_decoder.h>
 #include <engine/texture.h>
+#include <engine/warnings.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -39,8 +40,7 @@ public:
 
     // `warn` receives one line per name that could not be loaded, saying why, and once a line when
     // the asset folder itself is missing or empty.
-    texture_cache(std::filesystem::path asset_dir, std::function<void(std::string_view)> warn,
-                  image_decoder decoder = decode_png_file);
+    texture_cache(std::filesystem::path asset_dir, warning_sink warn, image_decoder decoder = decode_png_file);
     ~texture_cache();
 
     texture_cache(const texture_cache&) = delete;
@@ -112,7 +112,7 @@ private:
     void check_asset_folder();
 
     std::filesystem::path asset_dir_;
-    std::function<void(std::string_view)> warn_;
+    warning_sink warn_;
     image_decoder decoder_;
     std::unordered_map<std::string, entry> textures_;
     std::size_t budget_ = default_budget_bytes;
