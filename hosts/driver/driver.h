@@ -4,6 +4,7 @@
 
 #include "app/frame_clock.h"
 #include "app/native_library.h"
+#include "bands/band_pattern.h"
 #include "common/design_space.h"
 
 #include <engine/headless/replacing_files.h>
@@ -75,6 +76,7 @@ private:
     engine::headless::recording_host host_;
     engine::headless::recording_audio audio_;
     std::unique_ptr<native_library> library_;
+    salon::bands::band_pattern bands_;  // around screenshots wider or taller than the design; outlives the renderer
     std::unique_ptr<engine::renderer> screenshot_renderer_;
     engine::headless::replacing_files dump_files_;
     std::string dump_text_;  // reused from dump to dump

@@ -59,4 +59,7 @@ struct texture {
     int height() const { return pixels.height; }
 };
 
+// A generation no texture of the process has had, for a texture made outside the cache.
+std::uint64_t new_texture_generation();
+
 }  // namespace engine
