@@ -145,7 +145,7 @@ public:
           audio_(speaker_, trace_audio_.get()),
           window_(window),
           renderer_(renderer),
-          drawer_(renderer_.get(), true, [this](std::string_view text) { console_.warning(text); }),
+          drawer_(renderer_.get(), true, engine::warnings_to(console_)),
           game_(std::make_unique<native_library>(audio_, host_, options.asset_dir)),
           record_(record) {
         trace_.set_output(trace_out);
