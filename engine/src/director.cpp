@@ -295,8 +295,6 @@ void director::reload_graphics() {
     host_->textures_reloaded(count);
 }
 
-bool director::read_text_asset(std::string_view name, std::string& out) { return bool(textures_.read_text(name, out)); }
-
 void director::log(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);

@@ -151,10 +151,6 @@ public:
     void set_renderer(renderer* r) { renderer_ = r; }
     renderer* get_renderer() const { return renderer_; }
 
-    // Reads a text asset (a particle description) by bare name; false when missing, unreadable,
-    // too large or refused (texture_cache::read_text says which).
-    bool read_text_asset(std::string_view name, std::string& out);
-
     // printf-style debug log line to the host.
     [[gnu::format(printf, 2, 3)]] void log(const char* fmt, ...);
     void warn(std::string_view text);
