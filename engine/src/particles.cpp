@@ -22,8 +22,8 @@ std::unique_ptr<particle_system> particle_system::create(director& dir, std::str
     std::string text;
     std::string error;
     std::vector<std::string> notes;
-    const bool bare = texture_cache::is_bare_name(file);
-    const asset_status read = bare ? dir.textures().read_text(file, text) : asset_status{};
+    const bool bare = is_bare_name(file);
+    const asset_status read = bare ? dir.textures().folder().read_text(file, text) : asset_status{};
     if (!bare) {
         dir.warn("refused particle description name " + std::string(file));
     } else if (!read) {

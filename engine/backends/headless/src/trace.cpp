@@ -1,7 +1,7 @@
 #include <engine/headless/json.h>
 #include <engine/headless/trace.h>
 
-#include <engine/texture_cache.h>
+#include <engine/asset_folder.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -140,7 +140,7 @@ void recording_audio::check(std::string_view file) {
         return;
     }
     checked_.emplace(file);
-    const bool present = texture_cache::is_bare_name(file) && std::ifstream(asset_dir_ / std::string(file)).good();
+    const bool present = is_bare_name(file) && std::ifstream(asset_dir_ / std::string(file)).good();
     if (!present) {
         warnings_.warning("missing sound " + std::string(file));
     }

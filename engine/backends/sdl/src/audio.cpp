@@ -1,6 +1,6 @@
 #include <engine/sdl/audio.h>
 
-#include <engine/texture_cache.h>
+#include <engine/asset_folder.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -69,7 +69,7 @@ struct sdl_audio::state {
         }
         T* sound = nullptr;
         const std::string name(file);
-        if (!engine::texture_cache::is_bare_name(file)) {
+        if (!engine::is_bare_name(file)) {
             warn_once(name, "refused sound name \"" + name + "\": not a bare asset name");
         } else {
             const std::filesystem::path path = asset_dir / name;
