@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace salon {
 
@@ -64,6 +65,9 @@ protected:
 
     // A sprite of `image` at design (x, y), scaled (sx, sy), added at draw order `z` as member `name`.
     engine::sprite* add_sprite(std::string name, const char* image, double x, double y, int z = 0);
+    engine::sprite* add_sprite(std::string name, const char* image, engine::point at, int z = 0) {
+        return add_sprite(std::move(name), image, at.x, at.y, z);
+    }
 
     // A one-item menu named `menu_name` at design point `at`, added at draw order `z`, holding the
     // item `item_name` of `image` (normal and selected), scaled (sx, sy), which calls `fn`.

@@ -34,7 +34,7 @@ bool level_screen::init() {
     set_touch_enabled(true);
     read_window_size();
 
-    background_sprite = add_sprite("background_sprite", "level_BG.png", 384, 512);
+    background_sprite = add_sprite("background_sprite", "level_BG.png", salon::design_centre);
     more_button = add_more_button(543, 80);
     spa_button = add_sign("spa_button", "Spa.png", 192, 898);
     makeup_button = add_sign("makeup_button", "MakeUp.png", 576, 898);

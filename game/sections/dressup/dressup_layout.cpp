@@ -26,7 +26,7 @@ bool dressup_section::init_helper() {
     set_touch_enabled(true);
     read_window_size();
 
-    background_sprite = add_sprite("background_sprite", "dressup_bg.png", 384, 512);
+    background_sprite = add_sprite("background_sprite", "dressup_bg.png", salon::design_centre);
     more_button = add_more_button(580, 876);
     finish_button = add_sprite("finish_button", "coman_next_Button.png", 708, 880);
     scale_by(finish_button, 0.9, sx, sy);

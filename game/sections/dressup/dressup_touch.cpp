@@ -104,5 +104,5 @@ void dressup_section::show_finale() {
         }
     }
     // The shower keeps the duration its file gives.
-    add_burst(finale_stars, design_point(384, 512), std::nullopt);
+    add_burst(finale_stars, design_point(salon::design_centre), std::nullopt);
 }

@@ -137,7 +137,7 @@ void makeover_section::lay_cucumbers() {
 
 void makeover_section::give_reward() {
     auto burst = engine::particle_system::create(dir(), "progressDoneParticles.plist");
-    burst->set_position(design_point(384, 512));
+    burst->set_position(design_point(salon::design_centre));
     burst->set_scale(sx, sy);
     add_child(std::move(burst), 0);
 }

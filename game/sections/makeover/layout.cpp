@@ -1,6 +1,7 @@
 // The makeover screen as it is built: the girl's face layers, the panel's first page, every tool
 // parked off-screen, the screen's buttons and the promo item, in draw order.
 
+#include "common/section_layout.h"
 #include "sections/makeover/face_points.h"
 #include "sections/makeover/makeover_section.h"
 #include "sections/makeover/panel.h"
@@ -25,13 +26,13 @@ bool makeover_section::init_helper2() {
     next_section_button = add_sprite("next_section_button", "coman_next_Button.png", 708, 854);
     back_button = add_sprite("back_button", "coman_Back_Button.png", 60, 854);
 
-    game_trailer_create({-58, 720}, engine::point{58, 720});
+    game_trailer_create(salon::section_trailer_start, salon::section_trailer_end);
     return true;
 }
 
 void makeover_section::build_face() {
-    background_sprite = add_sprite("background_sprite", "makeover_BG.png", 384, 512);
-    more_button = add_more_button(58, 600);
+    background_sprite = add_sprite("background_sprite", "makeover_BG.png", salon::design_centre);
+    more_button = add_more_button(salon::section_more_place.x, salon::section_more_place.y);
     character_sprite = add_face_layer("character_sprite", "Character_Body.png");
     head_towel_sprite = add_face_layer("head_towel_sprite", "head_towel.png");
     lips_layer = add_face_layer("lips_layer", "Character_Lips.png");
@@ -66,7 +67,7 @@ void makeover_section::build_face() {
 }
 
 void makeover_section::build_panel() {
-    tool_panel_sprite = add_sprite("tool_panel_sprite", "makeover_Panel.png", 384, 63);
+    tool_panel_sprite = add_sprite("tool_panel_sprite", "makeover_Panel.png", salon::bottom_strip_place);
     panel_page = 1;
     const auto next = add_menu_button("panel_next_item", "panel_next_menu", "Next_Button.png", mk::next_arrow_place, 1,
                                       [this](engine::menu_item& sender) { next_method(sender); });
