@@ -8,8 +8,10 @@
 // one line on standard error and, once the host class is bound, the same line through
 // SalonNative.warning; nothing else happens. A refusal that repeats is said once, then counted.
 // One native call at a time reaches the game (native_call.h). The Java side is reached through
-// java_bridge.h, the engine's host services and sound through java_host.h and java_audio.h.
+// java_bridge.h, the engine's host services and sound through java_host.h and java_audio.h, and
+// the game draws into the host's GL context through gl_surface.h.
 
+#include "gl_surface.h"
 #include "java_audio.h"
 #include "java_bridge.h"
 #include "java_host.h"
@@ -59,6 +61,7 @@ struct process_state {
     std::atomic<std::thread::id> owner;
     std::thread::id game_thread;  // the thread that created the latest surface
     salon::jni::refusal_log refusals;
+    salon::jni::gl_surface surface{[this](std::string_view text) { host.warning(text); }};
 };
 
 // Never destroyed: when the process exits, the host's renderer thread may still be inside a native
@@ -228,6 +231,8 @@ JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeInit(JNIEnv* /*env*/, j
     // The renderer that created the surface drives the game from now on; a host that builds a new
     // surface may do so on a new renderer thread.
     p.game_thread = std::this_thread::get_id();
+    // The renderer first: a new context must be known before the game reloads its graphics.
+    p.surface.created(p.game->director(), width, height);
     p.game->native_init(width, height);
 }
 
