@@ -61,7 +61,7 @@ struct process_state {
     std::atomic<std::thread::id> owner;
     std::thread::id game_thread;  // the thread that created the latest surface
     salon::jni::refusal_log refusals;
-    salon::jni::gl_surface surface{[this](std::string_view text) { host.warning(text); }};
+    salon::jni::gl_surface surface{engine::warnings_to(host)};
 };
 
 // Never destroyed: when the process exits, the host's renderer thread may still be inside a native
