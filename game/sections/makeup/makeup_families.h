@@ -36,8 +36,10 @@ struct stroke {
 };
 
 // The panel's columns (panel_places.h); paging uses the common one.
-inline constexpr thumbnail_column common_column{.shown_x = common_shown_x, .waiting_x = panel_waiting_x, .row_y = common_rows};
-inline constexpr thumbnail_column eyebrow_column{.shown_x = eyebrow_shown_x, .waiting_x = panel_waiting_x, .row_y = eyebrow_rows};
+inline constexpr thumbnail_column common_column{
+    .shown_x = common_shown_x, .waiting_x = panel_waiting_x, .row_y = common_rows};
+inline constexpr thumbnail_column eyebrow_column{
+    .shown_x = eyebrow_shown_x, .waiting_x = panel_waiting_x, .row_y = eyebrow_rows};
 
 inline constexpr int items_per_family = 10;
 inline constexpr int items_per_page = 5;
