@@ -116,11 +116,15 @@ TEST(director_replace_scene, from_a_call_back_the_old_scene_lives_through_the_fr
     EXPECT_EQ(h.dir().timers().count(), 0);
 }
 
-TEST(director_replace_scene, of_two_requests_in_one_step_the_last_wins) {
+TEST(director_replace_scene, of_two_requests_in_one_step_the_first_wins) {
     harness h;
     auto& d = h.dir();
     d.run_with_scene(scene_with(d, "first"));
     h.frames(1);
+
+    screen* winner = nullptr;
+    d.replace_scene(scene_with(d, "winner", nullptr, &winner));
+    EXPECT_TRUE(d.scene_change_pending());
 
     bool loser_gone = false;
     screen* loser = nullptr;
@@ -131,11 +135,9 @@ TEST(director_replace_scene, of_two_requests_in_one_step_the_last_wins) {
     loser_timer->on_tick = [&](probe&) { ++loser_ran; };
     loser_timer->schedule(&probe::tick, 0.0F);
     d.replace_scene(std::move(losing));
-
-    screen* winner = nullptr;
-    d.replace_scene(scene_with(d, "winner", nullptr, &winner));
     EXPECT_FALSE(loser_gone) << "a handler may still hold it";
     h.frames(5);
+    EXPECT_FALSE(d.scene_change_pending());
     EXPECT_TRUE(loser_gone);
     EXPECT_EQ(loser_ran, 0);
     EXPECT_EQ(d.timers().count(), 0);

@@ -221,7 +221,7 @@ TEST(section_hub, hit_tests_use_the_sign_as_it_swings) {
     EXPECT_EQ(s.scene_name(), "\"makeover_section\"");
 }
 
-TEST(section_hub, a_touch_in_two_boxes_runs_both_and_the_last_scene_wins) {
+TEST(section_hub, a_touch_in_two_boxes_runs_both_and_the_first_scene_wins) {
     scenario s(768, 1024, [](fixture_pack& p) { p.image("DeressUp.png", 700, 450); });  // covers Back
     to_hub(s);
     s.play("wait 1.483333");
@@ -229,7 +229,7 @@ TEST(section_hub, a_touch_in_two_boxes_runs_both_and_the_last_scene_wins) {
     s.play("down 50 50\nframes 1");
     const auto after = s.timeline(before);
     EXPECT_EQ(std::count(after.begin(), after.end(), "effect:Button_Click.mp3"), 2);
-    EXPECT_EQ(s.scene_name(), "\"HelloWorld\"") << "Back is tested after the dress-up sign";
+    EXPECT_EQ(s.scene_name(), "\"dressup_section\"") << "Back is tested after the dress-up sign";
 }
 
 }  // namespace

@@ -93,9 +93,14 @@ public:
     // Runs the first scene at once.
     void run_with_scene(std::unique_ptr<scene> s);
 
-    // Shows `s` from the next frame on. The running scene stays alive until then; of several
-    // requests before that frame the last one wins.
+    // Shows `s` from the next frame on. The running scene stays alive until then. The first
+    // request before that frame wins: once a change is pending, later requests in the same step
+    // are dropped (their scenes are kept alive until the next frame, then destroyed unshown).
     void replace_scene(std::unique_ptr<scene> s);
+
+    // True from a replace_scene until the frame that shows the new scene: the running scene is
+    // leaving, and a screen asked for now would never be shown.
+    bool scene_change_pending() const { return pending_ != nullptr; }
 
     scene* running_scene() const { return running_.get(); }
 
