@@ -1,5 +1,4 @@
 #include <engine/application.h>
-#include <engine/audio.h>
 #include <engine/director.h>
 #include <engine/format.h>
 #include <engine/host.h>
@@ -12,10 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 namespace engine {
@@ -50,11 +45,10 @@ bool director::set_frame_size(float width, float height) {
     return true;
 }
 
-void director::set_design_resolution(engine::size design, resolution_policy policy) {
+void director::set_design_resolution(engine::size design, resolution_policy /*policy*/) {
     if (design.width > 0.0F && design.height > 0.0F) {
         design_size_ = design;
     }
-    policy_ = policy;
 }
 
 float director::view_scale() const {
@@ -90,11 +84,8 @@ void director::run_with_scene(std::unique_ptr<scene> s) {
     }
     running_ = std::move(s);
     textures_.scene_changed();
-    for (const auto& child : running_->children()) {
-        if (child->kind() == node_kind::layer) {
-            host_->scene_changed(static_cast<const layer&>(*child).class_name());
-            break;
-        }
+    if (const layer* l = first_layer()) {
+        host_->scene_changed(l->class_name());
     }
 }
 
@@ -122,14 +113,8 @@ void director::apply_pending_scene() {
     running_ = std::move(pending_);
     old.reset();
     textures_.scene_changed();
-    std::string_view name = "scene";
-    for (const auto& child : running_->children()) {
-        if (child->kind() == node_kind::layer) {
-            name = static_cast<const layer&>(*child).class_name();
-            break;
-        }
-    }
-    host_->scene_changed(name);
+    const layer* l = first_layer();
+    host_->scene_changed(l != nullptr ? l->class_name() : "scene");
 }
 
 void director::stop_animation() {
@@ -201,11 +186,14 @@ void director::update_particles(double dt) {
     }
 }
 
-void director::register_particles(particle_system* p) { particle_systems_.push_back(p); }
-
-void director::unregister_particles(particle_system* p) { std::erase(particle_systems_, p); }
-
-void director::release_later(std::unique_ptr<node> n) { released_.push_back(std::move(n)); }
+const layer* director::first_layer() const {
+    for (const auto& child : running_->children()) {
+        if (child->kind() == node_kind::layer) {
+            return static_cast<const layer*>(child.get());
+        }
+    }
+    return nullptr;
+}
 
 void director::collect_layers(std::vector<layer*>& out) const {
     out.clear();
@@ -313,8 +301,6 @@ void director::reload_graphics() {
     }
     host_->textures_reloaded(count);
 }
-
-bool director::read_text_asset(std::string_view name, std::string& out) { return bool(textures_.read_text(name, out)); }
 
 void director::log(const char* fmt, ...) {
     va_list args;

@@ -1,3 +1,5 @@
+#include "director_internals.h"
+
 #include <engine/actions.h>
 #include <engine/director.h>
 #include <engine/node.h>
@@ -23,7 +25,7 @@ std::string_view kind_name(node_kind kind) {
     return "node";
 }
 
-node::node(director& dir) : director_(&dir), arrival_(dir.next_arrival()) {}
+node::node(director& dir) : director_(&dir), arrival_(director_internals::next_arrival(dir)) {}
 
 node::~node() {
     // Children go first, so that each unregisters while its parent is still whole.
@@ -43,7 +45,7 @@ void node::insert_child(std::unique_ptr<node> child, int z) {
     }
     child->parent_ = this;
     child->z_order_ = z;
-    child->arrival_ = director_->next_arrival();
+    child->arrival_ = director_internals::next_arrival(*director_);
     // Keep children sorted by z, then arrival: insert after every child with z <= the new one.
     const auto pos = std::upper_bound(children_.begin(), children_.end(), z,
                                       [](int value, const std::unique_ptr<node>& c) { return value < c->z_order_; });
@@ -63,7 +65,7 @@ void node::remove_from_parent() {
     std::unique_ptr<node> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
-    director_->release_later(std::move(self));
+    director_internals::release_later(*director_, std::move(self));
 }
 
 affine node::node_to_parent_transform() const {

@@ -1,3 +1,5 @@
+#include "director_internals.h"
+
 #include <engine/director.h>
 #include <engine/particles.h>
 
@@ -20,8 +22,8 @@ std::unique_ptr<particle_system> particle_system::create(director& dir, std::str
     std::string text;
     std::string error;
     std::vector<std::string> notes;
-    const bool bare = texture_cache::is_bare_name(file);
-    const asset_status read = bare ? dir.textures().read_text(file, text) : asset_status{};
+    const bool bare = is_bare_name(file);
+    const asset_status read = bare ? dir.textures().folder().read_text(file, text) : asset_status{};
     if (!bare) {
         dir.warn("refused particle description name " + std::string(file));
     } else if (!read) {
@@ -47,16 +49,16 @@ particle_system::particle_system(director& dir, std::string file, const particle
       file_(std::move(file)),
       description_(description),
       duration_(description.duration),
-      rng_(dir.next_seed() | 1U) {
+      rng_(director_internals::next_seed(dir) | 1U) {
     set_anchor({0.5F, 0.5F});
     if (!description_.texture.empty()) {
         texture_ = dir.textures().add_image(description_.texture);
     }
     particles_.reserve(static_cast<std::size_t>(std::min(description_.max_particles, 1024)));
-    dir.register_particles(this);
+    director_internals::register_particles(dir, this);
 }
 
-particle_system::~particle_system() { dir().unregister_particles(this); }
+particle_system::~particle_system() { director_internals::unregister_particles(dir(), this); }
 
 void particle_system::set_duration(float seconds) {
     duration_ = seconds;

@@ -24,9 +24,8 @@ std::string budget_text(std::size_t bytes) {
 }
 }  // namespace
 
-texture_cache::texture_cache(std::filesystem::path asset_dir, std::function<void(std::string_view)> warn,
-                             image_decoder decoder)
-    : asset_dir_(std::move(asset_dir)),
+texture_cache::texture_cache(std::filesystem::path asset_dir, warning_sink warn, image_decoder decoder)
+    : folder_(std::move(asset_dir), warn),
       warn_(std::move(warn)),
       decoder_(std::move(decoder)),
       serial_(next_generation()) {}
@@ -37,7 +36,7 @@ void texture_cache::preload_folder() {
     preloader_.reset();
     std::vector<std::filesystem::path> files;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(asset_dir_, ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(folder_.dir(), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (it->path().extension() == ".png" && is_bare_name(name) && textures_.find(name) == textures_.end()) {
             files.push_back(it->path());
@@ -53,18 +52,13 @@ std::size_t texture_cache::preloaded_bytes() const { return preloader_ ? preload
 
 bool texture_cache::preloading() const { return preloader_ && !preloader_->finished(); }
 
-bool texture_cache::is_bare_name(std::string_view name) {
-    return !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos && name.find("..") == std::string_view::npos && name != ".";
-}
-
 texture* texture_cache::find(std::string_view name) const {
     const auto it = textures_.find(std::string(name));
     return it == textures_.end() ? nullptr : it->second.tex.get();
 }
 
 texture* texture_cache::add_image(std::string_view name) {
-    check_asset_folder();
+    folder_.check();
     auto it = textures_.find(std::string(name));
     if (it == textures_.end()) {
         entry fresh;
@@ -106,7 +100,7 @@ void texture_cache::load(entry& e) {
         status = std::move(ahead->first);
         decoded = std::move(ahead->second);
     } else {
-        status = decoder_ ? decoder_(asset_dir_ / t.name, decoded) : asset_status{asset_fault::missing, {}};
+        status = decoder_ ? decoder_(folder_.dir() / t.name, decoded) : asset_status{asset_fault::missing, {}};
     }
     t.generation = next_generation();
     if (!status) {
@@ -173,42 +167,6 @@ int texture_cache::reload_all() {
         }
     }
     return count();
-}
-
-void texture_cache::check_asset_folder() {
-    if (folder_checked_) {
-        return;
-    }
-    folder_checked_ = true;
-    if (!warn_) {
-        return;
-    }
-    const std::string where = "asset folder " + asset_dir_.string();
-    std::error_code ec;
-    const auto status = std::filesystem::status(asset_dir_, ec);
-    if (!std::filesystem::exists(status)) {
-        warn_(where + " is missing");
-    } else if (!std::filesystem::is_directory(status)) {
-        warn_(where + " is not a folder");
-    } else if (std::filesystem::directory_iterator it(asset_dir_, ec); ec) {
-        warn_(where + " is unreadable (" + ec.message() + ")");
-    } else if (it == std::filesystem::directory_iterator()) {
-        warn_(where + " is empty");
-    }
-}
-
-asset_status texture_cache::read_text(std::string_view name, std::string& out) {
-    out.clear();
-    check_asset_folder();
-    if (!is_bare_name(name)) {
-        return {asset_fault::unreadable, "a name with a path in it"};
-    }
-    std::vector<std::uint8_t> bytes;
-    asset_status s = read_asset_file(asset_dir_ / std::string(name), max_text_bytes, bytes);
-    if (s) {
-        out.assign(bytes.begin(), bytes.end());
-    }
-    return s;
 }
 
 }  // namespace engine

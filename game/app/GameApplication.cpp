@@ -1,5 +1,7 @@
 #include "app/GameApplication.h"
 
+#include "app/frame_clock.h"
+
 #include "common/design_space.h"
 #include "common/sounds.h"
 #include "common/screens.h"
@@ -11,7 +13,7 @@ bool GameApplication::application_did_finish_launching() {
     engine::director& d = dir();
     d.attach_view();
     d.set_display_stats(false);
-    d.set_animation_interval(1.0 / 60.0);
+    d.set_animation_interval(salon::frame_seconds);
     d.set_design_resolution({salon::design_width, salon::design_height}, engine::resolution_policy::show_all);
     d.sound().play_background_music(salon::sound::background_music, true);
     d.sound().set_background_music_volume(1.0F);

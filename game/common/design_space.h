@@ -8,6 +8,9 @@ namespace salon {
 inline constexpr float design_width = 768.0F;
 inline constexpr float design_height = 1024.0F;
 
+// The centre of the design space: the backgrounds and the full-screen bursts stand there.
+inline constexpr engine::point design_centre{design_width / 2, design_height / 2};
+
 // Parking places for nodes not in use: window points, not scaled by the design factors, far off the
 // screen. A parked node comes back by being placed again.
 inline constexpr engine::point parked_point{20000.0F, 20000.0F};
@@ -22,6 +25,7 @@ struct design_factors {
     engine::point design_point(double x, double y) const {
         return {static_cast<float>(sx * x), static_cast<float>(sy * y)};
     }
+    engine::point design_point(engine::point p) const { return design_point(p.x, p.y); }
 
     // (sx + sy) * factor * 0.5 in double precision, narrowed to float: the target of the uniform
     // pulses, bounces and entry animations.

@@ -47,7 +47,7 @@ menu_button screen_layer::add_menu_button(std::string item_name, std::string men
     m->set_name(std::move(menu_name));
     menu_button out;
     out.item = m->add_child(std::move(item));
-    m->set_position(design_point(at.x, at.y));
+    m->set_position(design_point(at));
     out.holder = add_child(std::move(m), z);
     return out;
 }
@@ -68,15 +68,10 @@ std::unique_ptr<engine::action> screen_layer::tap_bounce() const {
 }
 
 void screen_layer::game_trailer_create(engine::point start, std::optional<engine::point> slide_to) {
-    auto item = engine::menu_item::create(dir(), "Games_Trailer_02.png", "Games_Trailer_02.png",
-                                          [this](engine::menu_item& sender) { game_vedio_show(sender); });
-    item->set_name("trailer_item");
-    item->set_scale(sx, sy);
-    auto m = engine::menu::create(dir());
-    m->set_name("trailer_menu");
-    trailer_item = m->add_child(std::move(item));
-    m->set_position(design_point(start.x, start.y));
-    trailer_menu = add_child(std::move(m), 1);
+    const menu_button trailer = add_menu_button("trailer_item", "trailer_menu", "Games_Trailer_02.png", start, 1,
+                                                [this](engine::menu_item& sender) { game_vedio_show(sender); });
+    trailer_item = trailer.item;
+    trailer_menu = trailer.holder;
     if (slide_to) {
         trailer_menu->run_action(
             engine::sequence(engine::delay_time(1.0), engine::move_to(0.5, design_point(slide_to->x, slide_to->y))));

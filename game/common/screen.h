@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace salon {
 
@@ -62,10 +63,14 @@ protected:
 
     design_factors factors() const { return {sx, sy}; }
     engine::point design_point(double x, double y) const { return factors().design_point(x, y); }
+    engine::point design_point(engine::point p) const { return factors().design_point(p); }
     float average_scale(double factor = 1.0) const { return factors().average_scale(factor); }
 
     // A sprite of `image` at design (x, y), scaled (sx, sy), added at draw order `z` as member `name`.
     engine::sprite* add_sprite(std::string name, const char* image, double x, double y, int z = 0);
+    engine::sprite* add_sprite(std::string name, const char* image, engine::point at, int z = 0) {
+        return add_sprite(std::move(name), image, at.x, at.y, z);
+    }
 
     // A one-item menu named `menu_name` at design point `at`, added at draw order `z`, holding the
     // item `item_name` of `image` (normal and selected), scaled (sx, sy), which calls `fn`.
@@ -124,6 +129,11 @@ public:
         }
         return s;
     }
+
+protected:
+    // What a section's init is: the engine layer's own initialisation, then, when it succeeded, the
+    // section's set-up `set_up`, whose result it returns.
+    bool init_with(bool (T::*set_up)()) { return Base::init() && (static_cast<T*>(this)->*set_up)(); }
 };
 
 }  // namespace salon

@@ -26,13 +26,35 @@ struct shared_selection {
 
 // The six selections in their fixed order.
 inline constexpr shared_selection shared_selections[] = {
-    {"pass_blush_count", &pass_blush_count, 11, "Blush_Use (%d).png"},
-    {"pass_eyeshadow_count", &pass_eyeshadow_count, 11, "Eye_Shadow_Use (%d).png"},
-    {"pass_eyelash_count", &pass_eyelash_count, 11, "Eye_Lash_Use (%d).png"},
-    {"pass_eyelansh_count", &pass_eyelansh_count, 1, "Eye_Lance_Use (%d).png"},
-    {"pass_lipstic_count", &pass_lipstic_count, 1, "Lips_Use (%d).png"},
-    {"pass_eyebrow_count", &pass_eyebrow_count, 10, "Eye_Brow_Use_(%d).png"},
+    {.name = "pass_blush_count", .value = &pass_blush_count, .reset_value = 11, .use_image = "Blush_Use (%d).png"},
+    {.name = "pass_eyeshadow_count",
+     .value = &pass_eyeshadow_count,
+     .reset_value = 11,
+     .use_image = "Eye_Shadow_Use (%d).png"},
+    {.name = "pass_eyelash_count",
+     .value = &pass_eyelash_count,
+     .reset_value = 11,
+     .use_image = "Eye_Lash_Use (%d).png"},
+    {.name = "pass_eyelansh_count",
+     .value = &pass_eyelansh_count,
+     .reset_value = 1,
+     .use_image = "Eye_Lance_Use (%d).png"},
+    {.name = "pass_lipstic_count", .value = &pass_lipstic_count, .reset_value = 1, .use_image = "Lips_Use (%d).png"},
+    {.name = "pass_eyebrow_count",
+     .value = &pass_eyebrow_count,
+     .reset_value = 10,
+     .use_image = "Eye_Brow_Use_(%d).png"},
 };
+
+// The row of a selection, by the name of its global; a name that is none does not compile.
+consteval const shared_selection* selection_named(std::string_view name) {
+    for (const auto& s : shared_selections) {
+        if (s.name == name) {
+            return &s;
+        }
+    }
+    throw "no shared selection of that name";
+}
 
 // Sets every selection to its reset value.
 void reset_shared_selections();

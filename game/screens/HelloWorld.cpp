@@ -14,11 +14,11 @@ bool HelloWorld::init() {
     set_touch_enabled(true);
     read_window_size();
 
-    background_sprite = add_sprite("background_sprite", "main_BG.png", 384, 512);
+    background_sprite = add_sprite("background_sprite", "main_BG.png", salon::design_centre);
 
     auto sparkles = engine::particle_system::create(dir(), "golden_dot.plist");
     sparkles->set_name("sparkle_particles");
-    sparkles->set_position(design_point(384, 512));
+    sparkles->set_position(design_point(salon::design_centre));
     sparkles->set_scale(sx, sy);
     sparkle_particles = add_child(std::move(sparkles));
 

@@ -7,6 +7,23 @@
 #include <engine/audio.h>
 #include <engine/director.h>
 
+namespace {
+
+// The buttons that lead to another screen with a click, in the order a touch tests them.
+struct way {
+    engine::sprite* level_screen::*button = nullptr;
+    salon::screen_id to;
+};
+
+constexpr way ways[] = {
+    {.button = &level_screen::spa_button, .to = salon::screen_id::makeover},
+    {.button = &level_screen::makeup_button, .to = salon::screen_id::makeup},
+    {.button = &level_screen::dressup_button, .to = salon::screen_id::dressup},
+    {.button = &level_screen::back_button, .to = salon::screen_id::title},
+};
+
+}  // namespace
+
 bool level_screen::init() {
     if (!engine::layer::init()) {
         return false;
@@ -17,7 +34,7 @@ bool level_screen::init() {
     set_touch_enabled(true);
     read_window_size();
 
-    background_sprite = add_sprite("background_sprite", "level_BG.png", 384, 512);
+    background_sprite = add_sprite("background_sprite", "level_BG.png", salon::design_centre);
     more_button = add_more_button(543, 80);
     spa_button = add_sign("spa_button", "Spa.png", 192, 898);
     makeup_button = add_sign("makeup_button", "MakeUp.png", 576, 898);
@@ -38,25 +55,14 @@ engine::sprite* level_screen::add_sign(std::string name, const char* image, doub
 
 void level_screen::on_touches_began(const engine::touch_set& touches) {
     store_touch_point(touches);
-    auto click = [this] { dir().sound().play_effect(salon::sound::button_click, false); };
     if (more_button->bounding_box().contains_point(touch_point)) {
         salon::send_more_games(dir());
     }
-    if (spa_button->bounding_box().contains_point(touch_point)) {
-        click();
-        show(salon::screen_id::makeover);
-    }
-    if (makeup_button->bounding_box().contains_point(touch_point)) {
-        click();
-        show(salon::screen_id::makeup);
-    }
-    if (dressup_button->bounding_box().contains_point(touch_point)) {
-        click();
-        show(salon::screen_id::dressup);
-    }
-    if (back_button->bounding_box().contains_point(touch_point)) {
-        click();
-        show(salon::screen_id::title);
+    for (const way& w : ways) {
+        if ((this->*w.button)->bounding_box().contains_point(touch_point)) {
+            dir().sound().play_effect(salon::sound::button_click, false);
+            show(w.to);
+        }
     }
 }
 

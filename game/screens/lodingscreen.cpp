@@ -16,7 +16,7 @@ bool lodingscreen::init() {
     set_touch_enabled(true);
     read_window_size();
 
-    background_sprite = add_sprite("background_sprite", "Portrait_BG.png", 384, 512);
+    background_sprite = add_sprite("background_sprite", "Portrait_BG.png", salon::design_centre);
 
     auto bar = engine::progress_bar::create(dir(), engine::sprite::create(dir(), "Portrait_Pic.png"));
     bar->set_name("portrait_bar");

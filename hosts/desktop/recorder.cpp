@@ -1,5 +1,7 @@
 #include "desktop/recorder.h"
 
+#include "app/frame_clock.h"
+
 #include <engine/director.h>
 #include <engine/geometry.h>
 
@@ -14,7 +16,7 @@ namespace salon::desktop {
 namespace {
 
 // The driver takes at most a day of frames a line.
-constexpr std::int64_t longest_frames_line = 24LL * 3600 * 60;
+constexpr std::int64_t longest_frames_line = 24LL * 3600 * salon::frames_per_second;
 std::string shortest(float v) {
     std::array<char, 64> text{};
     const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);

@@ -12,10 +12,6 @@
 
 namespace salon::driver {
 
-namespace {
-constexpr double frame_seconds = 1.0 / 60.0;
-}
-
 headless_driver::headless_driver(const options& opts)
     : trace_(opts.keep_events ? engine::headless::trace::keeping::events : engine::headless::trace::keeping::nothing),
       host_(trace_, engine::headless::recording_host::repeats::counted),
@@ -39,7 +35,7 @@ void headless_driver::run_frames(long long n) {
     for (long long i = 0; i < n && going(); ++i) {
         ++frames_;
         trace_.set_time(time());
-        library_->frame(frame_seconds);
+        library_->frame(salon::frame_seconds);
     }
 }
 
@@ -96,7 +92,7 @@ bool headless_driver::play(const command& c) {
         return false;
     }
     switch (c.what) {
-        case verb::wait: run_frames(std::llround(c.seconds * 60.0)); break;
+        case verb::wait: run_frames(std::llround(c.seconds * frames_per_second)); break;
         case verb::frames: run_frames(c.count); break;
         case verb::down: send(engine::touch_phase::began, c.points); break;
         case verb::move: send(engine::touch_phase::moved, c.points); break;
@@ -111,7 +107,7 @@ bool headless_driver::play(const command& c) {
         case verb::drag: {
             const engine::point from = c.points[0];
             const engine::point to = c.points[1];
-            const long long n = std::llround(c.seconds * 60.0);
+            const long long n = std::llround(c.seconds * frames_per_second);
             send(engine::touch_phase::began, std::span(&from, 1));
             for (long long i = 1; i <= n && going(); ++i) {
                 run_frames(1);

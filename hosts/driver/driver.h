@@ -2,8 +2,10 @@
 
 #include "driver/script.h"
 
+#include "app/frame_clock.h"
 #include "app/native_library.h"
 #include "bands/band_pattern.h"
+#include "common/design_space.h"
 
 #include <engine/headless/replacing_files.h>
 #include <engine/headless/trace.h>
@@ -18,9 +20,9 @@
 namespace salon::driver {
 
 struct options {
-    std::filesystem::path asset_dir;  // where the game's images, descriptions and sounds are
-    int frame_width = 768;            // host surface at launch, pixels
-    int frame_height = 1024;
+    std::filesystem::path asset_dir;                   // where the game's images, descriptions and sounds are
+    int frame_width = static_cast<int>(design_width);  // host surface at launch, pixels
+    int frame_height = static_cast<int>(design_height);
     std::ostream* trace_out = nullptr;     // JSON lines as they happen, each flushed at once
     std::string trace_name = "the trace";  // how messages name `trace_out`
     bool keep_events = false;              // keep the trace in memory too, for `events()` (tests)
@@ -54,7 +56,7 @@ public:
     // The trace; its events are there with `keep_events` only.
     const engine::headless::trace& events() const { return trace_; }
     native_library& library() { return *library_; }
-    double time() const { return static_cast<double>(frames_) / 60.0; }
+    double time() const { return static_cast<double>(frames_) / frames_per_second; }
     bool ended() const { return host_.terminated(); }
     // Neither ended nor stopped by a trace that cannot be written.
     bool going() const { return !ended() && !trace_.failed(); }

@@ -1,5 +1,7 @@
 #include "driver/script.h"
 
+#include "app/frame_clock.h"
+
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -12,7 +14,7 @@ namespace salon::driver {
 namespace {
 
 constexpr double max_seconds = 24.0 * 3600.0;  // a day of frames at most per command
-constexpr long long max_frames = 24LL * 3600 * 60;
+constexpr long long max_frames = 24LL * 3600 * salon::frames_per_second;
 constexpr int max_surface_side = 16384;
 constexpr double max_coordinate = 1.0e6;
 

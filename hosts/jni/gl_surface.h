@@ -5,6 +5,7 @@
 // created, again after the context was lost; the renderer draws in whatever context is current on
 // that thread when a frame is drawn.
 
+#include <engine/warnings.h>
 #include <engine/gles2/renderer.h>
 
 #include <functional>
@@ -21,7 +22,7 @@ namespace salon::jni {
 class gl_surface {
 public:
     // `warn` says what the host should hear: no context to draw in, a renderer fault.
-    explicit gl_surface(std::function<void(std::string_view)> warn) : warn_(std::move(warn)) {}
+    explicit gl_surface(engine::warning_sink warn) : warn_(std::move(warn)) {}
 
     // The host created its surface of `width` x `height` pixels on the calling thread; called
     // before the game hears of it. With a GL context current, `dir` draws through the renderer,
@@ -35,7 +36,7 @@ public:
     engine::gles2::gles2_renderer* renderer() const { return renderer_.get(); }
 
 private:
-    std::function<void(std::string_view)> warn_;
+    engine::warning_sink warn_;
     std::unique_ptr<engine::gles2::gles2_renderer> renderer_;
     void* context_ = nullptr;  // the EGL context of the last surface, or none
     bool said_no_context_ = false;

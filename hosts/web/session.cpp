@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include "app/frame_clock.h"
+
 #include <engine/director.h>
 
 #include <emscripten.h>
@@ -13,8 +15,6 @@ namespace salon::web {
 namespace {
 
 constexpr const char* canvas = "#canvas";
-// The game's frame, the headless driver's.
-constexpr double frame_seconds = 1.0 / 60.0;
 // Real time owed this close to a whole frame counts as one: an animation frame a hair early must
 // not skip a game frame.
 constexpr double frame_slack = 0.002;
@@ -183,7 +183,7 @@ void session::advance(int frames) {
 void session::step(bool draw) {
     director().set_renderer(draw && context_alive_ ? drawer_.get() : nullptr);
     ++frames_;
-    trace_.set_time(static_cast<double>(frames_) / 60.0);
+    trace_.set_time(static_cast<double>(frames_) / frames_per_second);
     game_->frame(frame_seconds);
     if (game_->ended() && trace_host_) {
         trace_host_->report_repeats();

@@ -65,7 +65,7 @@ std::string numbered(const char* format, int n) {
 // An image laid on the screen centred on `at`, at `sx` x `sy` of its size (design space, y up).
 struct placed {
     const rgba_image* image;
-    salon::design_xy at;
+    engine::point at;
     double sx, sy;
 };
 
@@ -94,14 +94,14 @@ int pixels_off_the_face(const placed& layer, const placed& face) {
 struct layer_family {
     const char* format;  // printf format of item n, or a plain name
     int first, last;
-    salon::design_xy at;
+    engine::point at;
     double sx, sy;
 };
 
 struct screen_face {
     const char* name;
     const char* character;  // the image the face is drawn on
-    salon::design_xy character_at;
+    engine::point character_at;
     std::vector<layer_family> layers;
 };
 
@@ -111,7 +111,7 @@ std::vector<screen_face> screens() {
     const auto dressup = [](const char* format, int first, int last, du::face_place p) {
         return layer_family{format, first, last, p.at, p.scale, p.scale};
     };
-    const auto makeup = [](const char* format, int first, int last, salon::design_xy at, double sy = 1) {
+    const auto makeup = [](const char* format, int first, int last, engine::point at, double sy = 1) {
         return layer_family{format, first, last, at, 1, sy};
     };
     return {

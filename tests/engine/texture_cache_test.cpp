@@ -116,7 +116,7 @@ TEST(texture_cache, refuses_names_with_a_path_in_them) {
     auto& cache = h.dir().textures();
     for (const char* name : refused) {
         SCOPED_TRACE(::testing::Message() << '"' << name << '"');
-        EXPECT_FALSE(engine::texture_cache::is_bare_name(name));
+        EXPECT_FALSE(engine::is_bare_name(name));
         const auto warnings_before = h.warnings().size();
         for (int i = 0; i < 3; ++i) {
             engine::texture* t = cache.add_image(name);
@@ -196,7 +196,7 @@ TEST(texture_cache, a_missing_or_empty_asset_folder_is_said_once) {
         cache.add_image("a.png");
         cache.add_image("b.png");
         std::string text;
-        EXPECT_EQ(cache.read_text("c.plist", text).fault, engine::asset_fault::missing);
+        EXPECT_EQ(cache.folder().read_text("c.plist", text).fault, engine::asset_fault::missing);
         const auto warnings = h.warnings();
         ASSERT_EQ(warnings.size(), 3U);
         EXPECT_EQ(warnings[0], "asset folder " + folder.string() + r.warning);

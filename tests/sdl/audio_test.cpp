@@ -106,7 +106,7 @@ protected:
 
 TEST_F(Audio, SoundsDecodeOnceThenPlayPauseResumeAndStop) {
     audio_driver driver("dummy");
-    engine::sdl::sdl_audio audio(host_, dir_);
+    engine::sdl::sdl_audio audio(engine::warnings_to(host_), dir_);
     ASSERT_TRUE(audio.has_device()) << ::testing::PrintToString(warnings());
 
     EXPECT_NE(audio.play_effect("click.wav", true), 0U);
@@ -139,7 +139,7 @@ TEST_F(Audio, SoundsDecodeOnceThenPlayPauseResumeAndStop) {
 
 TEST_F(Audio, MissingBrokenOrRefusedSoundsPlayNothingAndWarnOnce) {
     audio_driver driver("dummy");
-    engine::sdl::sdl_audio audio(host_, dir_);
+    engine::sdl::sdl_audio audio(engine::warnings_to(host_), dir_);
     ASSERT_TRUE(audio.has_device());
     for (const std::string name : {"absent.mp3", "broken.mp3", "../click.wav", "sub/click.wav", ""}) {
         SCOPED_TRACE("sound \"" + name + "\"");
@@ -156,7 +156,7 @@ TEST_F(Audio, MissingBrokenOrRefusedSoundsPlayNothingAndWarnOnce) {
 
 TEST_F(Audio, VolumesScaleToTheMixersRangeAndMuteKeepsThem) {
     audio_driver driver("dummy");
-    engine::sdl::sdl_audio audio(host_, dir_);
+    engine::sdl::sdl_audio audio(engine::warnings_to(host_), dir_);
     ASSERT_TRUE(audio.has_device());
     struct case_ {
         float music, effects;
@@ -185,7 +185,7 @@ TEST_F(Audio, VolumesScaleToTheMixersRangeAndMuteKeepsThem) {
 
 TEST_F(Audio, WithoutADeviceItStaysSilentAfterOneWarning) {
     audio_driver driver("no-such-driver");
-    engine::sdl::sdl_audio audio(host_, dir_);
+    engine::sdl::sdl_audio audio(engine::warnings_to(host_), dir_);
     EXPECT_FALSE(audio.has_device());
     audio.play_background_music("tune.wav", true);
     EXPECT_EQ(audio.play_effect("click.wav", true), 0U);
@@ -208,7 +208,7 @@ TEST(GeneratedSounds, DecodeAsMusicAndEffects) {
     audio_driver driver("dummy");
     engine::headless::trace trace;
     engine::headless::recording_host host(trace);
-    engine::sdl::sdl_audio audio(host, pack);
+    engine::sdl::sdl_audio audio(engine::warnings_to(host), pack);
     ASSERT_TRUE(audio.has_device());
     audio.play_background_music("All Fall Down.mp3", true);
     EXPECT_EQ(Mix_PlayingMusic(), 1);

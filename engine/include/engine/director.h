@@ -67,6 +67,7 @@ public:
     bool set_frame_size(float width, float height);
     engine::size frame_size() const { return frame_size_; }
 
+    // The design size; show-all is the one policy there is.
     void set_design_resolution(engine::size design, resolution_policy policy);
     engine::size design_resolution() const { return design_size_; }
 
@@ -155,26 +156,19 @@ public:
     void set_renderer(renderer* r) { renderer_ = r; }
     renderer* get_renderer() const { return renderer_; }
 
-    // Reads a text asset (a particle description) by bare name; false when missing, unreadable,
-    // too large or refused (texture_cache::read_text says which).
-    bool read_text_asset(std::string_view name, std::string& out);
-
     // printf-style debug log line to the host.
     [[gnu::format(printf, 2, 3)]] void log(const char* fmt, ...);
     void warn(std::string_view text);
 
-    // --- engine internals -------------------------------------------------------------------------
-    // Keeps a detached node alive until the start of the next frame.
-    void release_later(std::unique_ptr<node> n);
-    void register_particles(particle_system* p);
-    void unregister_particles(particle_system* p);
-    std::uint64_t next_arrival() { return ++arrival_; }
-    std::uint32_t next_seed() { return seed_ = seed_ * 1664525U + 1013904223U; }
-
 private:
+    // The engine's nodes reach the director's bookkeeping through it (engine/src).
+    friend class director_internals;
+
     void apply_pending_scene();
     void update_particles(double dt);
     void shut_down();
+    // The running scene's first layer child, whose class names the scene; null when it has none.
+    const layer* first_layer() const;
     void collect_layers(std::vector<layer*>& out) const;
 
     audio* audio_;
@@ -194,7 +188,6 @@ private:
 
     engine::size frame_size_{768.0F, 1024.0F};
     engine::size design_size_{768.0F, 1024.0F};
-    resolution_policy policy_ = resolution_policy::show_all;
     double animation_interval_ = 1.0 / 60.0;
     bool view_attached_ = false;
     bool display_stats_ = false;

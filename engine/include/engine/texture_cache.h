@@ -1,8 +1,10 @@
 #pragma once
 
 #include <engine/asset_file.h>
+#include <engine/asset_folder.h>
 #include <engine/png_decoder.h>
 #include <engine/texture.h>
+#include <engine/warnings.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -34,13 +36,10 @@ using image_decoder = std::function<asset_status(const std::filesystem::path& fi
 class texture_cache {
 public:
     static constexpr std::size_t default_budget_bytes = std::size_t{128} << 20U;
-    // The largest text asset (particle description) read.
-    static constexpr std::size_t max_text_bytes = std::size_t{1} << 20U;
 
     // `warn` receives one line per name that could not be loaded, saying why, and once a line when
     // the asset folder itself is missing or empty.
-    texture_cache(std::filesystem::path asset_dir, std::function<void(std::string_view)> warn,
-                  image_decoder decoder = decode_png_file);
+    texture_cache(std::filesystem::path asset_dir, warning_sink warn, image_decoder decoder = decode_png_file);
     ~texture_cache();
 
     texture_cache(const texture_cache&) = delete;
@@ -59,7 +58,9 @@ public:
     int reload_all();
 
     int count() const { return static_cast<int>(textures_.size()); }
-    const std::filesystem::path& asset_dir() const { return asset_dir_; }
+    const std::filesystem::path& asset_dir() const { return folder_.dir(); }
+    // The folder the images are read from, which the particle descriptions come from too.
+    asset_folder& folder() { return folder_; }
 
     // A number no other cache of the process has, not even one made later at this one's address. A
     // renderer keeps GPU copies of one cache's textures by address: a new serial tells it that
@@ -89,13 +90,6 @@ public:
     // True while the worker is still decoding.
     bool preloading() const;
 
-    // --- other assets ---------------------------------------------------------------------------
-    // Reads a text asset (a particle description) by bare name, at most `max_text_bytes`.
-    asset_status read_text(std::string_view name, std::string& out);
-
-    // True when `name` may name an asset: not empty, no path separator, not "." or "..".
-    static bool is_bare_name(std::string_view name);
-
 private:
     struct entry {
         std::unique_ptr<texture> tex;
@@ -109,10 +103,9 @@ private:
     void load(entry& e);
     bool make_room(std::size_t needed, const entry& keep);
     void let_go(entry& e);
-    void check_asset_folder();
 
-    std::filesystem::path asset_dir_;
-    std::function<void(std::string_view)> warn_;
+    asset_folder folder_;
+    warning_sink warn_;
     image_decoder decoder_;
     std::unordered_map<std::string, entry> textures_;
     std::size_t budget_ = default_budget_bytes;
@@ -120,7 +113,6 @@ private:
     std::uint64_t uses_ = 0;
     std::uint64_t scene_ = 0;
     std::uint64_t serial_;
-    bool folder_checked_ = false;
     std::unique_ptr<image_preloader> preloader_;  // last: its worker stops before the rest goes
 };
 

@@ -3,6 +3,7 @@
 // The seven clothing categories of the dress-up screen as one table; the screen's logic for
 // building, opening, paging, choosing and the finale runs over its rows.
 
+#include "common/member.h"
 #include "sections/dressup/dressup_section.h"
 #include "sections/dressup/places.h"
 
@@ -17,81 +18,157 @@
 
 namespace salon::dressup {
 
-using sprite_member = engine::sprite* dressup_section::*;
-using flag_member = std::int32_t dressup_section::*;
+using ds = dressup_section;
+template <class T>
+using member = salon::member<dressup_section, T>;
 
-// A category's thumbnail array; its size is the category's number of items.
+// A category's thumbnail array, the name the dump gives it, and its size: the category's number
+// of items.
 struct thumbnails {
-    std::span<engine::sprite*> (*of)(dressup_section&);
-    int count;  // items, numbered from 1
+    std::string_view name;
+    std::span<engine::sprite*> (*of)(dressup_section&) = nullptr;
+    int count = 0;  // items, numbered from 1
 };
 
-template <auto member>
+template <auto array_member>
 std::span<engine::sprite*> thumbs_array(dressup_section& s) {
-    return s.*member;
+    return s.*array_member;
 }
 
-template <auto member>
-constexpr thumbnails thumbs_of() {
-    using array = std::remove_reference_t<decltype(std::declval<dressup_section&>().*member)>;
-    return {&thumbs_array<member>, static_cast<int>(std::tuple_size_v<array>)};
+template <auto array_member>
+constexpr thumbnails thumbs_of(std::string_view name) {
+    using array = std::remove_reference_t<decltype(std::declval<dressup_section&>().*array_member)>;
+    return {name, &thumbs_array<array_member>, static_cast<int>(std::tuple_size_v<array>)};
 }
 
 struct category {
-    std::string_view button_name;  // member name of the category button
-    sprite_member button;
-    const char* button_image;
-    double button_y;  // design y; every button stands at x 67
+    member<engine::sprite*> button;  // the category button
+    const char* button_image = nullptr;
+    double button_y = 0;  // design y; every button stands at x 67
 
-    std::string_view thumbs_name;  // member name of the thumbnail array
     thumbnails thumbs;
-    const char* thumb_format;  // printf format of thumbnail n, n from 1
-    double thumb_scale;        // of the design scale
+    const char* thumb_format = nullptr;  // printf format of thumbnail n, n from 1
+    double thumb_scale = 1.0;            // of the design scale
 
-    std::string_view worn_name;  // member name of the worn layer
-    sprite_member worn;
-    const char* worn_format;  // printf format of worn image n
-    design_xy worn_point;     // design point of the worn layer (places.h)
-    int worn_default;         // the item she wears on entry
-    int worn_z;               // draw order: the hair net behind the body, the rest above the face
+    member<engine::sprite*> worn;       // the worn layer
+    const char* worn_format = nullptr;  // printf format of worn image n
+    engine::point worn_point;           // design point of the worn layer (places.h)
+    int worn_default = 1;               // the item she wears on entry
+    int worn_z = 1;                     // draw order: the hair net behind the body, the rest above the face
 
-    flag_member open_flag;  // null for the flowers, which have one page and no flag
-    int pages;
+    member<std::int32_t> open = {};  // the open flag; none for the flowers, which have one page
+    int pages = 1;
 };
 
 // Rows in the order of the category table: dress, hair style, necklace, earrings, shoes, hair net,
 // flowers.
 inline constexpr category categories[] = {
-    {"dress_button", &dressup_section::dress_button, "Dress_Button.png", 778,                          //
-     "dress_thumbs", thumbs_of<&dressup_section::dress_thumbs>(), "Panel_Dress_Button (%d).png", 1.0,  //
-     "dress_layer", &dressup_section::dress_layer, "Dress_Use (%d).png", dress_point, 8, 1,            //
-     &dressup_section::dress_open, 3},
-    {"hair_button", &dressup_section::hair_button, "Hair_Button.png", 669,                          //
-     "hair_thumbs", thumbs_of<&dressup_section::hair_thumbs>(), "Panel_Hair-Button (%d).png", 1.0,  //
-     "hair_layer", &dressup_section::hair_layer, "Hair_Up_Use (%d).png", hair_point, 1, 1,          //
-     &dressup_section::hair_open, 3},
-    {"necklace_button", &dressup_section::necklace_button, "Necklace_Button.png", 559,                          //
-     "necklace_thumbs", thumbs_of<&dressup_section::necklace_thumbs>(), "Panel_Necklace_Button (%d).png", 1.0,  //
-     "necklace_layer", &dressup_section::necklace_layer, "Necklace_Use (%d).png", necklace_point, 7, 1,         //
-     &dressup_section::necklace_open, 3},
-    {"earring_button", &dressup_section::earring_button, "Earing_Button.png", 449,                          //
-     "earring_thumbs", thumbs_of<&dressup_section::earring_thumbs>(), "Panel_Earing-Button (%d).png", 1.0,  //
-     "earring_layer", &dressup_section::earring_layer, "Earing-Use (%d).png", earring_point, 1, 1,          //
-     &dressup_section::earring_open, 3},
+    {
+        .button = {"dress_button", &ds::dress_button},
+        .button_image = "Dress_Button.png",
+        .button_y = 778,
+        .thumbs = thumbs_of<&ds::dress_thumbs>("dress_thumbs"),
+        .thumb_format = "Panel_Dress_Button (%d).png",
+        .thumb_scale = 1.0,
+        .worn = {"dress_layer", &ds::dress_layer},
+        .worn_format = "Dress_Use (%d).png",
+        .worn_point = dress_point,
+        .worn_default = 8,
+        .worn_z = 1,
+        .open = {"dress_open", &ds::dress_open},
+        .pages = 3,
+    },
+    {
+        .button = {"hair_button", &ds::hair_button},
+        .button_image = "Hair_Button.png",
+        .button_y = 669,
+        .thumbs = thumbs_of<&ds::hair_thumbs>("hair_thumbs"),
+        .thumb_format = "Panel_Hair-Button (%d).png",
+        .thumb_scale = 1.0,
+        .worn = {"hair_layer", &ds::hair_layer},
+        .worn_format = "Hair_Up_Use (%d).png",
+        .worn_point = hair_point,
+        .worn_default = 1,
+        .worn_z = 1,
+        .open = {"hair_open", &ds::hair_open},
+        .pages = 3,
+    },
+    {
+        .button = {"necklace_button", &ds::necklace_button},
+        .button_image = "Necklace_Button.png",
+        .button_y = 559,
+        .thumbs = thumbs_of<&ds::necklace_thumbs>("necklace_thumbs"),
+        .thumb_format = "Panel_Necklace_Button (%d).png",
+        .thumb_scale = 1.0,
+        .worn = {"necklace_layer", &ds::necklace_layer},
+        .worn_format = "Necklace_Use (%d).png",
+        .worn_point = necklace_point,
+        .worn_default = 7,
+        .worn_z = 1,
+        .open = {"necklace_open", &ds::necklace_open},
+        .pages = 3,
+    },
+    {
+        .button = {"earring_button", &ds::earring_button},
+        .button_image = "Earing_Button.png",
+        .button_y = 449,
+        .thumbs = thumbs_of<&ds::earring_thumbs>("earring_thumbs"),
+        .thumb_format = "Panel_Earing-Button (%d).png",
+        .thumb_scale = 1.0,
+        .worn = {"earring_layer", &ds::earring_layer},
+        .worn_format = "Earing-Use (%d).png",
+        .worn_point = earring_point,
+        .worn_default = 1,
+        .worn_z = 1,
+        .open = {"earring_open", &ds::earring_open},
+        .pages = 3,
+    },
     // The shoes' thumbnails are the worn images themselves.
-    {"shoes_button", &dressup_section::shoes_button, "Shoes_Button.png", 338,                 //
-     "shoes_thumbs", thumbs_of<&dressup_section::shoes_thumbs>(), "Shoes_Use_(%d).png", 1.0,  //
-     "shoes_layer", &dressup_section::shoes_layer, "Shoes_Use_(%d).png", shoes_point, 10, 1,  //
-     &dressup_section::shoes_open, 3},
+    {
+        .button = {"shoes_button", &ds::shoes_button},
+        .button_image = "Shoes_Button.png",
+        .button_y = 338,
+        .thumbs = thumbs_of<&ds::shoes_thumbs>("shoes_thumbs"),
+        .thumb_format = "Shoes_Use_(%d).png",
+        .thumb_scale = 1.0,
+        .worn = {"shoes_layer", &ds::shoes_layer},
+        .worn_format = "Shoes_Use_(%d).png",
+        .worn_point = shoes_point,
+        .worn_default = 10,
+        .worn_z = 1,
+        .open = {"shoes_open", &ds::shoes_open},
+        .pages = 3,
+    },
     // Nine hair nets, the only thumbnails drawn at 0.8 of the design scale.
-    {"hair_net_button", &dressup_section::hair_net_button, "Hair_Net_Button.png", 228,                          //
-     "hair_net_thumbs", thumbs_of<&dressup_section::hair_net_thumbs>(), "Panel_Hair_Net_Button (%d).png", 0.8,  //
-     "hair_net_layer", &dressup_section::hair_net_layer, "Hair_Net_Use (%d).png", hair_net_point, 1, 0,         //
-     &dressup_section::hair_net_open, 3},
-    {"flower_button", &dressup_section::flower_button, "Flower_Button.png", 116,                   //
-     "flower_thumbs", thumbs_of<&dressup_section::flower_thumbs>(), "Panal_Flower_(%d).png", 1.0,  //
-     "flower_layer", &dressup_section::flower_layer, "Flower_Use_(%d).png", flower_point, 2, 1,    //
-     nullptr, 1},
+    {
+        .button = {"hair_net_button", &ds::hair_net_button},
+        .button_image = "Hair_Net_Button.png",
+        .button_y = 228,
+        .thumbs = thumbs_of<&ds::hair_net_thumbs>("hair_net_thumbs"),
+        .thumb_format = "Panel_Hair_Net_Button (%d).png",
+        .thumb_scale = 0.8,
+        .worn = {"hair_net_layer", &ds::hair_net_layer},
+        .worn_format = "Hair_Net_Use (%d).png",
+        .worn_point = hair_net_point,
+        .worn_default = 1,
+        .worn_z = 0,
+        .open = {"hair_net_open", &ds::hair_net_open},
+        .pages = 3,
+    },
+    {
+        .button = {"flower_button", &ds::flower_button},
+        .button_image = "Flower_Button.png",
+        .button_y = 116,
+        .thumbs = thumbs_of<&ds::flower_thumbs>("flower_thumbs"),
+        .thumb_format = "Panal_Flower_(%d).png",
+        .thumb_scale = 1.0,
+        .worn = {"flower_layer", &ds::flower_layer},
+        .worn_format = "Flower_Use_(%d).png",
+        .worn_point = flower_point,
+        .worn_default = 2,
+        .worn_z = 1,
+        .pages = 1,
+    },
 };
 
 enum category_id : std::size_t { dress, hair, necklace, earring, shoes, hair_net, flower };

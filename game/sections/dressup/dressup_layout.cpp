@@ -19,13 +19,6 @@ void scale_by(engine::sprite* s, double factor, float sx, float sy) {
 
 }  // namespace
 
-bool dressup_section::init() {
-    if (!engine::layer::init()) {
-        return false;
-    }
-    return init_helper();
-}
-
 bool dressup_section::init_helper() {
     set_keypad_enabled(true);
     dress_open = 1;
@@ -33,7 +26,7 @@ bool dressup_section::init_helper() {
     set_touch_enabled(true);
     read_window_size();
 
-    background_sprite = add_sprite("background_sprite", "dressup_bg.png", 384, 512);
+    background_sprite = add_sprite("background_sprite", "dressup_bg.png", salon::design_centre);
     more_button = add_more_button(580, 876);
     finish_button = add_sprite("finish_button", "coman_next_Button.png", 708, 880);
     scale_by(finish_button, 0.9, sx, sy);
@@ -48,7 +41,7 @@ bool dressup_section::init_helper() {
     }
 
     add_panel_arrows(
-        {730, 165}, {7300, 795}, 2, [this](engine::menu_item& /*sender*/) { next_method(); },
+        down_arrow_start, up_arrow_start, 2, [this](engine::menu_item& /*sender*/) { next_method(); },
         [this](engine::menu_item& /*sender*/) { prev_method(); });
     panel_sprite = add_sprite("panel_sprite", "comman_Panel.png", 699, 479);
     for (const category_id k : button_build_order) {
@@ -66,28 +59,32 @@ bool dressup_section::init_helper() {
 
 void dressup_section::add_worn_layer(const category& k) {
     const std::string image = engine::format(k.worn_format, k.worn_default);
-    this->*k.worn = add_sprite(std::string(k.worn_name), image.c_str(), k.worn_point.x, k.worn_point.y, k.worn_z);
+    this->*k.worn.ptr = add_sprite(std::string(k.worn.name), image.c_str(), k.worn_point.x, k.worn_point.y, k.worn_z);
 }
 
 void dressup_section::add_category_button(const category& k) {
-    engine::sprite* b = add_sprite(std::string(k.button_name), k.button_image, button_x, k.button_y, 2);
+    engine::sprite* b = add_sprite(std::string(k.button.name), k.button_image, button_x, k.button_y, 2);
     scale_by(b, 0.9, sx, sy);
-    this->*k.button = b;
+    this->*k.button.ptr = b;
 }
 
 void dressup_section::add_thumbnails(const category& k) {
     const auto thumbs = k.thumbs.of(*this);
-    salon::add_thumbnails(*this, factors(), k.thumbs_name, k.thumb_format, thumbs, k.thumb_scale);
+    salon::add_thumbnails(*this, factors(), k.thumbs.name, k.thumb_format, thumbs, k.thumb_scale);
     // The panel open on entry (the dress) shows its first page; everything else waits off the right
     // edge.
-    const bool open = k.open_flag != nullptr && this->*k.open_flag == 1;
+    const bool open = k.open && this->*k.open.ptr == 1;
     const int shown = open ? panel_column.last_of_page(1, k.thumbs.count) : 0;
     salon::place_thumbnails(thumbs, 1, shown, panel_column, salon::slot::shown, factors());
     salon::place_thumbnails(thumbs, shown + 1, k.thumbs.count, panel_column, salon::slot::waiting, factors());
 }
 
 std::vector<std::pair<std::string_view, int>> dressup_section::state() const {
-    return {{"panel_page", panel_page},       {"dress_open", dress_open},     {"hair_open", hair_open},
-            {"necklace_open", necklace_open}, {"earring_open", earring_open}, {"shoes_open", shoes_open},
-            {"hair_net_open", hair_net_open}};
+    std::vector<std::pair<std::string_view, int>> out{{"panel_page", panel_page}};
+    for (const category& k : categories) {
+        if (k.open) {
+            out.emplace_back(k.open.name, this->*k.open.ptr);
+        }
+    }
+    return out;
 }

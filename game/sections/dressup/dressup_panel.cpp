@@ -17,27 +17,19 @@ constexpr double open_slide_seconds = 0.8;
 constexpr double page_slide_seconds = 1.0;
 constexpr double lock_seconds = 1.2;
 
-// Arrow places (design). The arrows are moved by placing their menus at once; any x past 768 is
-// off-screen.
-constexpr engine::point down_arrow_shown{723, 165};
-constexpr engine::point down_arrow_hidden_open{7230, 165};  // the flowers are opened
-constexpr engine::point down_arrow_hidden_last{7300, 165};  // the last page is reached
-constexpr engine::point up_arrow_shown{730, 795};
-constexpr engine::point up_arrow_hidden{7230, 795};
-
 }  // namespace
 
 void dressup_section::set_open_flags(const category* k) {
     for (const category& c : categories) {
-        if (c.open_flag != nullptr) {
-            this->*c.open_flag = &c == k ? 1 : 0;
+        if (c.open) {
+            this->*c.open.ptr = &c == k ? 1 : 0;
         }
     }
 }
 
 const category* dressup_section::open_paged_category() const {
     for (const category& c : categories) {
-        if (c.open_flag != nullptr && this->*c.open_flag == 1) {
+        if (c.open && this->*c.open.ptr == 1) {
             return &c;
         }
     }
@@ -64,45 +56,36 @@ void dressup_section::open_category(const category& k) {
     set_open_flags(paged ? &k : nullptr);
     panel_page = paged ? 1 : 0;
     const engine::point down = paged ? down_arrow_shown : down_arrow_hidden_open;
-    down_arrow_menu->set_position(design_point(down.x, down.y));
-    up_arrow_menu->set_position(design_point(up_arrow_hidden.x, up_arrow_hidden.y));
+    down_arrow_menu->set_position(design_point(down));
+    up_arrow_menu->set_position(design_point(up_arrow_hidden));
     next_object_change();
     slide(k, 1, true, open_slide_seconds);
     unlock_after(lock_seconds);
 }
 
-void dressup_section::next_method() {
-    allbutton_desabled();
-    dir().sound().play_effect(salon::sound::button_click, false);
-    if (const category* k = open_paged_category(); k != nullptr && panel_page < k->pages) {
-        ++panel_page;
-        if (panel_page == 2) {
-            up_arrow_menu->set_position(design_point(up_arrow_shown.x, up_arrow_shown.y));
-        }
-        if (panel_page == k->pages) {
-            down_arrow_menu->set_position(design_point(down_arrow_hidden_last.x, down_arrow_hidden_last.y));
-        }
-        slide(*k, panel_page - 1, false, page_slide_seconds);
-        slide(*k, panel_page, true, page_slide_seconds);
-    }
-    // The arrows are off-screen whenever no page lies ahead, so this always follows a page change;
-    // the lock is lifted in any case.
-    unlock_after(lock_seconds);
-}
+void dressup_section::next_method() { turn_page(+1); }
 
-void dressup_section::prev_method() {
+void dressup_section::prev_method() { turn_page(-1); }
+
+void dressup_section::turn_page(int step) {
     allbutton_desabled();
     dir().sound().play_effect(salon::sound::button_click, false);
-    if (const category* k = open_paged_category(); k != nullptr && panel_page > 1) {
-        --panel_page;
-        if (panel_page == 1) {
-            up_arrow_menu->set_position(design_point(up_arrow_hidden.x, up_arrow_hidden.y));
+    const category* k = open_paged_category();
+    if (k != nullptr && (step > 0 ? panel_page < k->pages : panel_page > 1)) {
+        const int from = panel_page;
+        panel_page += step;
+        // The up arrow shows on every page but the first, the down arrow on every page but the last.
+        if ((from > 1) != (panel_page > 1)) {
+            up_arrow_menu->set_position(design_point(panel_page > 1 ? up_arrow_shown : up_arrow_hidden));
         }
-        if (panel_page == k->pages - 1) {
-            down_arrow_menu->set_position(design_point(down_arrow_shown.x, down_arrow_shown.y));
+        if ((from < k->pages) != (panel_page < k->pages)) {
+            down_arrow_menu->set_position(
+                design_point(panel_page < k->pages ? down_arrow_shown : down_arrow_hidden_last));
         }
-        slide(*k, panel_page + 1, false, page_slide_seconds);
+        slide(*k, from, false, page_slide_seconds);
         slide(*k, panel_page, true, page_slide_seconds);
     }
+    // The arrows are off-screen whenever no page lies that way, so this always follows a page
+    // change; the lock is lifted in any case.
     unlock_after(lock_seconds);
 }

@@ -22,7 +22,7 @@ class dressup_section : public salon::screen<dressup_section, salon::panel_scree
 public:
     using screen::screen;
 
-    bool init() override;
+    bool init() override { return init_with(&dressup_section::init_helper); }
     std::string_view class_name() const override { return "dressup_section"; }
     std::vector<std::pair<std::string_view, int>> state() const override;
 
@@ -116,5 +116,7 @@ private:
     void slide(const salon::dressup::category& k, int page, bool shown, double seconds);
     // Sets the open flags: that of `k` to 1 and the others to 0 (all to 0 for null).
     void set_open_flags(const salon::dressup::category* k);
+    // One page on (+1) or back (-1) in the open category, under the input lock.
+    void turn_page(int step);
     const salon::dressup::category* open_paged_category() const;
 };

@@ -45,7 +45,7 @@ void dressup_section::on_touches_began(const engine::touch_set& touches) {
         show(salon::screen_id::title);
     }
     for (const category_id k : thumb_order) {
-        if (hit(this->*categories[k].button)) {
+        if (hit(this->*categories[k].button.ptr)) {
             open_category(categories[k]);
         }
     }
@@ -80,7 +80,7 @@ void dressup_section::choose_item(const category& k, int n) {
     const std::string image = engine::format(k.worn_format, n);
     // Only the texture changes: the layer keeps its place, scale, draw order and the texture
     // rectangle of the image it was made with, which every image of the category shares.
-    engine::sprite* worn = this->*k.worn;
+    engine::sprite* worn = this->*k.worn.ptr;
     worn->set_texture(dir().textures().add_image(image));
     add_burst(star_burst, worn->position(), star_burst_seconds);
 }
@@ -92,7 +92,7 @@ void dressup_section::show_finale() {
     panel_page = 0;
     done_button->set_position(design_point(67, 854));
     for (const category_id k : finale_button_order) {
-        (this->*categories[k].button)->set_position(salon::parked_point);
+        (this->*categories[k].button.ptr)->set_position(salon::parked_point);
     }
     for (engine::node* n : std::initializer_list<engine::node*>{panel_sprite, down_arrow_menu, up_arrow_menu,
                                                                 finish_button, back_button}) {
@@ -104,5 +104,5 @@ void dressup_section::show_finale() {
         }
     }
     // The shower keeps the duration its file gives.
-    add_burst(finale_stars, design_point(384, 512), std::nullopt);
+    add_burst(finale_stars, design_point(salon::design_centre), std::nullopt);
 }

@@ -1,13 +1,13 @@
 // The girl's face on the dress-up screen: the makeup chosen in the makeup section, read once from
 // the shared selections, and her eyes.
 
+#include "common/member.h"
 #include "common/shared_selections.h"
 #include "sections/dressup/dressup_section.h"
 #include "sections/dressup/places.h"
 
 #include <engine/format.h>
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,45 +15,50 @@ namespace {
 
 using namespace salon::dressup;
 
+using ds = dressup_section;
+
 struct face_layer {
-    std::string_view name;
-    engine::sprite* dressup_section::*member;
-    const std::int32_t* selection;  // the shared selection whose image it shows; null for the eyes
+    salon::member<dressup_section, engine::sprite*> layer;
+    const salon::shared_selection* selection = nullptr;  // whose image it shows; none for the eyes
     face_place place;
-    int z;
+    int z = 0;
 };
 
 // In the order they are added, above the body; the lipstick is drawn above the worn layers too.
 constexpr face_layer face_layers[] = {
-    {"lips_layer", &dressup_section::lips_layer, &pass_lipstic_count, lips_face, 4},
-    {"blush_layer", &dressup_section::blush_layer, &pass_blush_count, blush_face, 0},
-    {"eye_shadow_layer", &dressup_section::eye_shadow_layer, &pass_eyeshadow_count, eye_shadow_face, 0},
-    {"eye_layer", &dressup_section::eye_layer, nullptr, eye_face, 0},
-    {"eyeliner_layer", &dressup_section::eyeliner_layer, &pass_eyelansh_count, eyeliner_face, 0},
-    {"eyelash_layer", &dressup_section::eyelash_layer, &pass_eyelash_count, eyelash_face, 0},
-    {"eyebrow_layer", &dressup_section::eyebrow_layer, &pass_eyebrow_count, eyebrow_face, 0},
+    {.layer = {"lips_layer", &ds::lips_layer},
+     .selection = salon::selection_named("pass_lipstic_count"),
+     .place = lips_face,
+     .z = 4},
+    {.layer = {"blush_layer", &ds::blush_layer},
+     .selection = salon::selection_named("pass_blush_count"),
+     .place = blush_face},
+    {.layer = {"eye_shadow_layer", &ds::eye_shadow_layer},
+     .selection = salon::selection_named("pass_eyeshadow_count"),
+     .place = eye_shadow_face},
+    {.layer = {"eye_layer", &ds::eye_layer}, .place = eye_face},
+    {.layer = {"eyeliner_layer", &ds::eyeliner_layer},
+     .selection = salon::selection_named("pass_eyelansh_count"),
+     .place = eyeliner_face},
+    {.layer = {"eyelash_layer", &ds::eyelash_layer},
+     .selection = salon::selection_named("pass_eyelash_count"),
+     .place = eyelash_face},
+    {.layer = {"eyebrow_layer", &ds::eyebrow_layer},
+     .selection = salon::selection_named("pass_eyebrow_count"),
+     .place = eyebrow_face},
 };
 
 constexpr const char* eye_image = "Eye.png";
-
-// The face image the selection `value` names, with its value as it is: a number without an image
-// gives an empty layer and the engine's warning.
-std::string image_of(const std::int32_t* value) {
-    for (const auto& s : salon::shared_selections) {
-        if (s.value == value) {
-            return engine::format(s.use_image, static_cast<int>(*value));
-        }
-    }
-    return {};
-}
 
 }  // namespace
 
 void dressup_section::add_face_layers() {
     for (const auto& f : face_layers) {
-        const std::string image = f.selection != nullptr ? image_of(f.selection) : eye_image;
-        engine::sprite* s = add_sprite(std::string(f.name), image.c_str(), f.place.at.x, f.place.at.y, f.z);
+        // The number as it is: one without an image gives an empty layer and the engine's warning.
+        const std::string image =
+            f.selection != nullptr ? engine::format(f.selection->use_image, *f.selection->value) : eye_image;
+        engine::sprite* s = add_sprite(std::string(f.layer.name), image.c_str(), f.place.at.x, f.place.at.y, f.z);
         s->set_scale(static_cast<float>(f.place.scale * sx), static_cast<float>(f.place.scale * sy));
-        this->*f.member = s;
+        this->*f.layer.ptr = s;
     }
 }

@@ -3,26 +3,26 @@
 // Where the dress-up screen shows the girl, what she wears and her face, in design units. The screen
 // places its sprites here and the asset painter draws the worn layers for their places.
 
-#include "common/design_xy.h"
+#include <engine/geometry.h>
 
 namespace salon::dressup {
 
 // The centre of the girl in her slip.
-inline constexpr design_xy character_point{364, 486};
+inline constexpr engine::point character_point{364, 486};
 
 // The centre of each worn layer.
-inline constexpr design_xy dress_point{358, 355};
-inline constexpr design_xy hair_point{390, 736};
-inline constexpr design_xy necklace_point{389, 690};
-inline constexpr design_xy earring_point{396, 744};
-inline constexpr design_xy shoes_point{387, 130};
-inline constexpr design_xy hair_net_point{395, 757};
-inline constexpr design_xy flower_point{522, 727};
+inline constexpr engine::point dress_point{358, 355};
+inline constexpr engine::point hair_point{390, 736};
+inline constexpr engine::point necklace_point{389, 690};
+inline constexpr engine::point earring_point{396, 744};
+inline constexpr engine::point shoes_point{387, 130};
+inline constexpr engine::point hair_net_point{395, 757};
+inline constexpr engine::point flower_point{522, 727};
 
 // A face layer, one of the images of the makeup screen shown smaller: its centre and its scale,
 // times the design scale.
 struct face_place {
-    design_xy at;
+    engine::point at;
     double scale;
 };
 

@@ -7,6 +7,8 @@
 #include <engine/director.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace mk = salon::makeover;
@@ -28,6 +30,27 @@ std::uint8_t faded(std::uint8_t o, int step, int floor_at) {
 }
 
 constexpr double burst_scale = 0.5;
+
+// The wear of the towel, the shower and the tweezers: each sprite under `probe` larger than 0.8 a
+// shrinks by a over 1 s (`shrinking` runs first), a smaller one is cleared at once (`cleared` runs
+// first).
+template <std::size_t N, class Shrinking, class Cleared>
+void shrink_or_clear(const engine::node& probe, const std::array<engine::sprite*, N>& sprites, double a,
+                     Shrinking shrinking, Cleared cleared) {
+    for (engine::sprite* s : sprites) {
+        if (!overlap(probe, *s)) {
+            continue;
+        }
+        const double scale = scale_of(*s);
+        if (scale > 0.8 * a) {
+            shrinking(*s);
+            s->run_action(engine::scale_to(1.0, shrunk(scale, a)));
+        } else {
+            cleared();
+            s->set_scale(0.0F);
+        }
+    }
+}
 
 }  // namespace
 
@@ -53,34 +76,13 @@ void makeover_section::dry_drops() {
     if (bubbles_rinsed != 1) {
         return;
     }
-    const double a = average();
-    for (engine::sprite* drop : water_drops) {
-        if (!overlap(*towel_tool, *drop)) {
-            continue;
-        }
-        const double s = scale_of(*drop);
-        if (s > 0.8 * a) {
-            drop->run_action(engine::scale_to(1.0, shrunk(s, a)));
-        } else {
-            drop->set_scale(0.0F);
-        }
-    }
+    shrink_or_clear(
+        *towel_tool, water_drops, average(), [](engine::sprite& /*drop*/) {}, [] {});
 }
 
 void makeover_section::rinse_bubbles() {
-    const double a = average();
-    for (engine::sprite* bubble : bubbles) {
-        if (!overlap(*shower_probe, *bubble)) {
-            continue;
-        }
-        const double s = scale_of(*bubble);
-        if (s > 0.8 * a) {
-            bubble->run_action(engine::scale_to(1.0, shrunk(s, a)));
-        } else {
-            bubbles_rinsed = 1;
-            bubble->set_scale(0.0F);
-        }
-    }
+    shrink_or_clear(
+        *shower_probe, bubbles, average(), [](engine::sprite& /*bubble*/) {}, [this] { bubbles_rinsed = 1; });
 }
 
 void makeover_section::squeeze_pimples() {
@@ -98,22 +100,13 @@ void makeover_section::squeeze_pimples() {
 }
 
 void makeover_section::pluck_hairs() {
-    const double a = average();
-    for (engine::sprite* hair : hairs) {
-        if (!overlap(*hair_remover_probe, *hair)) {
-            continue;
-        }
-        const double s = scale_of(*hair);
-        if (s > 0.8 * a) {
-            auto burst = engine::particle_system::create(dir(), "eyebrow.plist");
-            burst->set_position(hair->position());
-            burst->set_scale(static_cast<float>(burst_scale * sx), static_cast<float>(burst_scale * sy));
-            add_child(std::move(burst), 0);
-            hair->run_action(engine::scale_to(1.0, shrunk(s, a)));
-        } else {
-            hair->set_scale(0.0F);
-        }
-    }
+    const auto pluck = [this](engine::sprite& hair) {
+        auto burst = engine::particle_system::create(dir(), "eyebrow.plist");
+        burst->set_position(hair.position());
+        burst->set_scale(static_cast<float>(burst_scale * sx), static_cast<float>(burst_scale * sy));
+        add_child(std::move(burst), 0);
+    };
+    shrink_or_clear(*hair_remover_probe, hairs, average(), pluck, [] {});
 }
 
 void makeover_section::paint_mask() {
@@ -137,14 +130,14 @@ void makeover_section::lay_cucumbers() {
         eyes_covered = 2;
         cucumber_state = 2;
         eye_cucumbers->set_visible(true);
-        cucumber_tool->set_position(mk::window_park);
+        cucumber_tool->set_position(salon::parked_point);
         allbutton_enabled();
     }
 }
 
 void makeover_section::give_reward() {
     auto burst = engine::particle_system::create(dir(), "progressDoneParticles.plist");
-    burst->set_position(design_point(384, 512));
+    burst->set_position(design_point(salon::design_centre));
     burst->set_scale(sx, sy);
     add_child(std::move(burst), 0);
 }

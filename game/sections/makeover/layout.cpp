@@ -1,6 +1,7 @@
 // The makeover screen as it is built: the girl's face layers, the panel's first page, every tool
 // parked off-screen, the screen's buttons and the promo item, in draw order.
 
+#include "common/section_layout.h"
 #include "sections/makeover/face_points.h"
 #include "sections/makeover/makeover_section.h"
 #include "sections/makeover/panel.h"
@@ -10,16 +11,8 @@
 #include <engine/director.h>
 
 namespace mk = salon::makeover;
-using salon::makeover::design_xy;
 using salon::makeover::tool;
 using salon::makeover::tool_id;
-
-namespace {
-
-// Where the tool sprites wait until their tool is taken.
-constexpr design_xy tool_parking{38400, 63};
-
-}  // namespace
 
 bool makeover_section::init_helper2() {
     set_keypad_enabled(true);
@@ -33,19 +26,20 @@ bool makeover_section::init_helper2() {
     next_section_button = add_sprite("next_section_button", "coman_next_Button.png", 708, 854);
     back_button = add_sprite("back_button", "coman_Back_Button.png", 60, 854);
 
-    game_trailer_create({-58, 720}, engine::point{58, 720});
+    game_trailer_create(salon::section_trailer_start, salon::section_trailer_end);
     return true;
 }
 
 void makeover_section::build_face() {
-    background_sprite = add_sprite("background_sprite", "makeover_BG.png", 384, 512);
-    more_button = add_more_button(58, 600);
+    background_sprite = add_sprite("background_sprite", "makeover_BG.png", salon::design_centre);
+    more_button = add_more_button(salon::section_more_place.x, salon::section_more_place.y);
     character_sprite = add_face_layer("character_sprite", "Character_Body.png");
     head_towel_sprite = add_face_layer("head_towel_sprite", "head_towel.png");
     lips_layer = add_face_layer("lips_layer", "Character_Lips.png");
     eye_layer = add_face_layer("eye_layer", "Eye.png");
     eyeball_layer = add_face_layer("eyeball_layer", "Eye_ball.png");
-    closed_eyes_layer = add_sprite("closed_eyes_layer", "Eye_Close.png", 40600, 435);
+    closed_eyes_layer =
+        add_sprite("closed_eyes_layer", "Eye_Close.png", mk::closed_eyes_parking.x, mk::closed_eyes_parking.y);
     closed_eyes_layer->set_visible(false);
     eyebrow_layer = add_face_layer("eyebrow_layer", "Character_Eye_Bro.png");
 
@@ -73,13 +67,13 @@ void makeover_section::build_face() {
 }
 
 void makeover_section::build_panel() {
-    tool_panel_sprite = add_sprite("tool_panel_sprite", "makeover_Panel.png", 384, 63);
+    tool_panel_sprite = add_sprite("tool_panel_sprite", "makeover_Panel.png", salon::bottom_strip_place);
     panel_page = 1;
-    const auto next = add_menu_button("panel_next_item", "panel_next_menu", "Next_Button.png", {710, 191}, 1,
+    const auto next = add_menu_button("panel_next_item", "panel_next_menu", "Next_Button.png", mk::next_arrow_place, 1,
                                       [this](engine::menu_item& sender) { next_method(sender); });
     panel_next_item = next.item;
     panel_next_menu = next.holder;
-    const auto back = add_menu_button("panel_back_item", "panel_back_menu", "Back_Button.png", {5000, 191}, 1,
+    const auto back = add_menu_button("panel_back_item", "panel_back_menu", "Back_Button.png", mk::back_arrow_start, 1,
                                       [this](engine::menu_item& sender) { prev_method(sender); });
     panel_back_item = back.item;
     panel_back_menu = back.holder;
@@ -89,9 +83,9 @@ void makeover_section::build_panel() {
 }
 
 void makeover_section::build_tools() {
-    const auto [px, py] = tool_parking;
+    const auto [px, py] = mk::tool_parking;
     sponge_tool = add_tool_sprite(tool_id::soap, px, py);
-    shower_particles = add_particles("shower_particles", "shower_particle.plist", 20000, 20000, -25);
+    shower_particles = add_particles("shower_particles", "shower_particle.plist", salon::parked_point, -25);
     shower_tool = add_tool_sprite(tool_id::shower, px, py, 1);
     shower_tool->set_anchor({0.5F, 0.8F});
     shower_probe = add_sprite("shower_probe", "Hand.png", px, py);
@@ -99,7 +93,7 @@ void makeover_section::build_tools() {
     towel_tool = add_tool_sprite(tool_id::towel, px, py, 1);
     bandage_tool = add_tool_sprite(tool_id::bandage, px, py);
     steam_tool = add_tool_sprite(tool_id::steam, px, py);
-    steam_particles = add_particles("steam_particles", "steam.plist", 20000, 20000, -55);
+    steam_particles = add_particles("steam_particles", "steam.plist", salon::parked_point, -55);
     hair_remover_tool = add_tool_sprite(tool_id::hair_remover, px, py);
     hair_remover_tool->run_action(
         engine::repeat_forever(engine::animate({"Hair_Remover_Use_01.png", "Hair_Remover_Use_02.png"}, 0.3)));
@@ -109,11 +103,11 @@ void makeover_section::build_tools() {
     pimple_remover_probe = add_sprite("pimple_remover_probe", "Pimpal.png", px, py);
     pimple_remover_probe->set_visible(false);
     mask_brush = add_tool_sprite(tool_id::face_mask, px, py);
-    lotion_sparkles = add_particles("lotion_sparkles", "multicolor_shine_star.plist", 200000, 200000, 0);
+    lotion_sparkles = add_particles("lotion_sparkles", "multicolor_shine_star.plist", mk::sparkles_parking, 0);
     lotion_brush = add_tool_sprite(tool_id::lotion, px, py, 1);
     eye_cucumbers = add_sprite("eye_cucumbers", "Cucumber_Eye.png", mk::cucumbers_point.x, mk::cucumbers_point.y);
     eye_cucumbers->set_visible(false);
-    cucumber_tool = add_tool_sprite(tool_id::cucumber, 29900, 582, 1);
+    cucumber_tool = add_tool_sprite(tool_id::cucumber, mk::plate_parking.x, mk::plate_parking.y, 1);
     green_shower_tool = add_tool_sprite(tool_id::green_shower, px, py);
     green_shower_tool->set_anchor({0.5F, 0.8F});
 }
@@ -125,7 +119,7 @@ engine::sprite* makeover_section::add_face_layer(std::string name, const char* i
 // The whole array is created first, then placed.
 template <std::size_t N>
 void makeover_section::add_sprites(std::array<engine::sprite*, N>& out, std::string_view name, const char* image,
-                                   const std::array<design_xy, N>& at) {
+                                   const std::array<engine::point, N>& at) {
     for (std::size_t k = 0; k < N; ++k) {
         auto s = engine::sprite::create(dir(), image);
         s->set_name(std::string(name) + "[" + std::to_string(k) + "]");
@@ -153,14 +147,14 @@ engine::sprite* makeover_section::add_tool_sprite(tool_id id, double x, double y
     return add_sprite(std::string(row.tool.name), row.tool_image, x, y, z);
 }
 
-engine::particle_system* makeover_section::add_particles(std::string name, const char* file, float x, float y,
+engine::particle_system* makeover_section::add_particles(std::string name, const char* file, engine::point at,
                                                          float rotation) {
     auto p = engine::particle_system::create(dir(), file);
     // The screen keeps and moves these systems for as long as it lives: they emit all that time,
     // whatever duration their description gives, and so never finish and remove themselves.
     p->set_duration(-1.0F);
     p->set_name(std::move(name));
-    p->set_position({x, y});
+    p->set_position(at);
     p->set_rotation(rotation);
     p->set_scale(sx, sy);
     return add_child(std::move(p), 0);

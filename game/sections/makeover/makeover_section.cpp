@@ -12,13 +12,6 @@
 
 namespace mk = salon::makeover;
 
-bool makeover_section::init() {
-    if (!engine::layer::init()) {
-        return false;
-    }
-    return init_helper2();
-}
-
 std::vector<std::pair<std::string_view, int>> makeover_section::state() const {
     std::vector<std::pair<std::string_view, int>> out{{"panel_page", panel_page}};
     for (const auto& row : mk::tools) {

@@ -10,9 +10,6 @@
 #include <utility>
 #include <vector>
 
-namespace salon {
-struct design_xy;
-}  // namespace salon
 namespace salon::makeover {
 enum class tool_id : int;
 enum class leave_step;
@@ -26,7 +23,7 @@ class makeover_section : public salon::screen<makeover_section> {
 public:
     using screen::screen;
 
-    bool init() override;
+    bool init() override { return init_with(&makeover_section::init_helper2); }
     std::string_view class_name() const override { return "makeover_section"; }
     std::vector<std::pair<std::string_view, int>> state() const override;
 
@@ -186,10 +183,10 @@ private:
     engine::sprite* add_face_layer(std::string name, const char* image);
     template <std::size_t N>
     void add_sprites(std::array<engine::sprite*, N>& out, std::string_view name, const char* image,
-                     const std::array<salon::design_xy, N>& at);
+                     const std::array<engine::point, N>& at);
     void add_tool_button(salon::makeover::tool_id id);
     engine::sprite* add_tool_sprite(salon::makeover::tool_id id, double x, double y, int z = 0);
-    engine::particle_system* add_particles(std::string name, const char* file, float x, float y, float rotation);
+    engine::particle_system* add_particles(std::string name, const char* file, engine::point at, float rotation);
 
     void take_tool(salon::makeover::tool_id id);
     void move_tool(const salon::makeover::tool_row& row);

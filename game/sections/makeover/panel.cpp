@@ -15,14 +15,7 @@
 
 namespace mk = salon::makeover;
 
-namespace {
-
-constexpr engine::point arrows_off{20000, 20000};
-constexpr double next_x = 710;
-constexpr double back_x = 50;
-constexpr double arrow_y = 191;
-
-}  // namespace
+namespace {}  // namespace
 
 void makeover_section::allbutton_desabled() {
     for (const mk::tool_id id : mk::switch_order) {
@@ -55,10 +48,10 @@ void makeover_section::turn_page(int step) {
     const mk::page_row& old_page = mk::page(from);
     const mk::page_row& new_page = mk::page(to);
     if (new_page.back_shown != old_page.back_shown) {
-        panel_back_menu->set_position(new_page.back_shown ? design_point(back_x, arrow_y) : arrows_off);
+        panel_back_menu->set_position(new_page.back_shown ? design_point(mk::back_arrow_place) : salon::parked_point);
     }
     if (new_page.next_shown != old_page.next_shown) {
-        panel_next_menu->set_position(new_page.next_shown ? design_point(next_x, arrow_y) : arrows_off);
+        panel_next_menu->set_position(new_page.next_shown ? design_point(mk::next_arrow_place) : salon::parked_point);
     }
     // Forward, the new page comes in from the right and the old one leaves to the left; back, the
     // other way round.
@@ -68,7 +61,7 @@ void makeover_section::turn_page(int step) {
         engine::menu* m = this->*row.menu.ptr;
         if (row.page == to) {
             m->set_position(design_point(enter_x, row.slot.y));
-            m->run_action(engine::move_to(mk::slide_seconds, design_point(row.slot.x, row.slot.y)));
+            m->run_action(engine::move_to(mk::slide_seconds, design_point(row.slot)));
         } else if (row.page == from) {
             m->run_action(engine::move_to(mk::slide_seconds, design_point(leave_x, row.slot.y)));
         }

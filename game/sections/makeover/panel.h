@@ -4,6 +4,8 @@
 // table (tools.h); a page row says which arrows show on it, what leaving it does to the face, and
 // which snap follows when it is reached by the Back arrow.
 
+#include <engine/geometry.h>
+
 #include <array>
 #include <cstddef>
 
@@ -22,18 +24,30 @@ enum class snap { from_right, from_left };  // next_scroll_method, prev_scroll_m
 
 struct page_row {
     int page;
-    bool next_shown;  // the Next arrow stands at (710, 191), else off-screen
-    bool back_shown;  // the Back arrow stands at (50, 191), else off-screen
+    bool next_shown;  // the Next arrow stands at next_arrow_place, else off-screen
+    bool back_shown;  // the Back arrow stands at back_arrow_place, else off-screen
     leave_step on_leave;
     snap after_back;  // the snap scheduled when Back leads to this page
 };
 
 inline constexpr std::array<page_row, 5> pages{{
-    {1, true, false, leave_step::shrink_bubbles, snap::from_left},
-    {2, true, true, leave_step::none, snap::from_right},
-    {3, true, true, leave_step::none, snap::from_right},
-    {4, true, true, leave_step::clear_mask, snap::from_right},
-    {5, false, true, leave_step::lift_cucumbers, snap::from_right},
+    {.page = 1,
+     .next_shown = true,
+     .back_shown = false,
+     .on_leave = leave_step::shrink_bubbles,
+     .after_back = snap::from_left},
+    {.page = 2, .next_shown = true, .back_shown = true, .on_leave = leave_step::none, .after_back = snap::from_right},
+    {.page = 3, .next_shown = true, .back_shown = true, .on_leave = leave_step::none, .after_back = snap::from_right},
+    {.page = 4,
+     .next_shown = true,
+     .back_shown = true,
+     .on_leave = leave_step::clear_mask,
+     .after_back = snap::from_right},
+    {.page = 5,
+     .next_shown = false,
+     .back_shown = true,
+     .on_leave = leave_step::lift_cucumbers,
+     .after_back = snap::from_right},
 }};
 
 inline constexpr int first_page = 1;
@@ -41,7 +55,13 @@ inline constexpr int last_page = static_cast<int>(pages.size());
 
 constexpr const page_row& page(int number) { return pages[static_cast<std::size_t>(number - 1)]; }
 
-// Slides and snaps (design units); an arrow off-screen stands at a window position.
+// Where the arrows show (design units); the Back arrow waits right of the screen when the screen is
+// built, and an arrow that leaves later stands at the window parking point.
+inline constexpr engine::point next_arrow_place{710, 191};
+inline constexpr engine::point back_arrow_place{50, 191};
+inline constexpr engine::point back_arrow_start{5000, 191};
+
+// Slides and snaps (design units).
 inline constexpr float left_of_panel = -200;
 inline constexpr float right_of_panel = 1100;
 inline constexpr double slide_seconds = 0.3;

@@ -17,8 +17,6 @@ namespace {
 constexpr double pop_seconds = 0.1;
 constexpr double pop_factor = 1.1;
 constexpr double release_slide_seconds = 0.3;
-// Where the closed eyes wait while the girl keeps her eyes open.
-constexpr mk::design_xy closed_eyes_parking{40600, 435};
 
 }  // namespace
 
@@ -52,7 +50,7 @@ void makeover_section::take_tool(mk::tool_id id) {
         close_eyes(true);
     }
     engine::sprite* t = this->*row.tool.ptr;
-    t->set_position(design_point(row.rest.x, row.rest.y));
+    t->set_position(design_point(row.rest));
     if (row.take.pops) {
         const auto wide = static_cast<float>(pop_factor * sx);
         const auto tall = static_cast<float>(pop_factor * sy);
@@ -65,7 +63,7 @@ void makeover_section::take_tool(mk::tool_id id) {
             // A button taken as it slides in stops there, or the slide would bring it back.
             engine::menu* m = this->*row.menu.ptr;
             m->stop_all_actions();
-            m->set_position(mk::far_park);
+            m->set_position(salon::far_parked_point);
             break;
         }
         case mk::taken_button::new_image: {
@@ -117,7 +115,7 @@ void makeover_section::release_tool(const mk::tool_row& row) {
     if (row.move.jet) {
         (this->*row.move.jet.ptr)->set_position(r.jet_park);
     }
-    (this->*row.tool.ptr)->run_action(engine::move_to(release_slide_seconds, design_point(r.target.x, r.target.y)));
+    (this->*row.tool.ptr)->run_action(engine::move_to(release_slide_seconds, design_point(r.target)));
     schedule_once(&makeover_section::button_change_method, r.put_back_delay);
     if (reward_earned(row)) {
         give_reward();
@@ -161,8 +159,8 @@ void makeover_section::put_back(const mk::tool_row& row) {
 }
 
 void makeover_section::close_eyes(bool closed) {
-    const mk::design_xy at = closed ? mk::face_point : closed_eyes_parking;
-    closed_eyes_layer->set_position(design_point(at.x, at.y));
+    const engine::point at = closed ? mk::face_point : mk::closed_eyes_parking;
+    closed_eyes_layer->set_position(design_point(at));
     closed_eyes_layer->set_visible(closed);
 }
 

@@ -4,6 +4,7 @@
 // members it uses, what taking, moving and releasing the tool do, and when a release earns the
 // reward. One piece of logic (tools.cpp) runs every row.
 
+#include "common/member.h"
 #include "sections/makeover/makeover_section.h"
 
 #include <array>
@@ -29,14 +30,8 @@ enum class tool_id : int {
 };
 inline constexpr std::size_t tool_count = 11;
 
-// A member of the screen and the name the dump gives it.
 template <class T>
-struct member {
-    T section::*ptr = nullptr;
-    std::string_view name;
-
-    explicit operator bool() const { return ptr != nullptr; }
-};
+using member = salon::member<section, T>;
 
 struct sound {
     const char* file = nullptr;
@@ -45,7 +40,7 @@ struct sound {
 
 // What the button becomes while its tool is out.
 enum class taken_button {
-    parked,     // its menu goes to window (200000, 20000)
+    parked,     // its menu goes to far_parked_point
     new_image,  // its item shows `taken_image`
     kept,       // it stays as it is (the cucumber plate)
 };
@@ -111,103 +106,238 @@ struct tool_row {
     move_row move;
     release_row release;
     // where button_change_method parks the sprite, window position
-    engine::point tool_park{20000, 20000};
+    engine::point tool_park = parked_point;
 };
 
-inline constexpr engine::point window_park = parked_point;
-inline constexpr engine::point far_park = far_parked_point;
+// Where the tool sprites wait until their tool is taken (design units), the cucumber plate's slice
+// apart; and where the lotion's sparkles wait when the screen is built (window units).
+inline constexpr engine::point tool_parking{38400, 63};
+inline constexpr engine::point plate_parking{29900, 582};
+inline constexpr engine::point sparkles_parking{200000, 200000};
 
-inline constexpr sound picked{"tools_picked.mp3", false};
-inline constexpr sound shower_loop{"shower.mp3", true};
+inline constexpr sound picked{.file = "tools_picked.mp3", .loop = false};
+inline constexpr sound shower_loop{.file = "shower.mp3", .loop = true};
 
-// clang-format off
 inline constexpr std::array<tool_row, tool_count> tools{{
-    {tool_id::soap, "Shoap.png", &section::shoap_method, 1, {118, 140},
-     {&section::soap_item, "soap_item"}, {&section::soap_menu, "soap_menu"},
-     {&section::sponge_tool, "sponge_tool"}, "Sponge.png", {162, 87}, {&section::soap_armed, "soap_armed"},
-     {.sounds = {picked}, .closes_eyes = true, .button = taken_button::new_image, .taken_image = "Shoap1.png"},
-     {.effect = &section::lather_bubbles},
-     {.opens_eyes = true, .target = {162, 87}}},
-    {tool_id::towel, "Towell_Button.png", &section::towel_method, 1, {389, 91},
-     {&section::towel_item, "towel_item"}, {&section::towel_menu, "towel_menu"},
-     {&section::towel_tool, "towel_tool"}, "Towell_Use.png", {383, 108}, {&section::towel_armed, "towel_armed"},
-     {.sounds = {picked}},
-     {.effect = &section::dry_drops},
-     {.opens_eyes = true, .target = {383, 108}, .reward = reward_rule::drops_dry}},
-    {tool_id::shower, "Shower_Button.png", &section::shower_method, 1, {640, 100},
-     {&section::shower_item, "shower_item"}, {&section::shower_menu, "shower_menu"},
-     {&section::shower_tool, "shower_tool"}, "Shower_Use.png", {599, 35}, {&section::shower_armed, "shower_armed"},
-     {.sounds = {shower_loop, picked}, .clears_mask = true, .closes_eyes = true},
-     {.probe = {&section::shower_probe, "shower_probe"}, .probe_offset = {10, 150},
-      .jet = {&section::shower_particles, "shower_particles"}, .jet_offset = {-20, -20},
-      .effect = &section::rinse_bubbles},
-     {.stops_effects = true, .sound = "wow.mp3", .extra = release_extra::wet_face, .opens_eyes = true,
-      .probe_park = far_park, .jet_park = window_park, .target = {600, -191}, .reward = reward_rule::bubbles_rinsed}},
-    {tool_id::steam, "Steem_Button.png", &section::steem_method, 2, {240, 100},
-     {&section::steam_item, "steam_item"}, {&section::steam_menu, "steam_menu"},
-     {&section::steam_tool, "steam_tool"}, "Steem_Use.png", {239, 153}, {&section::steam_armed, "steam_armed"},
-     {.sounds = {picked}, .closes_eyes = true},
-     {.jet = {&section::steam_particles, "steam_particles"}, .jet_offset = {-70, 0}},
-     {.sound = "cool.mp3", .opens_eyes = true, .jet_park = window_park, .target = {239, 153},
-      .reward = reward_rule::always}},
-    {tool_id::bandage, "Blackhead_Bandage_Button.png", &section::blekets_method, 2, {525, 100},
-     {&section::bandage_item, "bandage_item"}, {&section::bandage_menu, "bandage_menu"},
-     {&section::bandage_tool, "bandage_tool"}, "Blackhead_Bandage_Use.png", {526, 87},
-     {&section::bandage_armed, "bandage_armed"},
-     {.sounds = {picked}},
-     {},
-     {.extra = release_extra::apply_bandage, .target = {526, 87}}},
-    {tool_id::hair_remover, "Hair_Remover_Button.png", &section::hairremover_method, 3, {232, 90},
-     {&section::hair_remover_item, "hair_remover_item"}, {&section::hair_remover_menu, "hair_remover_menu"},
-     {&section::hair_remover_tool, "hair_remover_tool"}, "Hair_Remover_Use_01.png", {218, 100},
-     {&section::hair_remover_armed, "hair_remover_armed"},
-     {.sounds = {sound{"becarefull.mp3"}, picked}, .closes_eyes = true},
-     {.probe = {&section::hair_remover_probe, "hair_remover_probe"}, .probe_offset = {-85, -10},
-      .effect = &section::pluck_hairs},
-     {.opens_eyes = true, .probe_park = {200000, 2000000}, .target = {218, 100}}},
-    {tool_id::pimple_remover, "Pimpal_Remover_Button.png", &section::pimpleremover_method, 3, {542, 90},
-     {&section::pimple_remover_item, "pimple_remover_item"}, {&section::pimple_remover_menu, "pimple_remover_menu"},
-     {&section::pimple_remover_tool, "pimple_remover_tool"}, "Pimpal_Remover_Use.png", {542, 116},
-     {&section::pimple_remover_armed, "pimple_remover_armed"},
-     {.sounds = {sound{"ohono.mp3"}, picked}, .closes_eyes = true},
-     {.probe = {&section::pimple_remover_probe, "pimple_remover_probe"}, .probe_offset = {-60, 60},
-      .effect = &section::squeeze_pimples},
-     {.opens_eyes = true, .probe_park = window_park, .target = {542, 116}, .reward = reward_rule::pimples_small}},
-    {tool_id::face_mask, "Mask_Button1.png", &section::facial_method, 4, {244, 80},
-     {&section::mask_item, "mask_item"}, {&section::mask_menu, "mask_menu"},
-     {&section::mask_brush, "mask_brush"}, "Green_Mask_Brush.png", {229, 122}, {&section::mask_armed, "mask_armed"},
-     {.sounds = {picked}, .clears_mask = true, .closes_eyes = true, .button = taken_button::new_image,
-      .taken_image = "Mask_Button.png"},
-     {.effect = &section::paint_mask},
-     {.opens_eyes = true, .target = {229, 122}, .reward = reward_rule::mask_painted}},
-    {tool_id::green_shower, "Shower_Button.png", &section::green_shower_method, 4, {536, 100},
-     {&section::green_shower_item, "green_shower_item"}, {&section::green_shower_menu, "green_shower_menu"},
-     {&section::green_shower_tool, "green_shower_tool"}, "Shower_Use.png", {599, 35},
-     {&section::green_shower_armed, "green_shower_armed"},
-     {.sounds = {shower_loop, picked}, .closes_eyes = true},
-     {.probe = {&section::shower_probe, "shower_probe"}, .probe_offset = {10, 100},
-      .jet = {&section::shower_particles, "shower_particles"}, .jet_offset = {-20, -20},
-      .effect = &section::wash_mask},
-     {.stops_effects = true, .sound = "wow.mp3", .opens_eyes = true, .probe_park = far_park, .jet_park = window_park,
-      .target = {536, -191}, .reward = reward_rule::mask_washed}},
-    {tool_id::cucumber, "Cucumber_Plate.png", &section::cucumberButton_Method, 5, {244, 70},
-     {&section::cucumber_item, "cucumber_item"}, {&section::cucumber_menu, "cucumber_menu"},
-     {&section::cucumber_tool, "cucumber_tool"}, "Cucumber_Eye.png", {199, 99},
-     {&section::cucumber_state, "cucumber_state"},
-     {.pops = false, .button = taken_button::kept},
-     {.effect = &section::lay_cucumbers},
-     {.target = {281, 144}, .put_back_delay = 0.5},
-     far_park},
-    {tool_id::lotion, "final_touch1.png", &section::lotion_method, 5, {536, 80},
-     {&section::lotion_item, "lotion_item"}, {&section::lotion_menu, "lotion_menu"},
-     {&section::lotion_brush, "lotion_brush"}, "finaltouchBrush_Use.png", {516, 122},
-     {&section::lotion_armed, "lotion_armed"},
-     {.sounds = {picked}, .button = taken_button::new_image, .taken_image = "final_touch.png"},
-     {.jet = {&section::lotion_sparkles, "lotion_sparkles"}, .jet_offset = {-30, 70}},
-     {.sound = "pretty.mp3", .jet_park = far_park, .target = {516, 122}, .put_back_delay = 0.6,
-      .reward = reward_rule::always}},
+    {
+        .id = tool_id::soap,
+        .button_image = "Shoap.png",
+        .callback = &section::shoap_method,
+        .page = 1,
+        .slot = {118, 140},
+        .item = {"soap_item", &section::soap_item},
+        .menu = {"soap_menu", &section::soap_menu},
+        .tool = {"sponge_tool", &section::sponge_tool},
+        .tool_image = "Sponge.png",
+        .rest = {162, 87},
+        .armed = {"soap_armed", &section::soap_armed},
+        .take =
+            {.sounds = {picked}, .closes_eyes = true, .button = taken_button::new_image, .taken_image = "Shoap1.png"},
+        .move = {.effect = &section::lather_bubbles},
+        .release = {.opens_eyes = true, .target = {162, 87}},
+    },
+    {
+        .id = tool_id::towel,
+        .button_image = "Towell_Button.png",
+        .callback = &section::towel_method,
+        .page = 1,
+        .slot = {389, 91},
+        .item = {"towel_item", &section::towel_item},
+        .menu = {"towel_menu", &section::towel_menu},
+        .tool = {"towel_tool", &section::towel_tool},
+        .tool_image = "Towell_Use.png",
+        .rest = {383, 108},
+        .armed = {"towel_armed", &section::towel_armed},
+        .take = {.sounds = {picked}},
+        .move = {.effect = &section::dry_drops},
+        .release = {.opens_eyes = true, .target = {383, 108}, .reward = reward_rule::drops_dry},
+    },
+    {
+        .id = tool_id::shower,
+        .button_image = "Shower_Button.png",
+        .callback = &section::shower_method,
+        .page = 1,
+        .slot = {640, 100},
+        .item = {"shower_item", &section::shower_item},
+        .menu = {"shower_menu", &section::shower_menu},
+        .tool = {"shower_tool", &section::shower_tool},
+        .tool_image = "Shower_Use.png",
+        .rest = {599, 35},
+        .armed = {"shower_armed", &section::shower_armed},
+        .take = {.sounds = {shower_loop, picked}, .clears_mask = true, .closes_eyes = true},
+        .move = {.probe = {"shower_probe", &section::shower_probe},
+                 .probe_offset = {10, 150},
+                 .jet = {"shower_particles", &section::shower_particles},
+                 .jet_offset = {-20, -20},
+                 .effect = &section::rinse_bubbles},
+        .release = {.stops_effects = true,
+                    .sound = "wow.mp3",
+                    .extra = release_extra::wet_face,
+                    .opens_eyes = true,
+                    .probe_park = far_parked_point,
+                    .jet_park = parked_point,
+                    .target = {600, -191},
+                    .reward = reward_rule::bubbles_rinsed},
+    },
+    {
+        .id = tool_id::steam,
+        .button_image = "Steem_Button.png",
+        .callback = &section::steem_method,
+        .page = 2,
+        .slot = {240, 100},
+        .item = {"steam_item", &section::steam_item},
+        .menu = {"steam_menu", &section::steam_menu},
+        .tool = {"steam_tool", &section::steam_tool},
+        .tool_image = "Steem_Use.png",
+        .rest = {239, 153},
+        .armed = {"steam_armed", &section::steam_armed},
+        .take = {.sounds = {picked}, .closes_eyes = true},
+        .move = {.jet = {"steam_particles", &section::steam_particles}, .jet_offset = {-70, 0}},
+        .release = {.sound = "cool.mp3",
+                    .opens_eyes = true,
+                    .jet_park = parked_point,
+                    .target = {239, 153},
+                    .reward = reward_rule::always},
+    },
+    {
+        .id = tool_id::bandage,
+        .button_image = "Blackhead_Bandage_Button.png",
+        .callback = &section::blekets_method,
+        .page = 2,
+        .slot = {525, 100},
+        .item = {"bandage_item", &section::bandage_item},
+        .menu = {"bandage_menu", &section::bandage_menu},
+        .tool = {"bandage_tool", &section::bandage_tool},
+        .tool_image = "Blackhead_Bandage_Use.png",
+        .rest = {526, 87},
+        .armed = {"bandage_armed", &section::bandage_armed},
+        .take = {.sounds = {picked}},
+        .move = {},
+        .release = {.extra = release_extra::apply_bandage, .target = {526, 87}},
+    },
+    {
+        .id = tool_id::hair_remover,
+        .button_image = "Hair_Remover_Button.png",
+        .callback = &section::hairremover_method,
+        .page = 3,
+        .slot = {232, 90},
+        .item = {"hair_remover_item", &section::hair_remover_item},
+        .menu = {"hair_remover_menu", &section::hair_remover_menu},
+        .tool = {"hair_remover_tool", &section::hair_remover_tool},
+        .tool_image = "Hair_Remover_Use_01.png",
+        .rest = {218, 100},
+        .armed = {"hair_remover_armed", &section::hair_remover_armed},
+        .take = {.sounds = {sound{.file = "becarefull.mp3"}, picked}, .closes_eyes = true},
+        .move = {.probe = {"hair_remover_probe", &section::hair_remover_probe},
+                 .probe_offset = {-85, -10},
+                 .effect = &section::pluck_hairs},
+        .release = {.opens_eyes = true, .probe_park = {200000, 2000000}, .target = {218, 100}},
+    },
+    {
+        .id = tool_id::pimple_remover,
+        .button_image = "Pimpal_Remover_Button.png",
+        .callback = &section::pimpleremover_method,
+        .page = 3,
+        .slot = {542, 90},
+        .item = {"pimple_remover_item", &section::pimple_remover_item},
+        .menu = {"pimple_remover_menu", &section::pimple_remover_menu},
+        .tool = {"pimple_remover_tool", &section::pimple_remover_tool},
+        .tool_image = "Pimpal_Remover_Use.png",
+        .rest = {542, 116},
+        .armed = {"pimple_remover_armed", &section::pimple_remover_armed},
+        .take = {.sounds = {sound{.file = "ohono.mp3"}, picked}, .closes_eyes = true},
+        .move = {.probe = {"pimple_remover_probe", &section::pimple_remover_probe},
+                 .probe_offset = {-60, 60},
+                 .effect = &section::squeeze_pimples},
+        .release = {.opens_eyes = true,
+                    .probe_park = parked_point,
+                    .target = {542, 116},
+                    .reward = reward_rule::pimples_small},
+    },
+    {
+        .id = tool_id::face_mask,
+        .button_image = "Mask_Button1.png",
+        .callback = &section::facial_method,
+        .page = 4,
+        .slot = {244, 80},
+        .item = {"mask_item", &section::mask_item},
+        .menu = {"mask_menu", &section::mask_menu},
+        .tool = {"mask_brush", &section::mask_brush},
+        .tool_image = "Green_Mask_Brush.png",
+        .rest = {229, 122},
+        .armed = {"mask_armed", &section::mask_armed},
+        .take = {.sounds = {picked},
+                 .clears_mask = true,
+                 .closes_eyes = true,
+                 .button = taken_button::new_image,
+                 .taken_image = "Mask_Button.png"},
+        .move = {.effect = &section::paint_mask},
+        .release = {.opens_eyes = true, .target = {229, 122}, .reward = reward_rule::mask_painted},
+    },
+    {
+        .id = tool_id::green_shower,
+        .button_image = "Shower_Button.png",
+        .callback = &section::green_shower_method,
+        .page = 4,
+        .slot = {536, 100},
+        .item = {"green_shower_item", &section::green_shower_item},
+        .menu = {"green_shower_menu", &section::green_shower_menu},
+        .tool = {"green_shower_tool", &section::green_shower_tool},
+        .tool_image = "Shower_Use.png",
+        .rest = {599, 35},
+        .armed = {"green_shower_armed", &section::green_shower_armed},
+        .take = {.sounds = {shower_loop, picked}, .closes_eyes = true},
+        .move = {.probe = {"shower_probe", &section::shower_probe},
+                 .probe_offset = {10, 100},
+                 .jet = {"shower_particles", &section::shower_particles},
+                 .jet_offset = {-20, -20},
+                 .effect = &section::wash_mask},
+        .release = {.stops_effects = true,
+                    .sound = "wow.mp3",
+                    .opens_eyes = true,
+                    .probe_park = far_parked_point,
+                    .jet_park = parked_point,
+                    .target = {536, -191},
+                    .reward = reward_rule::mask_washed},
+    },
+    {
+        .id = tool_id::cucumber,
+        .button_image = "Cucumber_Plate.png",
+        .callback = &section::cucumberButton_Method,
+        .page = 5,
+        .slot = {244, 70},
+        .item = {"cucumber_item", &section::cucumber_item},
+        .menu = {"cucumber_menu", &section::cucumber_menu},
+        .tool = {"cucumber_tool", &section::cucumber_tool},
+        .tool_image = "Cucumber_Eye.png",
+        .rest = {199, 99},
+        .armed = {"cucumber_state", &section::cucumber_state},
+        .take = {.pops = false, .button = taken_button::kept},
+        .move = {.effect = &section::lay_cucumbers},
+        .release = {.target = {281, 144}, .put_back_delay = 0.5},
+        .tool_park = far_parked_point,
+    },
+    {
+        .id = tool_id::lotion,
+        .button_image = "final_touch1.png",
+        .callback = &section::lotion_method,
+        .page = 5,
+        .slot = {536, 80},
+        .item = {"lotion_item", &section::lotion_item},
+        .menu = {"lotion_menu", &section::lotion_menu},
+        .tool = {"lotion_brush", &section::lotion_brush},
+        .tool_image = "finaltouchBrush_Use.png",
+        .rest = {516, 122},
+        .armed = {"lotion_armed", &section::lotion_armed},
+        .take = {.sounds = {picked}, .button = taken_button::new_image, .taken_image = "final_touch.png"},
+        .move = {.jet = {"lotion_sparkles", &section::lotion_sparkles}, .jet_offset = {-30, 70}},
+        .release = {.sound = "pretty.mp3",
+                    .jet_park = far_parked_point,
+                    .target = {516, 122},
+                    .put_back_delay = 0.6,
+                    .reward = reward_rule::always},
+    },
 }};
-// clang-format on
 
 constexpr const tool_row& tool(tool_id id) { return tools[static_cast<std::size_t>(id)]; }
 

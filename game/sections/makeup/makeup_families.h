@@ -5,7 +5,7 @@
 // logic runs over these rows; the orders in which the touch handler and the hand-off visit them
 // follow the table.
 
-#include "common/design_xy.h"
+#include "common/member.h"
 #include "common/shared_selections.h"
 #include "common/thumbnail_column.h"
 #include "sections/makeup/face_places.h"
@@ -20,14 +20,8 @@
 
 namespace salon::makeup {
 
-// A member of the screen and the name the dump gives it.
 template <class T>
-struct member {
-    std::string_view name;
-    T makeup_section::*ptr = nullptr;
-
-    bool present() const { return ptr != nullptr; }
-};
+using member = salon::member<makeup_section, T>;
 using sprite_member = member<engine::sprite*>;
 using int_member = member<int>;
 using thumbs_member = member<makeup_section::thumbnails>;
@@ -42,8 +36,10 @@ struct stroke {
 };
 
 // The panel's columns (panel_places.h); paging uses the common one.
-inline constexpr thumbnail_column common_column{common_shown_x, panel_waiting_x, common_rows};
-inline constexpr thumbnail_column eyebrow_column{eyebrow_shown_x, panel_waiting_x, eyebrow_rows};
+inline constexpr thumbnail_column common_column{
+    .shown_x = common_shown_x, .waiting_x = panel_waiting_x, .row_y = common_rows};
+inline constexpr thumbnail_column eyebrow_column{
+    .shown_x = eyebrow_shown_x, .waiting_x = panel_waiting_x, .row_y = eyebrow_rows};
 
 inline constexpr int items_per_family = 10;
 inline constexpr int items_per_page = 5;
@@ -72,7 +68,7 @@ struct family {
     const thumbnail_column* opened_column;
     // Face layer; its image format and start number are those of the shared selection.
     sprite_member layer;
-    design_xy layer_place;
+    engine::point layer_place;
     double layer_scale_y;  // times sy
     const shared_selection* selection;
     // Applicator tool (absent for the eye-liner, which is applied at once): its image at start, and
@@ -89,20 +85,10 @@ struct family {
     // The hand-off's debug line for the value it writes (null: none).
     const char* handoff_log = nullptr;
 
-    bool has_tool() const { return tool.present(); }
+    bool has_tool() const { return static_cast<bool>(tool); }
     const char* face_format() const { return selection->use_image; }
     int face_start() const { return selection->reset_value; }
 };
-
-// The shared selection row of a global, by its name; a name that is none does not compile.
-consteval const shared_selection* selection_named(std::string_view name) {
-    for (const auto& s : shared_selections) {
-        if (s.name == name) {
-            return &s;
-        }
-    }
-    throw "no shared selection of that name";
-}
 
 inline constexpr engine::point lips_path[] = {{328, 249}, {377, 227}, {417, 249}, {333, 256}, {900, 417}};
 inline constexpr engine::point eyelash_path[] = {{215, 425}, {271, 447}, {322, 402}, {413, 400},
@@ -152,7 +138,7 @@ inline constexpr family families[] = {
         .tool_image = "Eye_Lash_Move_Button_(1).png",
         .tool_format = "Eye_Lash_Move_Button_(%d).png",
         .tool_state = {"eyelash_tool_state", &ms::eyelash_tool_state},
-        .path = {eyelash_path, 0.3, &ms::eyelash_clearTexture, 1.7},
+        .path = {.waypoints = eyelash_path, .step_time = 0.3, .finisher = &ms::eyelash_clearTexture, .delay = 1.7},
         .open = {"eyelash_open", &ms::eyelash_open},
         .choice = {"eyelash_choice", &ms::eyelash_choice},
         .chosen = {"eyelash_chosen", &ms::eyelash_chosen},
@@ -174,7 +160,7 @@ inline constexpr family families[] = {
         .tool_image = "Eye_Shadow_Use_Button_(1).png",
         .tool_format = "Eye_Shadow_Use_Button_(%d).png",
         .tool_state = {"eye_shadow_tool_state", &ms::eye_shadow_tool_state},
-        .path = {eye_shadow_path, 0.3, &ms::eyeshadow_clearTexture, 1.7},
+        .path = {.waypoints = eye_shadow_path, .step_time = 0.3, .finisher = &ms::eyeshadow_clearTexture, .delay = 1.7},
         .open = {"eye_shadow_open", &ms::eye_shadow_open},
         .choice = {"eye_shadow_choice", &ms::eye_shadow_choice},
         .chosen = {"eye_shadow_chosen", &ms::eye_shadow_chosen},
@@ -196,7 +182,7 @@ inline constexpr family families[] = {
         .tool_image = "Lips_Button_use (1).png",
         .tool_format = "Lips_Button_use (%d).png",
         .tool_state = {"lips_tool_state", &ms::lips_tool_state},
-        .path = {lips_path, 0.5, &ms::progresstimer_method, 2.0},
+        .path = {.waypoints = lips_path, .step_time = 0.5, .finisher = &ms::progresstimer_method, .delay = 2.0},
         .open = {"lips_open", &ms::lips_open},
         .choice = {"lips_choice", &ms::lips_choice},
         .chosen = {"lips_chosen", &ms::lips_chosen},
@@ -218,7 +204,7 @@ inline constexpr family families[] = {
         .tool_image = "Blush_Move_Brush_Button.png",
         .tool_format = nullptr,
         .tool_state = {"blush_tool_state", &ms::blush_tool_state},
-        .path = {blush_path, 0.3, &ms::blush_clearTexture, 2.0},
+        .path = {.waypoints = blush_path, .step_time = 0.3, .finisher = &ms::blush_clearTexture, .delay = 2.0},
         .open = {"blush_open", &ms::blush_open},
         .choice = {"blush_choice", &ms::blush_choice},
         .chosen = {"blush_chosen", &ms::blush_chosen},
@@ -240,7 +226,7 @@ inline constexpr family families[] = {
         .tool_image = "Eye_Brow_Use_Button.png",
         .tool_format = nullptr,
         .tool_state = {"eyebrow_tool_state", &ms::eyebrow_tool_state},
-        .path = {eyebrow_path, 0.3, &ms::eyebrow_clearTexture, 1.7},
+        .path = {.waypoints = eyebrow_path, .step_time = 0.3, .finisher = &ms::eyebrow_clearTexture, .delay = 1.7},
         .open = {"eyebrow_open", &ms::eyebrow_open},
         .choice = {"eyebrow_choice", &ms::eyebrow_choice},
         .chosen = {"eyebrow_chosen", &ms::eyebrow_chosen},

@@ -1,6 +1,7 @@
 // Building the makeup screen: the face with its six cosmetic layers, the parked tools, the category
 // bar, the panel with its arrows and the sixty thumbnails, then the promo item.
 
+#include "common/section_layout.h"
 #include "sections/makeup/face_places.h"
 #include "sections/makeup/makeup_families.h"
 
@@ -12,13 +13,6 @@
 
 using namespace salon::makeup;
 
-bool makeup_section::init() {
-    if (!engine::layer::init()) {
-        return false;
-    }
-    return init_helper3();
-}
-
 bool makeup_section::init_helper3() {
     set_keypad_enabled(true);
     eyeliner_open = 1;
@@ -26,8 +20,8 @@ bool makeup_section::init_helper3() {
     set_touch_enabled(true);
     read_window_size();
 
-    background_sprite = add_sprite("background_sprite", "makeover_BG.png", 384, 512);
-    more_button = add_more_button(58, 600);
+    background_sprite = add_sprite("background_sprite", "makeover_BG.png", salon::design_centre);
+    more_button = add_more_button(salon::section_more_place.x, salon::section_more_place.y);
     character_sprite = add_sprite("character_sprite", "Character_Body.png", character_point.x, character_point.y);
     towel_sprite = add_sprite("towel_sprite", "head_towel.png", character_point.x, character_point.y);
     add_face_layer(family_of(lips));
@@ -43,7 +37,7 @@ bool makeup_section::init_helper3() {
     for (const family_id id : tool_rows) {
         add_tool(family_of(id));
     }
-    category_bar_sprite = add_sprite("category_bar_sprite", "makeover_Panel.png", 384, 63);
+    category_bar_sprite = add_sprite("category_bar_sprite", "makeover_Panel.png", salon::bottom_strip_place);
 
     bar_page = 1;
     const auto next = add_menu_button("bar_next_item", "bar_next_menu", "Next_Button.png", bar_next_places[0], 1,
@@ -71,7 +65,7 @@ bool makeup_section::init_helper3() {
     }
     salon::place_thumbnails(eyeliner_thumbs, 1, items_per_page, common_column, salon::slot::shown, factors());
 
-    game_trailer_create({-58, 720}, engine::point{58, 720});
+    game_trailer_create(salon::section_trailer_start, salon::section_trailer_end);
     return true;
 }
 
@@ -96,7 +90,7 @@ std::vector<std::pair<std::string_view, int>> makeup_section::state() const {
     for (int_member family::*column : {&family::open, &family::choice, &family::chosen, &family::tool_state}) {
         for (const auto& f : families) {
             const int_member& m = f.*column;
-            if (m.present()) {
+            if (m) {
                 out.emplace_back(m.name, this->*m.ptr);
             }
         }

@@ -24,7 +24,7 @@ class makeup_section : public salon::screen<makeup_section, salon::panel_screen_
 public:
     using screen::screen;
 
-    bool init() override;
+    bool init() override { return init_with(&makeup_section::init_helper3); }
     std::string_view class_name() const override { return "makeup_section"; }
     std::vector<std::pair<std::string_view, int>> state() const override;
 
@@ -145,6 +145,12 @@ private:
     void add_face_layer(const salon::makeup::family& f);
     void add_tool(const salon::makeup::family& f);
     void add_category_button(const salon::makeup::family& f);
+    // One panel page on (+1: page 1 to 2) or back (-1), from the page the arrow leads away from.
+    void turn_panel_page(int step);
+    // Puts the panel arrows at their places of panel page `page`.
+    void place_panel_arrows(int page);
+    // One bar page on (+1) or back (-1), likewise.
+    void turn_bar_page(int step);
     // Puts the bar arrows and the six category buttons at their places of bar page `page`.
     void place_category_bar(int page);
 

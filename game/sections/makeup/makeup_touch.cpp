@@ -77,8 +77,8 @@ void makeup_section::choose(const family& f, int item) {
     if (f.tool_format != nullptr) {
         change_image(tool, engine::format(f.tool_format, item));
     }
-    tool.set_position(design_point(tool_entry.x, tool_entry.y));
-    tool.run_action(engine::move_to(tool_slide_time, design_point(tool_rest.x, tool_rest.y)));
+    tool.set_position(design_point(tool_entry));
+    tool.run_action(engine::move_to(tool_slide_time, design_point(tool_rest)));
 }
 
 void makeup_section::apply(const family& f) {
@@ -86,7 +86,7 @@ void makeup_section::apply(const family& f) {
     std::vector<std::unique_ptr<engine::action>> steps;
     steps.reserve(f.path.waypoints.size());
     for (const engine::point p : f.path.waypoints) {
-        steps.push_back(engine::move_to(f.path.step_time, design_point(p.x, p.y)));
+        steps.push_back(engine::move_to(f.path.step_time, design_point(p)));
     }
     (this->*f.tool.ptr)->run_action(engine::sequence(std::move(steps)));
     schedule_once(f.path.finisher, f.path.delay);

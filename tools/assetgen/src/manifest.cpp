@@ -20,7 +20,7 @@ constexpr int face_w = 812;
 constexpr int face_h = 870;
 
 // A place the screens share with the painter (game/sections/*/...places.h, face_points.h).
-constexpr design_point at(salon::design_xy p) { return {p.x, p.y}; }
+constexpr design_point at(engine::point p) { return {p.x, p.y}; }
 
 namespace makeover = salon::makeover;
 namespace makeup = salon::makeup;

@@ -56,7 +56,7 @@ float unit(std::uint8_t byte) { return static_cast<float>(byte) / 255.0F; }
 
 // Every GL object of the renderer, and the frame's scratch storage.
 struct gles2_renderer::gl_state {
-    explicit gl_state(std::function<void(std::string_view)> warn) : textures(std::move(warn)) {}
+    explicit gl_state(engine::warning_sink warn) : textures(std::move(warn)) {}
 
     detail::quad_program program;
     GLuint vertex_buffer = 0;
@@ -70,7 +70,7 @@ struct gles2_renderer::gl_state {
     std::uint64_t frame = 0;  // frames drawn, the clock of idle textures
 
     // Makes the program and the buffers, once a context; false when they cannot be made.
-    bool make(const std::function<void(std::string_view)>& warn) {
+    bool make(const engine::warning_sink& warn) {
         if (made || failed) {
             return made;
         }
@@ -156,7 +156,7 @@ bool read_pixels(int width, int height, engine::image& out, std::string& error) 
     return true;
 }
 
-gles2_renderer::gles2_renderer(int width, int height, std::function<void(std::string_view)> warn)
+gles2_renderer::gles2_renderer(int width, int height, engine::warning_sink warn)
     : gl_(std::make_unique<gl_state>(warn)), warn_(std::move(warn)), width_(width), height_(height) {}
 
 gles2_renderer::~gles2_renderer() { gl_->release(); }

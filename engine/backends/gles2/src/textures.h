@@ -6,6 +6,7 @@
 
 #include "gl.h"
 
+#include <engine/warnings.h>
 #include <engine/texture.h>
 
 #include <cstddef>
@@ -19,7 +20,7 @@ namespace engine::gles2::detail {
 
 class texture_store {
 public:
-    explicit texture_store(std::function<void(std::string_view)> warn) : warn_(std::move(warn)) {}
+    explicit texture_store(engine::warning_sink warn) : warn_(std::move(warn)) {}
 
     // At the start of frame `frame`, whose textures belong to the cache of `cache_serial`: all
     // copies go when that is another cache than the last frame's (without looking at the textures,
@@ -55,7 +56,7 @@ private:
 
     void warn(std::string_view text) const;
 
-    std::function<void(std::string_view)> warn_;
+    engine::warning_sink warn_;
     std::unordered_map<const texture*, entry> entries_;
     std::uint64_t cache_serial_ = 0;
     GLint max_size_ = 0;  // the GPU's largest texture side, asked once a context

@@ -2,7 +2,7 @@
 #include <engine/headless/trace.h>
 
 #include <engine/asset_file.h>
-#include <engine/texture_cache.h>
+#include <engine/asset_folder.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -141,9 +141,8 @@ void recording_audio::check(std::string_view file) {
     }
     checked_.emplace(file);
     // Checked as images are: never blocking on a pipe, and saying why a sound cannot be played.
-    const asset_status status = texture_cache::is_bare_name(file)
-                                    ? check_asset_file(asset_dir_ / std::string(file))
-                                    : asset_status{asset_fault::unreadable, "a name with a path in it"};
+    const asset_status status = is_bare_name(file) ? check_asset_file(asset_dir_ / std::string(file))
+                                                   : asset_status{asset_fault::unreadable, "a name with a path in it"};
     if (!status) {
         warnings_.warning(describe("sound", file, status));
     }

@@ -1,7 +1,6 @@
 #include <engine/sdl/audio.h>
 
-#include <engine/host.h>
-#include <engine/texture_cache.h>
+#include <engine/asset_folder.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -30,9 +29,9 @@ int mixer_volume(float volume, bool muted) {
 }  // namespace
 
 struct sdl_audio::state {
-    state(engine::host& w, std::filesystem::path dir) : warnings(w), asset_dir(std::move(dir)) {}
+    state(engine::warning_sink w, std::filesystem::path dir) : warnings(std::move(w)), asset_dir(std::move(dir)) {}
 
-    engine::host& warnings;
+    engine::warning_sink warnings;
     std::filesystem::path asset_dir;
     bool audio_subsystem = false;
     bool open = false;
@@ -58,7 +57,7 @@ struct sdl_audio::state {
 
     void warn_once(const std::string& name, const std::string& text) {
         if (warned.insert(name).second) {
-            warnings.warning(text);
+            warnings(text);
         }
     }
 
@@ -70,7 +69,7 @@ struct sdl_audio::state {
         }
         T* sound = nullptr;
         const std::string name(file);
-        if (!engine::texture_cache::is_bare_name(file)) {
+        if (!engine::is_bare_name(file)) {
             warn_once(name, "refused sound name \"" + name + "\": not a bare asset name");
         } else {
             const std::filesystem::path path = asset_dir / name;
@@ -91,16 +90,16 @@ Mix_Chunk* load_chunk(const char* path) { return Mix_LoadWAV(path); }
 Mix_Music* load_music(const char* path) { return Mix_LoadMUS(path); }
 }  // namespace
 
-sdl_audio::sdl_audio(engine::host& warnings, std::filesystem::path asset_dir)
-    : s_(std::make_unique<state>(warnings, std::move(asset_dir))) {
+sdl_audio::sdl_audio(engine::warning_sink warnings, std::filesystem::path asset_dir)
+    : s_(std::make_unique<state>(std::move(warnings), std::move(asset_dir))) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        warnings.warning(std::string("no audio device, the game stays silent: ") + SDL_GetError());
+        s_->warnings(std::string("no audio device, the game stays silent: ") + SDL_GetError());
         return;
     }
     s_->audio_subsystem = true;
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        warnings.warning(std::string("no audio device, the game stays silent: ") + Mix_GetError());
+        s_->warnings(std::string("no audio device, the game stays silent: ") + Mix_GetError());
         return;
     }
     s_->open = true;
@@ -145,7 +144,7 @@ void sdl_audio::play_background_music(std::string_view file, bool loop) {
     }
     if (Mix_Music* music = s_->find_or_load(s_->music, file, load_music)) {
         if (Mix_PlayMusic(music, loop ? -1 : 0) != 0) {
-            s_->warnings.warning("cannot play music " + std::string(file) + ": " + Mix_GetError());
+            s_->warnings("cannot play music " + std::string(file) + ": " + Mix_GetError());
         }
         s_->apply_volumes();
     }

@@ -52,7 +52,7 @@ bool read_pixels(SDL_Renderer* target, engine::image& out, std::string& error) {
     return true;
 }
 
-sdl_renderer::sdl_renderer(SDL_Renderer* target, bool present, std::function<void(std::string_view)> warn)
+sdl_renderer::sdl_renderer(SDL_Renderer* target, bool present, engine::warning_sink warn)
     : target_(target), present_(present), warn_(std::move(warn)) {
     SDL_RendererInfo info;
     if (target_ != nullptr && SDL_GetRendererInfo(target_, &info) == 0) {

@@ -1,6 +1,6 @@
 #include <engine/web/audio.h>
 
-#include <engine/texture_cache.h>
+#include <engine/asset_folder.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +35,7 @@ web_audio::web_audio(std::filesystem::path asset_dir, std::function<void(std::st
 
 std::string web_audio::path_of(std::string_view file) {
     std::error_code ec;
-    if (texture_cache::is_bare_name(file)) {
+    if (is_bare_name(file)) {
         std::filesystem::path path = asset_dir_ / std::string(file);
         if (std::filesystem::is_regular_file(path, ec)) {
             return path.string();

@@ -5,6 +5,7 @@
 // (no client-side arrays, no vertex array objects). It makes no context: the host creates one and
 // makes it current on the thread that calls the renderer.
 
+#include <engine/warnings.h>
 #include <engine/draw_list.h>
 #include <engine/renderer.h>
 #include <engine/texture.h>
@@ -51,7 +52,7 @@ public:
 
     // A renderer for a surface of `width` x `height` pixels; `warn` receives faults such as a
     // shader that does not compile or an image too large for the GPU, each said once.
-    gles2_renderer(int width, int height, std::function<void(std::string_view)> warn = {});
+    gles2_renderer(int width, int height, engine::warning_sink warn = {});
     // Deletes its GL objects, in the context current then (see `context_lost`).
     ~gles2_renderer() override;
 
@@ -100,7 +101,7 @@ private:
     void warn(std::string_view text) const;
 
     std::unique_ptr<gl_state> gl_;
-    std::function<void(std::string_view)> warn_;
+    engine::warning_sink warn_;
     list_hook backdrop_;
     draw_list list_;  // reused from frame to frame
     frame_stats stats_;

@@ -1,14 +1,11 @@
 #pragma once
 
 #include <engine/audio.h>
+#include <engine/warnings.h>
 
 #include <filesystem>
 #include <memory>
 #include <string_view>
-
-namespace engine {
-class host;
-}
 
 namespace engine::sdl {
 
@@ -17,8 +14,8 @@ namespace engine::sdl {
 // once.
 class sdl_audio : public engine::audio {
 public:
-    // Opens the audio device; `warnings` (which must outlive this) hears of every fault.
-    sdl_audio(engine::host& warnings, std::filesystem::path asset_dir);
+    // Opens the audio device; `warnings` hears of every fault.
+    sdl_audio(engine::warning_sink warnings, std::filesystem::path asset_dir);
     ~sdl_audio() override;
 
     sdl_audio(const sdl_audio&) = delete;

@@ -3,6 +3,7 @@
 #include <engine/draw_list.h>
 #include <engine/renderer.h>
 #include <engine/texture.h>
+#include <engine/warnings.h>
 
 #include <cstdint>
 #include <functional>
@@ -38,7 +39,7 @@ public:
 
     // Draws on `target`, which stays the caller's and must outlive this renderer. With `present`
     // every drawn frame is shown at once (a window); `warn` receives faults such as a failed upload.
-    explicit sdl_renderer(SDL_Renderer* target, bool present = false, std::function<void(std::string_view)> warn = {});
+    explicit sdl_renderer(SDL_Renderer* target, bool present = false, engine::warning_sink warn = {});
     ~sdl_renderer() override;
 
     sdl_renderer(const sdl_renderer&) = delete;
@@ -95,7 +96,7 @@ private:
     SDL_Renderer* target_;
     bool present_;
     bool software_ = false;
-    std::function<void(std::string_view)> warn_;
+    engine::warning_sink warn_;
     list_hook backdrop_;
     draw_list list_;
     std::unordered_map<const texture*, cached_texture> textures_;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <engine/asset_file.h>
+#include <engine/warnings.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// True when `name` may name an asset: not empty, no path separator, no NUL, no "..", not ".".
+bool is_bare_name(std::string_view name);
+
+// The folder the game's files are read from, by bare asset name: its images (through the texture
+// cache), its particle descriptions, its sounds.
+class asset_folder {
+public:
+    // The largest text asset (particle description) read.
+    static constexpr std::size_t max_text_bytes = std::size_t{1} << 20U;
+
+    // `warn` hears once, at the first `check`, when the folder is missing, not a folder,
+    // unreadable or empty.
+    asset_folder(std::filesystem::path dir, warning_sink warn);
+
+    const std::filesystem::path& dir() const { return dir_; }
+
+    // Looks at the folder the first time it is called, and warns as above; later calls do nothing.
+    void check();
+
+    // Reads a text asset by bare name, at most `max_text_bytes`; a name with a path in it is
+    // refused as unreadable.
+    asset_status read_text(std::string_view name, std::string& out);
+
+private:
+    std::filesystem::path dir_;
+    warning_sink warn_;
+    bool checked_ = false;
+};
+
+}  // namespace engine

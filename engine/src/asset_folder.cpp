@@ -1,0 +1,53 @@
+#include <engine/asset_folder.h>
+
+#include <cstdint>
+#include <system_error>
+#include <vector>
+
+namespace engine {
+
+bool is_bare_name(std::string_view name) {
+    return !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos && name.find("..") == std::string_view::npos && name != ".";
+}
+
+asset_folder::asset_folder(std::filesystem::path dir, warning_sink warn)
+    : dir_(std::move(dir)), warn_(std::move(warn)) {}
+
+void asset_folder::check() {
+    if (checked_) {
+        return;
+    }
+    checked_ = true;
+    if (!warn_) {
+        return;
+    }
+    const std::string where = "asset folder " + dir_.string();
+    std::error_code ec;
+    const auto status = std::filesystem::status(dir_, ec);
+    if (!std::filesystem::exists(status)) {
+        warn_(where + " is missing");
+    } else if (!std::filesystem::is_directory(status)) {
+        warn_(where + " is not a folder");
+    } else if (std::filesystem::directory_iterator it(dir_, ec); ec) {
+        warn_(where + " is unreadable (" + ec.message() + ")");
+    } else if (it == std::filesystem::directory_iterator()) {
+        warn_(where + " is empty");
+    }
+}
+
+asset_status asset_folder::read_text(std::string_view name, std::string& out) {
+    out.clear();
+    check();
+    if (!is_bare_name(name)) {
+        return {asset_fault::unreadable, "a name with a path in it"};
+    }
+    std::vector<std::uint8_t> bytes;
+    asset_status s = read_asset_file(dir_ / std::string(name), max_text_bytes, bytes);
+    if (s) {
+        out.assign(bytes.begin(), bytes.end());
+    }
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+// The game's life in the window: built with its services, stepped on the driver's clock, drawn,
+// sent to the background and back, given a new surface, photographed.
+
+#include "desktop/session.h"
+
+#include "desktop/photos.h"
+
+#include "app/frame_clock.h"
+
+#include <engine/director.h>
+#include <engine/sdl/png.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace salon::desktop {
+
+session::session(const desktop_options& options, SDL_Window* window, SDL_Renderer* renderer, std::ostream* trace_out,
+                 recorder& record)
+    : options_(options),
+      console_(std::cout, std::cerr, options.report_scenes),
+      trace_host_(trace_out != nullptr ? std::make_unique<engine::headless::recording_host>(trace_) : nullptr),
+      trace_audio_(trace_out != nullptr
+                       ? std::make_unique<engine::headless::recording_audio>(trace_, *trace_host_, options.asset_dir)
+                       : nullptr),
+      host_(console_, trace_host_.get()),
+      speaker_(engine::warnings_to(console_), options.asset_dir),
+      audio_(speaker_, trace_audio_.get()),
+      window_(window),
+      renderer_(renderer),
+      drawer_(renderer_.get(), true, engine::warnings_to(console_)),
+      game_(std::make_unique<native_library>(audio_, host_, options.asset_dir)),
+      record_(record) {
+    trace_.set_output(trace_out);
+    drawer_.set_backdrop([this](engine::draw_list& list) { bands_.add_to(list); });
+}
+
+session::~session() {
+    // The game first, then the textures, then the renderer, then the window.
+    game_.reset();
+    drawer_.reset();
+    renderer_.reset();
+    window_.reset();
+}
+
+void session::output_size(int& w, int& h) const {
+    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
+        SDL_GetWindowSize(window_.get(), &w, &h);
+    }
+}
+
+float session::pixels_per_point() const {
+    int out_w = 0;
+    int out_h = 0;
+    int win_w = 0;
+    int win_h = 0;
+    output_size(out_w, out_h);
+    SDL_GetWindowSize(window_.get(), &win_w, &win_h);
+    return win_w > 0 ? static_cast<float>(out_w) / static_cast<float>(win_w) : 1.0F;
+}
+
+void session::run() {
+    output_size(surface_w_, surface_h_);
+    record_.begin(surface_w_, surface_h_);
+    game_->on_load(nullptr);
+    game_->native_init(surface_w_, surface_h_);
+    game_->director().set_renderer(&drawer_);
+
+    // The game runs on the headless driver's clock (frame_pacer.h).
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (;;) {
+        if (options_.frame_hook) {
+            options_.frame_hook({game_time_, console_.screen(), &game_->director(), window_.get(), pixels_per_point()});
+        }
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            if (!handle(e)) {
+                return;
+            }
+        }
+        sync_surface();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const int due = pacer_.due(static_cast<double>(now - last) / ticks);
+        last = now;
+        for (int i = 0; i < due; ++i) {
+            // Only the last frame of a catch-up is drawn.
+            step(i + 1 == due);
+            if (game_->ended() || console_.terminated()) {
+                return;
+            }
+        }
+        // Vsync held the frame if one was drawn; otherwise sleep until the next one is due.
+        const double ahead = pacer_.ahead(static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks);
+        if (ahead > 0.001) {
+            SDL_Delay(static_cast<Uint32>(ahead * 1000.0));
+        }
+    }
+}
+
+void session::step(bool draw) {
+    game_->director().set_renderer(draw ? &drawer_ : nullptr);
+    ++frames_;
+    trace_.set_time(static_cast<double>(frames_) / salon::frames_per_second);
+    record_.frame();
+    const bool advancing = game_->director().animating();
+    game_->frame(salon::frame_seconds);
+    if (advancing) {
+        game_time_ += salon::frame_seconds;
+    }
+    game_->director().set_renderer(&drawer_);
+}
+
+void session::back_key() {
+    record_.back();
+    game_->back_key();
+}
+
+void session::pause() {
+    if (!game_->in_background()) {
+        record_.pause();
+        game_->on_pause();
+    }
+}
+
+void session::resume() {
+    if (game_->in_background()) {
+        record_.resume();
+        game_->on_resume();
+    }
+}
+
+void session::sync_surface() {
+    int w = 0;
+    int h = 0;
+    output_size(w, h);
+    if (w > 0 && h > 0 && (w != surface_w_ || h != surface_h_)) {
+        new_surface(w, h);
+    }
+}
+
+void session::new_surface(int w, int h) {
+    // For the game a window of another size is its surface made again at that size, as on a
+    // device: the show-all mapping follows it, and a replay of `surface W H` does the same.
+    surface_w_ = w;
+    surface_h_ = h;
+    record_.surface(w, h);
+    game_->native_init(w, h);
+}
+
+void session::toggle_fullscreen() {
+    std::string error;
+    if (!desktop::toggle_fullscreen(window_.get(), error)) {
+        console_.warning("cannot change fullscreen: " + error);
+    }
+}
+
+void session::toggle_mute() {
+    speaker_.set_muted(!speaker_.muted());
+    const char* state = speaker_.muted() ? "muted" : "on";
+    std::cout << "sound: " << state << std::endl;
+    record_.note(std::string("sound ") + state);
+}
+
+void session::take_photo() {
+    // A resize in the same batch of events may not have been seen yet: the photo is of the
+    // window as it is now, never of the old frame squeezed into the new one.
+    sync_surface();
+    const std::filesystem::path file = next_photo_path();
+    if (file.empty()) {
+        console_.warning("no photo: salon-photo-001.png to -999.png are all taken in " +
+                         std::filesystem::current_path().string());
+        return;
+    }
+    engine::image shot;
+    std::string error;
+    if (!drawer_.capture(game_->director(), shot, error) || !engine::sdl::write_png(file, shot, error)) {
+        console_.warning("no photo at " + file.string() + ": " + error);
+        return;
+    }
+    record_.note("photo " + file.string());
+    std::cout << "photo: " << file.string() << std::endl;
+}
+
+}  // namespace salon::desktop

@@ -1,0 +1,83 @@
+#pragma once
+
+// One run of the window: the SDL objects, the game, its clock, and what the input is doing.
+
+#include "desktop/console_host.h"
+#include "desktop/desktop.h"
+#include "desktop/finger_ids.h"
+#include "desktop/frame_pacer.h"
+#include "desktop/recorder.h"
+#include "desktop/traced_services.h"
+#include "desktop/window.h"
+
+#include "app/native_library.h"
+#include "bands/band_pattern.h"
+
+#include <engine/headless/trace.h>
+#include <engine/sdl/audio.h>
+#include <engine/sdl/renderer.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+
+namespace salon::desktop {
+
+class session {
+public:
+    session(const desktop_options& options, SDL_Window* window, SDL_Renderer* renderer, std::ostream* trace_out,
+            recorder& record);
+    ~session();
+
+    session(const session&) = delete;
+    session& operator=(const session&) = delete;
+
+    void run();
+
+private:
+    // --- input: SDL's events to the game's touches, keys and lifecycle (session_input.cpp) --------
+    // False when the program should stop.
+    bool handle(const SDL_Event& e);
+    void handle_window(const SDL_WindowEvent& e);
+    void handle_key(const SDL_KeyboardEvent& e);
+    // --- the game's life in the window (session.cpp) ----------------------------------------------
+    void step(bool draw);
+    void touch(engine::touch_phase phase, int id, float x, float y);
+    void back_key();
+    void pause();
+    void resume();
+    void sync_surface();
+    void new_surface(int w, int h);
+    void toggle_fullscreen();
+    void toggle_mute();
+    void take_photo();
+    void output_size(int& w, int& h) const;
+    float pixels_per_point() const;
+
+    const desktop_options& options_;
+    console_host console_;
+    // written a line at a time; a session of any length keeps none of it in memory
+    engine::headless::trace trace_{engine::headless::trace::keeping::nothing};
+    std::unique_ptr<engine::headless::recording_host> trace_host_;  // when a trace is written
+    std::unique_ptr<engine::headless::recording_audio> trace_audio_;
+    traced_host host_;
+    engine::sdl::sdl_audio speaker_;
+    traced_audio audio_;
+    std::unique_ptr<SDL_Window, window_deleter> window_;
+    std::unique_ptr<SDL_Renderer, renderer_deleter> renderer_;
+    salon::bands::band_pattern bands_;  // the window's look around the picture; outlives the drawer
+    engine::sdl::sdl_renderer drawer_;
+    std::unique_ptr<native_library> game_;
+    recorder& record_;
+    int surface_w_ = 0;
+    int surface_h_ = 0;
+    std::int64_t frames_ = 0;
+    bool mouse_down_ = false;
+    finger_ids fingers_;
+    double game_time_ = 0.0;
+    frame_pacer pacer_;
+};
+
+}  // namespace salon::desktop

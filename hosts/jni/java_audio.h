@@ -1,0 +1,51 @@
+#pragma once
+
+#include "java_bridge.h"
+
+#include <engine/audio.h>
+
+#include <array>
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace salon::jni {
+
+// The library has no sound device of its own: each call is handed to the Java host as one line,
+// "<what>" or "<what> <argument>", e.g. "music loop All Fall Down.mp3", "effect once wow.mp3",
+// "effects_pause", "music_volume 1".
+class java_audio final : public engine::audio {
+public:
+    explicit java_audio(const java_bridge& java) : java_(java) {}
+
+    void play_background_music(std::string_view file, bool loop) override { play("music", file, loop); }
+    void pause_background_music() override { say("music_pause"); }
+    void resume_background_music() override { say("music_resume"); }
+    void stop_background_music() override { say("music_stop"); }
+    void set_background_music_volume(float volume) override { say("music_volume " + number(volume)); }
+    void set_effects_volume(float volume) override { say("effects_volume " + number(volume)); }
+    unsigned play_effect(std::string_view file, bool loop) override {
+        play("effect", file, loop);
+        return ++last_effect_;
+    }
+    void pause_all_effects() override { say("effects_pause"); }
+    void resume_all_effects() override { say("effects_resume"); }
+    void stop_all_effects() override { say("effects_stop"); }
+
+private:
+    void say(std::string_view line) const { java_.call(java_.audio, line); }
+    void play(std::string_view what, std::string_view file, bool loop) const {
+        say(std::string(what) + (loop ? " loop " : " once ") + std::string(file));
+    }
+    static std::string number(float value) {
+        std::array<char, 32> text{};
+        const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), value);
+        return ec == std::errc() ? std::string(text.data(), end) : std::string("?");
+    }
+
+    const java_bridge& java_;
+    unsigned last_effect_ = 0;
+};
+
+}  // namespace salon::jni
