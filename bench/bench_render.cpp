@@ -4,6 +4,8 @@
 // names) and wait for the pixels each frame. Each runs alone, and the two run interleaved frame by
 // frame, which gives the ratio printed at the end with its spread.
 
+#include "ratio_reporter.h"
+
 #include <engine/asset_file.h>
 #include <engine/director.h>
 #include <engine/draw_list.h>
@@ -20,7 +22,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -273,56 +274,6 @@ void engine_vs_plain_interleaved(benchmark::State& state) {
 }
 BENCHMARK(engine_vs_plain_interleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(10);
 
-// The console report, and at the end how the engine's frame compares with the plain loop's: the
-// median of the interleaved repetitions' ratios, with their spread.
-class ratio_reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const auto ratio = run.counters.find("ratio");
-            if (run.error_occurred || run.run_name.function_name != "engine_vs_plain_interleaved" ||
-                ratio == run.counters.end()) {
-                continue;
-            }
-            if (run.run_type == Run::RT_Iteration) {
-                ratios_.push_back(ratio->second.value);
-            } else {
-                // With --benchmark_report_aggregates_only only these come.
-                aggregates_[run.aggregate_name] = ratio->second.value;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void print_ratio() const {
-        if (ratios_.empty()) {
-            const auto median = aggregates_.find("median");
-            const auto stddev = aggregates_.find("stddev");
-            if (median != aggregates_.end() && stddev != aggregates_.end()) {
-                std::printf("engine_renderer / plain_sdl_loop, interleaved: median %.3f, standard deviation %.3f\n",
-                            median->second, stddev->second);
-            }
-            return;
-        }
-        std::vector<double> sorted = ratios_;
-        std::sort(sorted.begin(), sorted.end());
-        auto at = [&sorted](double q) {
-            const double pos = q * static_cast<double>(sorted.size() - 1);
-            const auto lo = static_cast<std::size_t>(pos);
-            const std::size_t hi = std::min(lo + 1, sorted.size() - 1);
-            return sorted[lo] + (sorted[hi] - sorted[lo]) * (pos - static_cast<double>(lo));
-        };
-        std::printf(
-            "engine_renderer / plain_sdl_loop, interleaved: median %.3f, quartiles %.3f to %.3f, "
-            "range %.3f to %.3f over %zu repetitions\n",
-            at(0.5), at(0.25), at(0.75), sorted.front(), sorted.back(), sorted.size());
-    }
-
-private:
-    std::vector<double> ratios_;
-    std::map<std::string, double> aggregates_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -330,7 +281,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    ratio_reporter reporter;
+    salon::bench::ratio_reporter reporter("engine_vs_plain_interleaved", "engine_renderer / plain_sdl_loop");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.print_ratio();
     benchmark::Shutdown();
