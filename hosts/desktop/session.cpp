@@ -67,7 +67,7 @@ void session::run() {
     game_->native_init(surface_w_, surface_h_);
     game_->director().set_renderer(&drawer_);
 
-    // The game runs on the headless driver's clock (frame_pacer.h).
+    // The game runs on the headless driver's clock (pacing/frame_pacer.h).
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     for (;;) {

@@ -5,7 +5,7 @@
 #include "desktop/console_host.h"
 #include "desktop/desktop.h"
 #include "desktop/finger_ids.h"
-#include "desktop/frame_pacer.h"
+#include "pacing/frame_pacer.h"
 #include "desktop/recorder.h"
 #include "desktop/traced_services.h"
 #include "desktop/window.h"
@@ -77,7 +77,7 @@ private:
     bool mouse_down_ = false;
     finger_ids fingers_;
     double game_time_ = 0.0;
-    frame_pacer pacer_;
+    pacing::frame_pacer pacer_;
 };
 
 }  // namespace salon::desktop

@@ -15,12 +15,6 @@ namespace salon::web {
 namespace {
 
 constexpr const char* canvas = "#canvas";
-// Real time owed this close to a whole frame counts as one: an animation frame a hair early must
-// not skip a game frame.
-constexpr double frame_slack = 0.002;
-// A gap between animation frames longer than this counts as this long (a stalled tab catches up at
-// most six frames, drawing only the last).
-constexpr double longest_gap = 0.1;
 // The mouse (and a pen, which browsers report as one) is touch 0; fingers count from 1.
 constexpr int mouse_id = 0;
 // The surface when the canvas has no size yet: the design's.
@@ -154,14 +148,9 @@ bool session::animation_frame(double now_ms) {
     if (options_.steps_per_frame >= 0) {
         due = options_.steps_per_frame;
     } else {
-        // The game runs on the headless driver's clock: the real time owed is paid in whole frames.
-        if (last_ms_ >= 0.0) {
-            owed_ += std::clamp((now_ms - last_ms_) / 1000.0, 0.0, longest_gap);
-        }
-        while (owed_ >= frame_seconds - frame_slack) {
-            owed_ -= frame_seconds;
-            ++due;
-        }
+        // The game runs on the headless driver's clock (pacing/frame_pacer.h); only the last frame
+        // of a catch-up is drawn.
+        due = pacer_.due(last_ms_ >= 0.0 ? (now_ms - last_ms_) / 1000.0 : 0.0);
     }
     last_ms_ = now_ms;
     for (int i = 0; i < due; ++i) {

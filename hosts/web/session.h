@@ -6,6 +6,7 @@
 #include "page.h"
 #include "page_drawer.h"
 #include "desktop/traced_services.h"
+#include "pacing/frame_pacer.h"
 
 #include "app/native_library.h"
 
@@ -107,7 +108,7 @@ private:
     int surface_w_ = 0;
     int surface_h_ = 0;
     double last_ms_ = -1.0;
-    double owed_ = 0.0;
+    pacing::frame_pacer pacer_;  // the real time owed, paid in whole frames
     std::uint64_t frames_ = 0;
     int surfaces_ = 0;
     bool mouse_down_ = false;

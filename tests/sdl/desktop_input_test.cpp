@@ -2,7 +2,7 @@
 // clock makes due.
 
 #include "desktop/finger_ids.h"
-#include "desktop/frame_pacer.h"
+#include "pacing/frame_pacer.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +34,11 @@ TEST(DesktopInput, RealTimeIsPaidInWholeFramesAndAStallCatchesUpSixAtMost) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        salon::desktop::frame_pacer pacer;
+        salon::pacing::frame_pacer pacer;
         EXPECT_EQ(pacer.due(r.elapsed), r.due);
     }
     // What is not due yet is owed to the next pass.
-    salon::desktop::frame_pacer pacer;
+    salon::pacing::frame_pacer pacer;
     EXPECT_EQ(pacer.due(0.5 / 60.0), 0);
     EXPECT_EQ(pacer.due(0.5 / 60.0), 1);
     EXPECT_GT(pacer.ahead(0.0), 0.0);

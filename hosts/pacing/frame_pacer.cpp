@@ -1,21 +1,21 @@
-#include "desktop/frame_pacer.h"
+#include "pacing/frame_pacer.h"
 
 #include "app/frame_clock.h"
 
 #include <algorithm>
 
-namespace salon::desktop {
+namespace salon::pacing {
 
 namespace {
 
-// Real time owed this close to a whole frame counts as one: a vsync a hair early must not skip a
-// frame.
+// Real time owed this close to a whole frame counts as one: a vsync or an animation frame a hair
+// early must not skip a frame.
 constexpr double frame_slack = 0.002;
 
 }  // namespace
 
 int frame_pacer::due(double elapsed) {
-    owed_ += std::min(elapsed, longest_pass);
+    owed_ += std::clamp(elapsed, 0.0, longest_pass);
     int frames = 0;
     while (owed_ >= frame_seconds - frame_slack) {
         owed_ -= frame_seconds;
@@ -26,4 +26,4 @@ int frame_pacer::due(double elapsed) {
 
 double frame_pacer::ahead(double spent) const { return frame_seconds - owed_ - spent; }
 
-}  // namespace salon::desktop
+}  // namespace salon::pacing
