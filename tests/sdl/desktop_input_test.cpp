@@ -42,6 +42,9 @@ TEST(DesktopInput, RealTimeIsPaidInWholeFramesAndAStallCatchesUpSixAtMost) {
     EXPECT_EQ(pacer.due(0.5 / 60.0), 0);
     EXPECT_EQ(pacer.due(0.5 / 60.0), 1);
     EXPECT_GT(pacer.ahead(0.0), 0.0);
+    // A clock that stepped back owes nothing, and takes nothing from the next frame.
+    EXPECT_EQ(pacer.due(-1.0), 0);
+    EXPECT_EQ(pacer.due(1.0 / 60.0), 1);
 }
 
 }  // namespace
