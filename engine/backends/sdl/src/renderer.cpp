@@ -311,8 +311,8 @@ void sdl_renderer::draw_content(const node& n, const affine& to_output, const af
             const int x1 = std::clamp(round_to_int(tr.max_x()), 0, tex->width());
             const int y1 = std::clamp(round_to_int(tr.max_y()), 0, tex->height());
             if (x1 > x0 && y1 > y0) {
-                draw_quad(handle, tex->width(), tex->height(), x0, y0, x1 - x0, y1 - y0, {{0, 0}, s.content_size()},
-                          to_output, s.flip_x(), {255, 255, 255, s.opacity()}, false);
+                draw_texels(handle, *tex, x0, y0, x1, y1, s.content_size(), to_output, s.flip_x(),
+                            {255, 255, 255, s.opacity()}, false);
             }
             return;
         }
@@ -321,8 +321,8 @@ void sdl_renderer::draw_content(const node& n, const affine& to_output, const af
             const texture* tex = item.normal_texture();
             SDL_Texture* handle = tex != nullptr ? upload(*tex) : nullptr;
             if (handle != nullptr) {
-                draw_quad(handle, tex->width(), tex->height(), 0, 0, tex->width(), tex->height(),
-                          {{0, 0}, item.content_size()}, to_output, false, {255, 255, 255, item.opacity()}, false);
+                draw_texels(handle, *tex, 0, 0, tex->width(), tex->height(), item.content_size(), to_output, false,
+                            {255, 255, 255, item.opacity()}, false);
             }
             return;
         }
@@ -353,13 +353,18 @@ void sdl_renderer::draw_progress(const progress_bar& bar, const affine& to_outpu
     const bool flip = s.flip_x();
     const double left = flip ? full.width - shown.max_x() : shown.min_x();
     const double right = flip ? full.width - shown.min_x() : shown.max_x();
-    const int u0 = std::clamp(round_to_int(tr.min_x() + left * ku), 0, tex->width());
-    const int u1 = std::clamp(round_to_int(tr.min_x() + right * ku), 0, tex->width());
-    const int v0 = std::clamp(round_to_int(tr.min_y() + (full.height - shown.max_y()) * kv), 0, tex->height());
-    const int v1 = std::clamp(round_to_int(tr.min_y() + (full.height - shown.min_y()) * kv), 0, tex->height());
-    if (u1 <= u0 || v1 <= v0) {
+    const int su0 = std::clamp(round_to_int(tr.min_x() + left * ku), 0, tex->width());
+    const int su1 = std::clamp(round_to_int(tr.min_x() + right * ku), 0, tex->width());
+    const int sv0 = std::clamp(round_to_int(tr.min_y() + (full.height - shown.max_y()) * kv), 0, tex->height());
+    const int sv1 = std::clamp(round_to_int(tr.min_y() + (full.height - shown.min_y()) * kv), 0, tex->height());
+    const stored_texels stored = clip_to_stored(tex->pixels, su0, sv0, su1, sv1);
+    if (stored.empty()) {
         return;
     }
+    const int u0 = stored.x0;
+    const int u1 = stored.x1;
+    const int v0 = stored.y0;
+    const int v1 = stored.y1;
     // Back to content coordinates from the whole pixels, so the part is not stretched by rounding.
     const double tex_left = tr.min_x();
     const double tex_top = tr.min_y();
@@ -373,15 +378,39 @@ void sdl_renderer::draw_progress(const progress_bar& bar, const affine& to_outpu
     const rect quad{{static_cast<float>(qx0), static_cast<float>(qy0)},
                     {static_cast<float>(qx1 - qx0), static_cast<float>(qy1 - qy0)}};
     const auto alpha = static_cast<std::uint8_t>(bar.opacity() * s.opacity() / 255);
-    draw_quad(handle, tex->width(), tex->height(), u0, v0, u1 - u0, v1 - v0, quad, to_output, flip,
-              {255, 255, 255, alpha}, false);
+    draw_quad(handle, tex->pixels.width, tex->pixels.height, stored.source_x, stored.source_y, u1 - u0, v1 - v0, quad,
+              to_output, flip, {255, 255, 255, alpha}, false);
+}
+
+void sdl_renderer::draw_texels(SDL_Texture* handle, const texture& tex, int x0, int y0, int x1, int y1,
+                               engine::size content, const affine& to_output, bool flip_x, tint colour, bool additive) {
+    const stored_texels stored = clip_to_stored(tex.pixels, x0, y0, x1, y1);
+    if (stored.empty()) {
+        return;
+    }
+    // The stored part's place in the content rectangle: x along the texels (mirrored when flipped),
+    // y up against the rows.
+    const double kx = content.width / static_cast<double>(x1 - x0);
+    const double ky = content.height / static_cast<double>(y1 - y0);
+    double qx0 = (stored.x0 - x0) * kx;
+    double qx1 = (stored.x1 - x0) * kx;
+    if (flip_x) {
+        std::tie(qx0, qx1) = std::pair(content.width - qx1, content.width - qx0);
+    }
+    const double qy0 = content.height - (stored.y1 - y0) * ky;
+    const double qy1 = content.height - (stored.y0 - y0) * ky;
+    const rect quad{{static_cast<float>(qx0), static_cast<float>(qy0)},
+                    {static_cast<float>(qx1 - qx0), static_cast<float>(qy1 - qy0)}};
+    draw_quad(handle, tex.pixels.width, tex.pixels.height, stored.source_x, stored.source_y, stored.x1 - stored.x0,
+              stored.y1 - stored.y0, quad, to_output, flip_x, colour, additive);
 }
 
 void sdl_renderer::draw_particles(const particle_system& system, const affine& parent_to_output) {
     SDL_Texture* handle = nullptr;
     int w = dot_size;
     int h = dot_size;
-    if (const texture* tex = system.get_texture()) {
+    const texture* tex = system.get_texture();
+    if (tex != nullptr) {
         handle = upload(*tex);
         w = tex->width();
         h = tex->height();
@@ -405,7 +434,12 @@ void sdl_renderer::draw_particles(const particle_system& system, const affine& p
             continue;
         }
         const affine square = square_transform(p.position, side, lerp(p.spin_start, p.spin_end, t));
-        draw_quad(handle, w, h, 0, 0, w, h, {{0, 0}, {side, side}}, parent_to_output * square, false, colour, additive);
+        if (tex != nullptr) {
+            draw_texels(handle, *tex, 0, 0, w, h, {side, side}, parent_to_output * square, false, colour, additive);
+        } else {
+            draw_quad(handle, w, h, 0, 0, w, h, {{0, 0}, {side, side}}, parent_to_output * square, false, colour,
+                      additive);
+        }
     }
 }
 
@@ -449,7 +483,10 @@ SDL_Texture* sdl_renderer::upload(const texture& t) {
         return nullptr;
     }
     cached_texture& entry = textures_[&t];
-    if (entry.generation == t.generation && entry.width == t.width() && entry.height == t.height()) {
+    // The stored pixels are uploaded: a trimmed image's box, not its whole picture.
+    const int w = t.pixels.width;
+    const int h = t.pixels.height;
+    if (entry.generation == t.generation && entry.width == w && entry.height == h) {
         if (entry.handle != nullptr || entry.failed) {
             return entry.handle;
         }
@@ -457,14 +494,13 @@ SDL_Texture* sdl_renderer::upload(const texture& t) {
     if (entry.handle != nullptr) {
         SDL_DestroyTexture(entry.handle);
     }
-    entry = {nullptr, t.generation, t.width(), t.height(), true};
-    if (t.pixels.rgba.size() < static_cast<std::size_t>(t.width()) * t.height() * 4U) {
+    entry = {nullptr, t.generation, w, h, true};
+    if (t.pixels.rgba.size() < static_cast<std::size_t>(w) * h * 4U) {
         warn("cannot upload image " + t.name + ": fewer pixels than its size");
         return nullptr;
     }
-    SDL_Texture* handle =
-        SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
-    if (handle == nullptr || SDL_UpdateTexture(handle, nullptr, t.pixels.rgba.data(), t.width() * 4) != 0) {
+    SDL_Texture* handle = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (handle == nullptr || SDL_UpdateTexture(handle, nullptr, t.pixels.rgba.data(), w * 4) != 0) {
         warn("cannot upload image " + t.name + ": " + SDL_GetError());
         if (handle != nullptr) {
             SDL_DestroyTexture(handle);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <engine/geometry.h>
 #include <engine/renderer.h>
 #include <engine/texture.h>
 
@@ -89,6 +90,10 @@ private:
     // Draws the pixels `src_*` of `tex` over the content rectangle `quad`.
     void draw_quad(SDL_Texture* tex, int tex_w, int tex_h, int src_x, int src_y, int src_w, int src_h, const rect& quad,
                    const affine& to_output, bool flip_x, tint colour, bool additive);
+    // Draws the picture texels [x0, x1) x [y0, y1) of `tex` over the content rectangle (0, 0,
+    // `content`): only the part the image stores, over its own part of the rectangle.
+    void draw_texels(SDL_Texture* handle, const texture& tex, int x0, int y0, int x1, int y1, engine::size content,
+                     const affine& to_output, bool flip_x, tint colour, bool additive);
     SDL_Texture* upload(const texture& t);
     SDL_Texture* soft_dot();
     void warn(std::string_view text) const;
