@@ -2,9 +2,8 @@
 
 namespace engine {
 
-image_preloader::image_preloader(std::vector<std::filesystem::path> files, image_decoder decoder,
-                                 std::size_t byte_limit)
-    : decoder_(std::move(decoder)), byte_limit_(byte_limit) {
+image_preloader::image_preloader(std::vector<std::filesystem::path> files, image_decoder decoder, std::size_t room)
+    : decoder_(std::move(decoder)), room_(room) {
     slots_.reserve(files.size());
     for (auto& f : files) {
         by_name_.emplace(f.filename().string(), slots_.size());
@@ -37,16 +36,17 @@ void image_preloader::run(const std::stop_token& stop) {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             slot& s = slots_[i];
+            if (held_ + size > room_) {
+                s.now = state::gone;  // does not fit: the rest is left to the game's thread
+                filled_.notify_all();
+                break;
+            }
             s.status = status;
             s.pixels = std::move(decoded);
             s.now = state::done;
             held_ += size;
         }
         filled_.notify_all();
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (held_ >= byte_limit_) {
-            break;  // the rest is left to the game's thread
-        }
     }
     // Whatever was not reached is the caller's to decode; nobody may wait for it.
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -56,6 +56,7 @@ void image_preloader::run(const std::stop_token& stop) {
         }
     }
     finished_ = true;
+    filled_.notify_all();
 }
 
 std::optional<std::pair<asset_status, image>> image_preloader::take(const std::string& name) {
@@ -80,9 +81,27 @@ std::optional<std::pair<asset_status, image>> image_preloader::take(const std::s
     return out;
 }
 
+void image_preloader::set_room(std::size_t room) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    room_ = room;
+    for (auto it = slots_.rbegin(); it != slots_.rend() && held_ > room_; ++it) {
+        if (it->now == state::done) {
+            held_ -= it->pixels.byte_count();
+            it->pixels = image{};
+            it->status = {};
+            it->now = state::gone;
+        }
+    }
+}
+
 std::size_t image_preloader::held_bytes() const {
     const std::lock_guard<std::mutex> lock(mutex_);
     return held_;
+}
+
+void image_preloader::wait_finished() const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    filled_.wait(lock, [this] { return finished_; });
 }
 
 bool image_preloader::finished() const {

@@ -28,9 +28,9 @@ namespace engine {
 
 class image_preloader {
 public:
-    // Starts decoding `files` in their order, holding at most `byte_limit` decoded bytes not yet
-    // taken (the worker stops at the first image that would go beyond).
-    image_preloader(std::vector<std::filesystem::path> files, image_decoder decoder, std::size_t byte_limit);
+    // Starts decoding `files` in their order, holding at most `room` decoded bytes not yet taken
+    // (the worker stops at the first image that would go beyond, and lets go of it).
+    image_preloader(std::vector<std::filesystem::path> files, image_decoder decoder, std::size_t room);
 
     // Asks the worker to stop after the image it is on, and joins it.
     ~image_preloader();
@@ -46,8 +46,15 @@ public:
     // Decoded bytes held, not yet taken.
     std::size_t held_bytes() const;
 
+    // Sets the bytes the slots may hold from now on; when they hold more, lets go of the decoded
+    // slots latest in the list until they fit (those files are then the caller's to decode).
+    void set_room(std::size_t room);
+
     // True once the worker has gone through its list (or stopped at the byte limit).
     bool finished() const;
+
+    // Blocks until finished().
+    void wait_finished() const;
 
 private:
     enum class state { queued, decoding, done, gone };
@@ -61,9 +68,9 @@ private:
     void run(const std::stop_token& stop);
 
     image_decoder decoder_;
-    std::size_t byte_limit_;
+    std::size_t room_;
     mutable std::mutex mutex_;
-    std::condition_variable filled_;
+    mutable std::condition_variable filled_;  // a slot was filled or the worker finished
     std::vector<slot> slots_;
     std::unordered_map<std::string, std::size_t> by_name_;
     std::size_t held_ = 0;

@@ -39,6 +39,9 @@ void headless_driver::run_frames(long long n) {
     for (long long i = 0; i < n && going(); ++i) {
         ++frames_;
         trace_.set_time(time());
+        // A player's frames take real time, in which the engine's decoding ahead finishes long
+        // before the next screen: the driver, far faster, lets it finish first, as a player would.
+        library_->director().textures().wait_for_preload();
         library_->frame(frame_seconds);
     }
 }

@@ -10,8 +10,15 @@
 
 namespace engine {
 
+// Memory for decoded pixels: a block of `bytes` of its own, given back to the system whole when
+// freed, so that what a process holds follows the images it keeps (small blocks come from the heap).
+void* allocate_pixel_memory(std::size_t bytes);
+// Frees a block of allocate_pixel_memory, of the same `bytes`.
+void free_pixel_memory(void* p, std::size_t bytes) noexcept;
+
 // An allocator whose `resize` leaves new bytes as they are: a decoder writes every pixel itself, so
-// zero-filling megabytes first would only cost time. `assign(n, 0)` still fills.
+// zero-filling megabytes first would only cost time. `assign(n, 0)` still fills. Large buffers are
+// mapped from the system directly (allocate_pixel_memory).
 template <class T>
 struct uninitialized_allocator : std::allocator<T> {
     using value_type = T;
@@ -22,6 +29,13 @@ struct uninitialized_allocator : std::allocator<T> {
     uninitialized_allocator() = default;
     template <class U>
     explicit uninitialized_allocator(const uninitialized_allocator<U>& /*other*/) noexcept {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(allocate_pixel_memory(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { free_pixel_memory(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const uninitialized_allocator<U>& /*other*/) const noexcept {
+        return true;
+    }
 
     template <class U>
     void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
