@@ -2,9 +2,15 @@
 
 namespace engine {
 
-image_preloader::image_preloader(std::vector<std::filesystem::path> files, image_decoder decoder, std::size_t room)
+image_preloader::image_preloader(std::vector<std::filesystem::path> files, image_decoder decoder, std::size_t room,
+                                 std::vector<decoded_file> kept)
     : decoder_(std::move(decoder)), room_(room) {
-    slots_.reserve(files.size());
+    slots_.reserve(kept.size() + files.size());
+    for (decoded_file& k : kept) {
+        by_name_.emplace(k.file.filename().string(), slots_.size());
+        held_ += k.pixels.byte_count();
+        slots_.push_back({std::move(k.file), state::done, std::move(k.status), std::move(k.pixels)});
+    }
     for (auto& f : files) {
         by_name_.emplace(f.filename().string(), slots_.size());
         slots_.emplace_back().file = std::move(f);
@@ -78,6 +84,23 @@ std::optional<std::pair<asset_status, image>> image_preloader::take(const std::s
     held_ -= s.pixels.byte_count();
     std::pair<asset_status, image> out{std::move(s.status), std::move(s.pixels)};
     s.pixels = image{};
+    return out;
+}
+
+std::vector<image_preloader::decoded_file> image_preloader::hand_over() {
+    worker_.request_stop();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    std::vector<decoded_file> out;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (slot& s : slots_) {
+        if (s.now == state::done) {
+            out.push_back({std::move(s.file), std::move(s.status), std::move(s.pixels)});
+            s.now = state::gone;
+        }
+    }
+    held_ = 0;
     return out;
 }
 

@@ -28,9 +28,18 @@ namespace engine {
 
 class image_preloader {
 public:
+    // A file decoded already, handed from one preloader to the next.
+    struct decoded_file {
+        std::filesystem::path file;
+        asset_status status;
+        image pixels;
+    };
+
     // Starts decoding `files` in their order, holding at most `room` decoded bytes not yet taken
-    // (the worker stops at the first image that would go beyond, and lets go of it).
-    image_preloader(std::vector<std::filesystem::path> files, image_decoder decoder, std::size_t room);
+    // (the worker stops at the first image that would go beyond, and lets go of it). `kept` are
+    // held from the start, before the files, as if decoded first.
+    image_preloader(std::vector<std::filesystem::path> files, image_decoder decoder, std::size_t room,
+                    std::vector<decoded_file> kept = {});
 
     // Asks the worker to stop after the image it is on, and joins it.
     ~image_preloader();
@@ -55,6 +64,9 @@ public:
 
     // Blocks until finished().
     void wait_finished() const;
+
+    // Stops the worker and hands over every decoded slot not taken; the preloader holds nothing then.
+    std::vector<decoded_file> hand_over();
 
 private:
     enum class state { queued, decoding, done, gone };

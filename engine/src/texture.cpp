@@ -19,7 +19,7 @@ constexpr std::size_t mapped_from = std::size_t{64} << 10U;
 void* allocate_pixel_memory(std::size_t bytes) {
 #ifdef SALON_MAP_PIXELS
     if (bytes >= mapped_from) {
-        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (p == MAP_FAILED) {
             throw std::bad_alloc();
         }

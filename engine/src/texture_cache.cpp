@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -32,7 +33,16 @@ texture_cache::texture_cache(std::filesystem::path asset_dir, std::function<void
 texture_cache::~texture_cache() { preloader_.reset(); }
 
 void texture_cache::preload_folder() {
-    preloader_.reset();
+    // What an earlier call decoded and no one took yet is kept, not decoded again.
+    std::vector<image_preloader::decoded_file> kept;
+    if (preloader_) {
+        kept = preloader_->hand_over();
+        preloader_.reset();
+    }
+    std::unordered_set<std::string> kept_names;
+    for (const auto& k : kept) {
+        kept_names.insert(k.file.filename().string());
+    }
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(asset_dir_, ec), end; !ec && it != end; it.increment(ec)) {
@@ -41,13 +51,15 @@ void texture_cache::preload_folder() {
             continue;
         }
         const auto held = textures_.find(name);
-        if (held == textures_.end() || (!held->second.resident && !held->second.failed)) {
+        if ((held == textures_.end() || (!held->second.resident && !held->second.failed)) &&
+            !kept_names.contains(name)) {
             files.push_back(it->path());
         }
     }
     std::sort(files.begin(), files.end());
-    if (!files.empty() && budget_ > bytes_) {
-        preloader_ = std::make_unique<image_preloader>(std::move(files), decoder_, budget_ - bytes_);
+    if ((!files.empty() || !kept.empty()) && budget_ > bytes_) {
+        preloader_ = std::make_unique<image_preloader>(std::move(files), decoder_, budget_ - bytes_, std::move(kept));
+        preloader_->set_room(budget_ - bytes_);
         preload_scene_ = scene_;
     }
 }

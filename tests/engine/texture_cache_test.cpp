@@ -405,7 +405,8 @@ TEST(texture_cache_preload, holds_no_more_than_the_budget_has_free_and_stops_whe
 // images latest in the worker's order let go of first) and are never left out for it; what the
 // scene that asked and the next one did not take is let go of when the scene after them starts.
 TEST(texture_cache_preload, counts_in_the_budget_gives_way_and_is_let_go_two_scenes_on) {
-    harness h;
+    shared_counting_decoder decoder;
+    harness h(decoder.get());
     for (int i = 0; i < 10; ++i) {
         h.assets.image("ahead" + std::to_string(i) + ".png", 32, 32);  // 4 KiB each
     }
@@ -417,6 +418,14 @@ TEST(texture_cache_preload, counts_in_the_budget_gives_way_and_is_let_go_two_sce
     cache.wait_for_preload();
     EXPECT_FALSE(cache.preloading());
     EXPECT_EQ(cache.bytes() + cache.preloaded_bytes(), 32 * kib) << "ahead1 to ahead7 fill the budget";
+    cache.preload_folder();  // asked again (the hub does at every visit): what it holds is kept
+    cache.wait_for_preload();
+    EXPECT_EQ(cache.bytes() + cache.preloaded_bytes(), 32 * kib);
+    {
+        const std::lock_guard<std::mutex> lock(decoder.mutex);
+        EXPECT_EQ(decoder.calls["ahead1.png"], 1) << "not decoded again";
+        EXPECT_EQ(decoder.calls["ahead8.png"], 2) << "did not fit either time";
+    }
 
     // The next scene asks for one image decoded ahead and a big one that was not reached.
     h.dir().replace_scene(scene_of(h.dir(), {"ahead1.png", "wide.png"}));
