@@ -77,7 +77,7 @@ void headless_driver::write_dump(std::ostream& out) const {
 
 bool headless_driver::dump(const std::string& file) {
     dump_text_.clear();
-    engine::headless::append_dump(dump_text_, time(), library_->director(), globals());
+    dump_writer_.append(dump_text_, time(), library_->director(), globals());
     std::string why;
     if (!dump_files_.replace(file, dump_text_, why)) {
         error_ = "cannot write " + file + ": " + why;

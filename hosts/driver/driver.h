@@ -4,6 +4,7 @@
 
 #include "app/native_library.h"
 
+#include <engine/headless/dump.h>
 #include <engine/headless/replacing_files.h>
 #include <engine/headless/trace.h>
 #include <engine/renderer.h>
@@ -75,7 +76,8 @@ private:
     std::unique_ptr<native_library> library_;
     std::unique_ptr<engine::renderer> screenshot_renderer_;
     engine::headless::replacing_files dump_files_;
-    std::string dump_text_;  // reused from dump to dump
+    std::string dump_text_;                      // reused from dump to dump
+    engine::headless::dump_writer dump_writer_;  // remembers the lines of the last dump
     std::string trace_name_;
     std::int64_t frames_ = 0;
     std::string error_;
