@@ -2,6 +2,7 @@
 // building it with the texture cache warm, and the logic of one frame at its busiest moment, the
 // tweezers dragged over the brows with every burst alive. Runs on the generated asset pack.
 
+#include "makeover_busiest.h"
 #include "pack_engine.h"
 #include "sections/makeover/makeover_section.h"
 
@@ -18,9 +19,9 @@
 
 namespace {
 
-struct bench_engine : salon::bench::pack_engine {
-    makeover_section& screen() { return static_cast<makeover_section&>(*dir.running_scene()->children().front()); }
-};
+using bench_engine = salon::bench::pack_engine;
+
+using salon::bench::prepare_busiest;
 
 constexpr double frame = 1.0 / 60.0;
 
@@ -34,29 +35,6 @@ void build_makeover_screen(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(warm->children().front()->children().size());
 }
 BENCHMARK(build_makeover_screen)->Unit(benchmark::kMicrosecond);
-
-// A fresh screen brought to its busiest moment: three rewards and the bandage's sparkle going off,
-// the three effects that always emit, and the tweezers swept along both brows so that every hair
-// sparkles.
-void prepare_busiest(bench_engine& e) {
-    e.dir.run_with_scene(makeover_section::scene(e.dir));
-    e.dir.main_loop(frame);
-    makeover_section& s = e.screen();
-    for (int i = 0; i < 3; ++i) s.give_reward();
-    s.bandage_applied = 1;
-    e.touch(engine::touch_phase::began, 406, 455);
-    e.touch(engine::touch_phase::ended, 406, 455);
-    s.hairremover_method(*s.hair_remover_item);
-    e.touch(engine::touch_phase::began, 232, 90);
-    for (float x = 285; x <= 460; x += 22) {  // the probe stands 85 left of the finger
-        e.dir.main_loop(frame);
-        e.touch(engine::touch_phase::moved, x + 85, 600);
-    }
-    for (float x = 450; x <= 560; x += 16) {
-        e.dir.main_loop(frame);
-        e.touch(engine::touch_phase::moved, x + 85, 598);
-    }
-}
 
 void busiest_frame_logic(benchmark::State& state) {
     bench_engine e;

@@ -7,6 +7,7 @@
 #include <engine/particles.h>
 #include <engine/renderer.h>
 #include <engine/scene.h>
+#include <engine/soft_dot.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,9 @@ director::director(director_config config)
       textures_(
           std::move(config.asset_dir), [this](std::string_view text) { warn(text); }, std::move(config.decoder)) {
     notifications_.set_post_listener([this](std::string_view name) { host_->notification_posted(name); });
+    particle_dot_.name = "(particle dot)";
+    particle_dot_.pixels = make_soft_dot(soft_dot_side);
+    particle_dot_.generation = new_texture_generation();
 }
 
 director::~director() {

@@ -42,14 +42,16 @@ void free_pixel_memory(void* p, std::size_t bytes) noexcept {
     ::operator delete(p);
 }
 
-stored_texels clip_to_stored(const image& img, int x0, int y0, int x1, int y1) {
+stored_texels clip_to_stored(const image& img, float x0, float y0, float x1, float y1) {
+    const auto left = static_cast<float>(img.trim.left);
+    const auto top = static_cast<float>(img.trim.top);
     stored_texels out;
-    out.x0 = std::max(x0, img.trim.left);
-    out.y0 = std::max(y0, img.trim.top);
-    out.x1 = std::min(x1, img.trim.left + img.width);
-    out.y1 = std::min(y1, img.trim.top + img.height);
-    out.source_x = out.x0 - img.trim.left;
-    out.source_y = out.y0 - img.trim.top;
+    out.x0 = std::max(x0, left);
+    out.y0 = std::max(y0, top);
+    out.x1 = std::min(x1, left + static_cast<float>(img.width));
+    out.y1 = std::min(y1, top + static_cast<float>(img.height));
+    out.source_x = out.x0 - left;
+    out.source_y = out.y0 - top;
     return out;
 }
 

@@ -10,12 +10,14 @@
 
 namespace engine {
 
-namespace {
 // Generations and cache serials for the whole process: only their inequality matters.
-std::uint64_t next_generation() {
+std::uint64_t new_texture_generation() {
     static std::atomic<std::uint64_t> counter{0};
     return ++counter;
 }
+
+namespace {
+std::uint64_t next_generation() { return new_texture_generation(); }
 
 std::string budget_text(std::size_t bytes) {
     constexpr std::size_t mib = std::size_t{1} << 20U;

@@ -5,6 +5,7 @@
 #include "desktop/traced_services.h"
 
 #include "app/native_library.h"
+#include "bands/band_pattern.h"
 
 #include <engine/director.h>
 #include <engine/headless/trace.h>
@@ -149,6 +150,7 @@ public:
           game_(std::make_unique<native_library>(audio_, host_, options.asset_dir)),
           record_(record) {
         trace_.set_output(trace_out);
+        drawer_.set_backdrop([this](engine::draw_list& list) { bands_.add_to(list); });
     }
 
     ~session() {
@@ -192,6 +194,7 @@ private:
     traced_audio audio_;
     std::unique_ptr<SDL_Window, window_deleter> window_;
     std::unique_ptr<SDL_Renderer, renderer_deleter> renderer_;
+    salon::bands::band_pattern bands_;  // the window's look around the picture; outlives the drawer
     engine::sdl::sdl_renderer drawer_;
     std::unique_ptr<native_library> game_;
     recorder& record_;

@@ -194,6 +194,8 @@ bool headless_driver::screenshot(const std::filesystem::path& file) {
             error_ = "no offscreen renderer: " + why;
             return false;
         }
+        static_cast<engine::sdl::offscreen_renderer&>(*screenshot_renderer_)
+            .set_backdrop([this](engine::draw_list& list) { bands_.add_to(list); });
     }
     auto& r = static_cast<engine::sdl::offscreen_renderer&>(*screenshot_renderer_);
     r.draw(library_->director());

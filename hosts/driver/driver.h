@@ -3,6 +3,7 @@
 #include "driver/script.h"
 
 #include "app/native_library.h"
+#include "bands/band_pattern.h"
 
 #include <engine/headless/dump.h>
 #include <engine/headless/replacing_files.h>
@@ -74,6 +75,7 @@ private:
     engine::headless::recording_host host_;
     engine::headless::recording_audio audio_;
     std::unique_ptr<native_library> library_;
+    salon::bands::band_pattern bands_;  // around screenshots wider or taller than the design; outlives the renderer
     std::unique_ptr<engine::renderer> screenshot_renderer_;
     engine::headless::replacing_files dump_files_;
     std::string dump_text_;                      // reused from dump to dump

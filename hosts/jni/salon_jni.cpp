@@ -13,6 +13,7 @@
 // from another thread meanwhile, or from the owner's own thread while it is inside a callback to
 // Java, finds the library claimed and is refused; nothing waits.
 
+#include "gl_surface.h"
 #include "java_text.h"
 #include "refusals.h"
 #include "salon_native.h"
@@ -280,6 +281,7 @@ struct process_state {
     std::atomic<std::thread::id> owner;
     std::thread::id game_thread;  // the thread that created the latest surface
     salon::jni::refusal_log refusals;
+    salon::jni::gl_surface surface{[this](std::string_view text) { host.warning(text); }};
 };
 
 // Never destroyed: when the process exits, the host's renderer thread may still be inside a native
@@ -472,6 +474,8 @@ JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeInit(JNIEnv* /*env*/, j
     // The renderer that created the surface drives the game from now on; a host that builds a new
     // surface may do so on a new renderer thread.
     p.game_thread = std::this_thread::get_id();
+    // The renderer first: a new context must be known before the game reloads its graphics.
+    p.surface.created(p.game->director(), width, height);
     p.game->native_init(width, height);
 }
 

@@ -22,9 +22,10 @@
 
 namespace {
 
-using assetgen::art;
 using assetgen::asset_kind;
 using assetgen::asset_row;
+using assetgen::edge_rule;
+using assetgen::sound_routine;
 
 std::filesystem::path asset_dir() {
     const char* env = std::getenv("SALON_ASSET_DIR");
@@ -147,7 +148,7 @@ TEST(pack, every_image_is_an_rgba_png_of_its_rows_size_and_shows_something) {
             seen += pixels[i] != 0 ? 1 : 0;
         }
         // a drawing that lands off its canvas leaves it blank; only the "no cosmetic" images are
-        if (row.entry->routine == art::nothing) {
+        if (row.entry->draw == nullptr) {
             EXPECT_EQ(seen, 0u) << "should be blank";
         } else {
             const std::size_t total = pixels.size() / 4;
@@ -231,8 +232,7 @@ int drawn_near_edge(const std::string& name, int margin_divisor, int least_margi
 TEST(pack, buttons_keep_clear_of_their_image_edges) {
     int checked = 0;
     for (const asset_row& row : rows_of(asset_kind::image)) {
-        const art a = row.entry->routine;
-        if (a != art::pill_button && a != art::round_button && a != art::arrow_button && a != art::corner_button) {
+        if (row.entry->edges != edge_rule::margin) {
             continue;
         }
         SCOPED_TRACE(row.name);
@@ -247,9 +247,7 @@ TEST(pack, buttons_keep_clear_of_their_image_edges) {
 TEST(pack, the_doll_and_her_clothes_lie_inside_their_images) {
     int checked = 0;
     for (const asset_row& row : rows_of(asset_kind::image)) {
-        const art a = row.entry->routine;
-        if (a != art::doll && a != art::dress && a != art::hair_style && a != art::necklace && a != art::earrings &&
-            a != art::shoes && a != art::hair_net && a != art::flower) {
+        if (row.entry->edges != edge_rule::inside) {
             continue;
         }
         SCOPED_TRACE(row.name);
@@ -403,7 +401,7 @@ TEST(pack, every_sound_is_an_mp3_made_of_whole_frames_as_long_as_its_row_says) {
             ++frames;
         }
         EXPECT_GE(seconds, std::max(row.entry->seconds, 0.1));
-        if (row.entry->routine == art::music_loop) {
+        if (row.entry->sound == sound_routine::music_loop) {
             EXPECT_GE(seconds, 60.0);
             EXPECT_LE(seconds, 120.5);
         } else {

@@ -1,6 +1,7 @@
 // The generator as the build runs it: the pack is the same on every build (two runs side by side,
 // one on a single thread and one on several, write byte-identical files, as many as the manifest
-// lists), and without its lettering font it stops and says which package to install.
+// lists), without its lettering font it stops and says which package to install, and a --jobs
+// that is not a number of jobs is refused before anything is written.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -123,6 +124,21 @@ TEST_F(two_runs, without_the_lettering_font_the_generator_stops_and_names_the_pa
     const std::vector<char> text = read_file(errors);
     const std::string said(text.begin(), text.end());
     EXPECT_NE(said.find("fonts-comfortaa"), std::string::npos) << said;
+}
+
+// A job count that is not a whole number in range was once read as 1; now the run stops with the
+// usage status, says why, and writes nothing.
+TEST_F(two_runs, a_jobs_option_that_is_not_a_count_is_refused) {
+    for (const char* bad : {"abc", "0", "-3", "2x", "", "99999999999"}) {
+        SCOPED_TRACE(bad);
+        const fs::path errors = root_ / "errors.txt";
+        const pid_t run = start_generator(root_ / "pack", bad, {}, errors);
+        ASSERT_GT(run, 0);
+        EXPECT_EQ(exit_code_of(run), 2);
+        const std::vector<char> text = read_file(errors);
+        EXPECT_NE(std::string(text.begin(), text.end()).find("--jobs"), std::string::npos);
+        EXPECT_FALSE(fs::exists(root_ / "pack")) << "nothing is written";
+    }
 }
 
 }  // namespace

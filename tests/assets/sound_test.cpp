@@ -20,8 +20,8 @@ namespace {
 
 using asset_test::decode_mp3;
 using asset_test::decoded_sound;
-using assetgen::art;
 using assetgen::asset_row;
+using assetgen::sound_routine;
 
 std::filesystem::path asset_dir() {
     const char* env = std::getenv("SALON_ASSET_DIR");
@@ -100,7 +100,7 @@ TEST(sounds, last_as_long_as_they_should) {
         const decoded_sound s = decode_mp3(asset_dir() / row.name);
         ASSERT_TRUE(s.error.empty()) << s.error;
         EXPECT_EQ(s.rate, 44100);
-        if (row.entry->routine == art::voice) {
+        if (row.entry->sound == sound_routine::voice) {
             // a word or two at a child's pace
             EXPECT_GE(s.seconds(), 0.3);
             EXPECT_LE(s.seconds(), 2.0);
@@ -108,7 +108,7 @@ TEST(sounds, last_as_long_as_they_should) {
             // the decoder takes the encoder's delay and padding off: exactly the length made
             EXPECT_NEAR(s.seconds(), row.entry->seconds, 0.001);
         }
-        if (row.entry->routine == art::music_loop) {
+        if (row.entry->sound == sound_routine::music_loop) {
             EXPECT_GE(s.seconds(), 60.0) << "a short loop repeats too soon";
         }
     }
@@ -124,7 +124,7 @@ TEST(sounds, voices_and_effects_stand_out_above_the_music) {
         ASSERT_TRUE(s.error.empty()) << s.error;
         EXPECT_LT(peak_of(s.samples), 1.0f) << "clips";
         const double lufs = assetgen::integrated_loudness(s.samples, s.rate);
-        if (row.entry->routine == art::music_loop) {
+        if (row.entry->sound == sound_routine::music_loop) {
             music = lufs;
         } else {
             others.emplace_back(row.name, lufs);
@@ -141,7 +141,7 @@ TEST(sounds, voices_and_effects_stand_out_above_the_music) {
 // The end of the music runs into its start without a click, a cut or a pause.
 TEST(sounds, the_music_loops_without_a_seam) {
     for (const asset_row& row : sound_rows()) {
-        if (row.entry->routine != art::music_loop) {
+        if (row.entry->sound != sound_routine::music_loop) {
             continue;
         }
         SCOPED_TRACE(row.name);
@@ -170,7 +170,7 @@ TEST(sounds, a_recogniser_that_knows_only_the_voice_lines_hears_each_one_right) 
     std::vector<std::pair<std::string, std::string>> lines;  // file, words
     std::vector<std::string> phrases;
     for (const asset_row& row : sound_rows()) {
-        if (row.entry->routine == art::voice) {
+        if (row.entry->sound == sound_routine::voice) {
             lines.emplace_back(row.name, asset_test::words_of(row.entry->text));
             phrases.push_back(lines.back().second);
         }

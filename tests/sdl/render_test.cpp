@@ -2,6 +2,8 @@
 
 #include "stage.h"
 
+#include "bands/band_pattern.h"
+
 #include <engine/menu.h>
 #include <engine/particles.h>
 #include <engine/progress_bar.h>
@@ -166,13 +168,13 @@ TEST(Drawing, NodesShowWhereTheirTransformsPutThem) {
         {"opacity 128 draws half",
          [](stage& s) { s.add_sprite("red.png", 300, 300)->set_opacity(128); },
          {{300, 300, {128, 0, 0}}}},
-        {"opacity is the node's own: a transparent parent keeps an opaque child",
+        {"opacity is seen through the parent's: a half-transparent parent halves its child",
          [](stage& s) {
              auto* parent = s.add_sprite("red.png", 300, 300);
-             parent->set_opacity(0);
+             parent->set_opacity(128);
              s.add_sprite("blue.png", 150, 50, parent);
          },
-         {{270, 300, black}, {400, 300, blue}}},
+         {{270, 300, {128, 0, 0}}, {400, 300, {0, 0, 128}}}},
         {"flip x mirrors the picture",
          [](stage& s) { s.add_sprite("halves.png", 300, 300)->set_flip_x(true); },
          {{270, 300, blue}, {330, 300, red}}},
@@ -481,8 +483,10 @@ TEST(Offscreen, ThePictureFollowsTheFrameSize) {
     s.solid_image("swatch.png", 768, 1024, red);
     s.add_sprite("swatch.png", 384, 512);
     std::string error;
+    salon::bands::band_pattern bands;
     auto r = engine::sdl::offscreen_renderer::create(768, 1024, error);
     ASSERT_TRUE(r) << error;
+    r->set_backdrop([&bands](engine::draw_list& list) { bands.add_to(list); });
     const auto file = s.assets() / "shot.png";
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1536, 1024}, {384, 512}, {768, 1024}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));

@@ -1,5 +1,7 @@
 #include "stage.h"
 
+#include "bands/band_pattern.h"
+
 #include <engine/sdl/offscreen.h>
 
 #include <gtest/gtest.h>
@@ -111,12 +113,14 @@ engine::sprite* stage::add_sprite(std::string_view image_name, float x, float y,
 engine::image stage::shoot() {
     const engine::size frame = director_->frame_size();
     std::string error;
+    salon::bands::band_pattern bands;  // the bands as the driver's screenshots and the window show them
     auto r =
         engine::sdl::offscreen_renderer::create(static_cast<int>(frame.width), static_cast<int>(frame.height), error);
     if (!r) {
         ADD_FAILURE() << "no offscreen renderer: " << error;
         return {};
     }
+    r->set_backdrop([&bands](engine::draw_list& list) { bands.add_to(list); });
     r->draw(*director_);
     const auto file = assets_ / "shot.png";
     engine::image shot;

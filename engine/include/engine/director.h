@@ -139,6 +139,8 @@ public:
     // --- services -------------------------------------------------------------------------------
     texture_cache& textures() { return textures_; }
     const texture_cache& textures() const { return textures_; }
+    // The soft round dot drawn for particles that name no image (see soft_dot.h).
+    const texture& particle_dot() const { return particle_dot_; }
     audio& sound() const { return *audio_; }
     host& services() const { return *host_; }
     notification_center& notifications() { return notifications_; }
@@ -173,6 +175,7 @@ private:
     audio* audio_;
     host* host_;
     texture_cache textures_;
+    texture particle_dot_;
     notification_center notifications_;
     scheduler scheduler_;
     action_manager actions_;

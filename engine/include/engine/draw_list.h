@@ -6,6 +6,7 @@
 #include <engine/geometry.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,7 +45,8 @@ struct pixel_rect {
 struct draw_quad {
     // Never null: the soft dot of particles that name no image is an engine texture too.
     const texture* image = nullptr;
-    // Texels of `image->pixels` (origin top left, y down); fractional at a progress bar's edge.
+    // Texels of `image->pixels` (origin top left, y down): whole ones in the engine's quads; a host's
+    // quad cut at a band's edge may end inside one.
     float src_x = 0.0F;
     float src_y = 0.0F;
     float src_w = 0.0F;
@@ -56,21 +58,36 @@ struct draw_quad {
     blend_mode blend = blend_mode::alpha;
 };
 
-// One frame: clear the whole output to `clear`, then draw `quads` in order, clipped to `viewport`.
+// One frame: clear the whole output to `clear`, draw `backdrop` in order over the whole output, then
+// draw `quads` in order, clipped to `viewport`.
 struct draw_list {
     int output_width = 0;   // pixels of the target drawn into
     int output_height = 0;  // pixels of the target drawn into
     pixel_rect viewport;    // the show-all picture inside the output; the bands lie outside it
+    double scale = 1.0;     // output pixels per design unit in the picture
     colour8 clear{0, 0, 0, 255};
     // Serial of the texture cache the quads' textures belong to; a new one means every address
     // cached by a backend may now name another texture.
     std::uint64_t cache_serial = 0;
     std::vector<draw_quad> quads;
+    // Not clipped: what the host lays around the picture (the desktop's bands), each quad cut to
+    // where it belongs. The engine leaves it empty. Its textures are the host's, and stay alive as
+    // long as the renderer that draws them.
+    std::vector<draw_quad> backdrop;
 };
 
 // Fills `out` with the running scene of `dir` drawn into an output of `output_width` x
 // `output_height` pixels (the frame size, or denser on a High-DPI surface), reusing its storage.
-// With no running scene or an empty output the list has no quads.
+// With no running scene or an empty output the list has no quads and an empty viewport. Quads wholly
+// outside the viewport are left out, and the rest come grouped by texture and blend wherever that
+// leaves the picture unchanged (see merge_draws).
 void build_draw_list(const director& dir, int output_width, int output_height, draw_list& out);
+
+// Moves quads next to earlier ones of the same texture and blend where no quad between them
+// overlaps the one moved, so that a renderer draws each run in one call and the picture is the same.
+void merge_draws(std::vector<draw_quad>& quads);
+
+// The runs of quads in a row that share texture and blend: the draw calls a batching renderer makes.
+std::size_t draw_runs(const std::vector<draw_quad>& quads);
 
 }  // namespace engine

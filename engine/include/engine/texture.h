@@ -76,22 +76,22 @@ struct image {
 };
 
 // A texel rectangle of the picture cut to the part an image stores: `x0 <= x < x1`, `y0 <= y <
-// y1` in picture texels (origin top left). `source_x`/`source_y` is (x0, y0) in stored texels.
+// y1` in picture texels (origin top left); (`source_x`, `source_y`) is (x0, y0) in stored texels.
 struct stored_texels {
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-    int source_x = 0;
-    int source_y = 0;
+    float x0 = 0.0F;
+    float y0 = 0.0F;
+    float x1 = 0.0F;
+    float y1 = 0.0F;
+    float source_x = 0.0F;
+    float source_y = 0.0F;
 
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
 // The part of the picture texels [x0, x1) x [y0, y1) that `img` stores (empty when none is): the
-// only place that knows a trimmed image's box. A renderer draws just that part, over the matching
-// part of the quad, and leaves the rest, which is transparent, undrawn.
-stored_texels clip_to_stored(const image& img, int x0, int y0, int x1, int y1);
+// only place that knows a trimmed image's box. The draw list draws just that part, over the
+// matching part of the quad, and leaves the rest, which is transparent, undrawn.
+stored_texels clip_to_stored(const image& img, float x0, float y0, float x1, float y1);
 
 // One image of the texture cache. The cache owns it for the director's lifetime; sprites keep plain
 // pointers. Renderers upload `pixels` and upload again whenever `generation` changes; no two loads
@@ -107,5 +107,8 @@ struct texture {
     int width() const { return pixels.full_width(); }
     int height() const { return pixels.full_height(); }
 };
+
+// A generation no texture of the process has had, for a texture made outside the cache.
+std::uint64_t new_texture_generation();
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "common/thumbnail_column.h"
 #include "sections/makeup/face_places.h"
 #include "sections/makeup/makeup_section.h"
+#include "sections/makeup/panel_places.h"
 
 #include <engine/geometry.h>
 
@@ -40,12 +41,9 @@ struct stroke {
     double delay = 0.0;
 };
 
-// The panel: one column of five rows at the right edge; items wait at x 900 in the same rows.
-inline constexpr double common_rows[] = {686.628967, 590.88562, 491.035889, 395.292542, 299.333038};
-inline constexpr double eyebrow_rows[] = {659.829468, 567.976379, 476.12326, 391.186157, 300.413666};
-inline constexpr thumbnail_column common_column{718.399353, 900.0, common_rows};
-// Where the eyebrow items stand right after the eyebrow panel is opened; paging uses the common one.
-inline constexpr thumbnail_column eyebrow_column{727.476562, 900.0, eyebrow_rows};
+// The panel's columns (panel_places.h); paging uses the common one.
+inline constexpr thumbnail_column common_column{common_shown_x, panel_waiting_x, common_rows};
+inline constexpr thumbnail_column eyebrow_column{eyebrow_shown_x, panel_waiting_x, eyebrow_rows};
 
 inline constexpr int items_per_family = 10;
 inline constexpr int items_per_page = 5;

@@ -88,8 +88,14 @@ public final class SalonFaultTest {
             return "the game launched " + music + " times (music starts), not once\n" + tail(all);
         }
         List<String> warnings = texts(all, "warning");
+        // No thread has a GL context: the library says so once, whichever thread makes a surface.
+        String noContext = "nativeInit: no GL context is current on this thread";
+        long saidNoContext = warnings.stream().filter(w -> w.startsWith(noContext)).count();
+        if (saidNoContext != 1) {
+            return "the missing GL context was said " + saidNoContext + " times, not once\n" + tail(all);
+        }
         for (String w : warnings) {
-            if (!w.contains("from a thread other than")) {
+            if (!w.contains("from a thread other than") && !w.startsWith(noContext)) {
                 return "a warning that is not about the calling thread: " + w;
             }
         }

@@ -109,7 +109,11 @@ public final class SalonHostTest {
         List<Event> w = since(m);
         expect(texts(w, "audio").equals(List.of(MUSIC, "music_volume 1", "effects_volume 1")),
                 "launch starts the music, then sets both volumes to 1", w);
-        noWarnings(w, "launch");
+        // This host makes no GL context (SalonGlTest does): the library says so once and plays on
+        // without drawing; the second surface below says nothing more.
+        expect(texts(w, "warning").equals(
+                        List.of("nativeInit: no GL context is current on this thread; the game runs without drawing")),
+                "launch without a GL context gives one warning, about the context", w);
     }
 
     private static void loadingScreen() {

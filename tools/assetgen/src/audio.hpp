@@ -17,7 +17,7 @@ struct pcm {
 };
 
 // The effect or music of a synthesised sound row, `seconds` long (synth.cpp, music.cpp).
-pcm synthesise(art routine, double seconds);
+pcm synthesise(sound_routine routine, double seconds);
 pcm music_loop(double seconds);
 
 // `text` spoken by espeak-ng in a bright girl's voice (voice.cpp). Safe to call from several

@@ -20,15 +20,15 @@ constexpr double c = face::centre_x;  // the head's axis in face space
 // round crown; the chin sits a little higher than the makeover face's, close under the mouth.
 void doll_head_path(cairo_t* cr) {
     constexpr double chin = 282;
-    constexpr double top = 800;
+    constexpr double top = 808;
     cairo_new_sub_path(cr);
     cairo_move_to(cr, c, chin);
-    cairo_curve_to(cr, c + 118, chin, c + 184, 312, c + 200, 384);
-    cairo_curve_to(cr, c + 210, 432, c + 210, 500, c + 205, 560);
-    cairo_curve_to(cr, c + 196, 700, c + 118, top, c, top);
-    cairo_curve_to(cr, c - 118, top, c - 196, 700, c - 205, 560);
-    cairo_curve_to(cr, c - 210, 500, c - 210, 432, c - 200, 384);
-    cairo_curve_to(cr, c - 184, 312, c - 118, chin, c, chin);
+    cairo_curve_to(cr, c + 72, chin, c + 160, 300, c + 194, 384);
+    cairo_curve_to(cr, c + 213, 436, c + 215, 520, c + 209, 580);
+    cairo_curve_to(cr, c + 196, 720, c + 112, top, c, top);
+    cairo_curve_to(cr, c - 112, top, c - 196, 720, c - 209, 580);
+    cairo_curve_to(cr, c - 215, 520, c - 213, 436, c - 194, 384);
+    cairo_curve_to(cr, c - 160, 300, c - 72, chin, c, chin);
     cairo_close_path(cr);
 }
 

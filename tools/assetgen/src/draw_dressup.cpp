@@ -7,10 +7,6 @@
 namespace assetgen::draw {
 namespace {
 
-void in_screen_space(cairo_t* cr, const asset_row& row) {
-    use_design_space(cr, row.entry->width, row.entry->height, row.entry->at);
-}
-
 // A rounded card; the box of dress-up space is fitted inside it.
 void card(cairo_t* cr, const asset_row& row, const clothes::box& b, rgba tint) {
     const double w = row.entry->width;
@@ -51,46 +47,6 @@ void with_big_head(cairo_t* cr, double k, Head head) {
 
 }  // namespace
 
-void doll(cairo_t* cr, const asset_row& row) {
-    in_screen_space(cr, row);
-    clothes::doll(cr);
-}
-
-void dress(cairo_t* cr, const asset_row& row) {
-    in_screen_space(cr, row);
-    clothes::dress(cr, row.number);
-}
-
-void hair_style(cairo_t* cr, const asset_row& row) {
-    in_screen_space(cr, row);
-    clothes::hair_style(cr, row.number);
-}
-
-void necklace(cairo_t* cr, const asset_row& row) {
-    in_screen_space(cr, row);
-    clothes::necklace(cr, row.number);
-}
-
-void earrings(cairo_t* cr, const asset_row& row) {
-    in_screen_space(cr, row);
-    clothes::earrings(cr, row.number);
-}
-
-void shoes(cairo_t* cr, const asset_row& row) {
-    in_screen_space(cr, row);
-    clothes::shoes(cr, row.number);
-}
-
-void hair_net(cairo_t* cr, const asset_row& row) {
-    in_screen_space(cr, row);
-    clothes::hair_net(cr, row.number);
-}
-
-void flower(cairo_t* cr, const asset_row& row) {
-    in_screen_space(cr, row);
-    clothes::flower(cr, row.number);
-}
-
 void dress_thumb(cairo_t* cr, const asset_row& row) {
     card(cr, row, clothes::dress_box, hex(0xff8fbf));
     clothes::dress(cr, row.number);
@@ -124,14 +80,49 @@ void flower_thumb(cairo_t* cr, const asset_row& row) {
     clothes::flower(cr, row.number);
 }
 
+// The title girl has a child's proportions, about four heads tall: the doll's legs shortened
+// below the hips, and a bigger head.
+constexpr double title_hip_y = 490;
+constexpr double title_legs = 0.78;
+
 void title_character(cairo_t* cr, const asset_row& row) {
     const clothes::box b = clothes::doll_box;
-    fit_design_box(cr, b.x0 - 10, b.y0, b.x1 + 10, b.y1 + 60, 0, 0, row.entry->width, row.entry->height);
-    clothes::doll(cr);
-    clothes::shoes(cr, 7);
-    clothes::dress(cr, 2);
-    clothes::necklace(cr, 1);
-    with_big_head(cr, 1.4, [cr] {
+    const double feet = title_hip_y - (title_hip_y - b.y0) * title_legs;
+    // at the doll's own scale, standing where she stood
+    fit_design_box(cr, b.x0 - 10, feet - 40, b.x1 + 10, feet - 40 + (b.y1 + 60 - b.y0), 0, 0, row.entry->width,
+                   row.entry->height);
+    const auto body = [cr] {
+        clothes::doll(cr);
+        clothes::dress(cr, 2);
+        clothes::necklace(cr, 1);
+    };
+    // drawn once, then shown as she is above the hips and shortened below them; the parts
+    // overlap by a few units and show the same pixels there, so no seam shows
+    cairo_push_group(cr);
+    body();
+    cairo_pattern_t* drawn = cairo_pop_group(cr);
+    {
+        saved s(cr);
+        cairo_rectangle(cr, 0, title_hip_y - 2, 1000, 1000);
+        cairo_clip(cr);
+        cairo_set_source(cr, drawn);
+        cairo_paint(cr);
+    }
+    {
+        saved s(cr);
+        cairo_translate(cr, 0, title_hip_y);
+        cairo_scale(cr, 1, title_legs);
+        cairo_translate(cr, 0, -title_hip_y);
+        cairo_rectangle(cr, 0, 0, 1000, title_hip_y + 2);
+        cairo_clip(cr);
+        cairo_set_source(cr, drawn);
+        cairo_paint(cr);
+        cairo_reset_clip(cr);
+        // the shoes stand below the image's edge before the legs are shortened: drawn here
+        clothes::shoes(cr, 7);
+    }
+    cairo_pattern_destroy(drawn);
+    with_big_head(cr, 1.3, [cr] {
         clothes::face_features(cr, 1, 3, 1, 1, 1, 10);
         clothes::hair_style(cr, 2);
         clothes::earrings(cr, 2);

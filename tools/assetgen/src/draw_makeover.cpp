@@ -44,41 +44,6 @@ void body(cairo_t* cr, const asset_row& row) {
     face::side_locks(cr);
 }
 
-void head_towel(cairo_t* cr, const asset_row& row) {
-    in_face_space(cr, row);
-    face::head_towel(cr);
-}
-
-void lips_natural(cairo_t* cr, const asset_row& row) {
-    in_face_space(cr, row);
-    face::lips(cr, 1);
-}
-
-void eyes_open(cairo_t* cr, const asset_row& row) {
-    in_face_space(cr, row);
-    face::eyes(cr);
-}
-
-void eyeballs(cairo_t* cr, const asset_row& row) {
-    in_face_space(cr, row);
-    face::irises(cr);
-}
-
-void eyes_closed(cairo_t* cr, const asset_row& row) {
-    in_face_space(cr, row);
-    face::closed_eyes(cr);
-}
-
-void brows_natural(cairo_t* cr, const asset_row& row) {
-    in_face_space(cr, row);
-    face::brows(cr, 10);
-}
-
-void eyelash_base(cairo_t* cr, const asset_row& row) {
-    face::use_makeup_layer_space(cr, row.entry->width, row.entry->height, row.entry->at);
-    face::lid_lines(cr);
-}
-
 void pimple(cairo_t* cr, const asset_row& row) {
     const double w = row.entry->width;
     const double c = w / 2;

@@ -8,16 +8,12 @@
 #include "common/design_space.h"
 #include "drawings.hpp"
 #include "face.hpp"
-#include "sections/makeup/makeup_families.h"
+#include "sections/makeup/panel_places.h"
 
 namespace assetgen::draw {
 namespace {
 
 constexpr double pi = std::numbers::pi;
-
-void in_layer_space(cairo_t* cr, const asset_row& row) {
-    face::use_makeup_layer_space(cr, row.entry->width, row.entry->height, row.entry->at);
-}
 
 // The round card of a thumbnail, in image pixels; its white rim reaches `rim_reach` beyond `r`.
 struct card_circle {
@@ -41,7 +37,7 @@ card_circle brow_card(const asset_row& row) {
     namespace mu = salon::makeup;
     const card_circle usual = centred_card(row);
     const double half = row.entry->width / 2.0;
-    const double edge_margin = salon::design_width - mu::common_column.shown_x - (usual.r + rim_reach);
+    const double edge_margin = salon::design_width - mu::common_shown_x - (usual.r + rim_reach);
     const auto closest = [](std::span<const double> rows) {
         double d = rows[0] - rows[1];
         for (std::size_t i = 2; i < rows.size(); ++i) {
@@ -49,9 +45,9 @@ card_circle brow_card(const asset_row& row) {
         }
         return d;
     };
-    const double row_gap = closest(mu::common_column.row_y) - 2 * (usual.r + rim_reach);
-    const double reach = std::min(usual.r + rim_reach, (closest(mu::eyebrow_column.row_y) - row_gap) / 2);
-    const double right = salon::design_width - mu::eyebrow_column.shown_x - edge_margin;  // from the centre
+    const double row_gap = closest(mu::common_rows) - 2 * (usual.r + rim_reach);
+    const double reach = std::min(usual.r + rim_reach, (closest(mu::eyebrow_rows) - row_gap) / 2);
+    const double right = salon::design_width - mu::eyebrow_shown_x - edge_margin;  // from the centre
     const double cx = std::min(half, half + right - reach);
     return {cx, usual.cy, reach - rim_reach};
 }
@@ -93,38 +89,13 @@ void shaft(cairo_t* cr, double cx, double y0, double y1, double width, rgba colo
 // ---------------------------------------------------------------- face layers
 
 void eyeliner(cairo_t* cr, const asset_row& row) {
-    in_layer_space(cr, row);
+    face::use_makeup_layer_space(cr, row.entry->width, row.entry->height, row.entry->at);
     // the screen shows this layer stretched to 1.1 in height about its centre: draw it squeezed
     const double cy = row.entry->at.y;
     cairo_translate(cr, 0, cy);
     cairo_scale(cr, 1, 1 / salon::makeup::eyeliner_scale_y);
     cairo_translate(cr, 0, -cy);
     face::eyeliner(cr, row.number);
-}
-
-void eyelashes(cairo_t* cr, const asset_row& row) {
-    in_layer_space(cr, row);
-    face::lashes(cr, row.number);
-}
-
-void eye_shadow(cairo_t* cr, const asset_row& row) {
-    in_layer_space(cr, row);
-    face::eye_shadow(cr, row.number);
-}
-
-void lipstick(cairo_t* cr, const asset_row& row) {
-    in_layer_space(cr, row);
-    face::lips(cr, row.number);
-}
-
-void blush(cairo_t* cr, const asset_row& row) {
-    in_layer_space(cr, row);
-    face::blush(cr, row.number);
-}
-
-void brows(cairo_t* cr, const asset_row& row) {
-    in_layer_space(cr, row);
-    face::brows(cr, row.number);
 }
 
 // ---------------------------------------------------------------- thumbnails

@@ -250,23 +250,30 @@ void particle_dot(cairo_t* cr, const asset_row& row) {
 
 // White, so the effect's colour tints it; its grey rim comes out as a deeper shade of that colour
 // and keeps the star's shape readable on a pale wall, the soft halo makes it twinkle.
+// The star and sparkle particles are tinted by their effects: white where the colour goes, a
+// dark rim and a soft dark halo that become a deep shade of it, so a star reads on the pale walls,
+// on skin and on the green mask alike.
 void particle_star(cairo_t* cr, const asset_row& row) {
     const double w = w_of(row);
-    glow(cr, w / 2, w / 2, w / 2, alpha(white, 0.55));
+    glow(cr, w / 2, w / 2 + 1, w / 2, alpha(hex(0x303030), 0.45));
     star(cr, w / 2, w / 2 + 1.5, w * 0.4, w * 0.19, 5);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    set_colour(cr, hex(0x707070));
-    cairo_set_line_width(cr, 5);
+    set_colour(cr, hex(0x3a3a3a));
+    cairo_set_line_width(cr, 4.5);
     cairo_stroke_preserve(cr);
     fill(cr, white);
 }
 
 void particle_sparkle(cairo_t* cr, const asset_row& row) {
     const double w = w_of(row);
-    glow(cr, w / 2, w / 2, w * 0.35, alpha(white, 0.7));
-    star(cr, w / 2, w / 2, w * 0.48, w * 0.07, 4);
+    glow(cr, w / 2, w / 2, w * 0.3, alpha(hex(0x404040), 0.4));
+    star(cr, w / 2, w / 2, w * 0.43, w * 0.09, 4);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    set_colour(cr, hex(0x404040));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke_preserve(cr);
     fill(cr, white);
-    star(cr, w / 2, w / 2, w * 0.25, w * 0.05, 4, 45);
+    star(cr, w / 2, w / 2, w * 0.24, w * 0.06, 4, 45);
     fill(cr, white);
 }
 

@@ -28,8 +28,8 @@ eye_shape shape_of(int side) {
     const design_point e = side < 0 ? eye_left : eye_right;
     const double s = side;
     // big, round and bright: a child's eyes
-    return {{e.x - s * 52, e.y - 2}, {e.x - s * 46, e.y + 46}, {e.x + s * 42, e.y + 50},
-            {e.x + s * 58, e.y + 8}, {e.x + s * 50, e.y - 38}, {e.x - s * 40, e.y - 40}};
+    return {{e.x - s * 54, e.y - 2}, {e.x - s * 48, e.y + 56}, {e.x + s * 44, e.y + 60},
+            {e.x + s * 60, e.y + 8}, {e.x + s * 52, e.y - 45}, {e.x - s * 42, e.y - 47}};
 }
 
 }  // namespace
@@ -55,16 +55,16 @@ design_point in_dressup(design_point p) {
 
 void head_path(cairo_t* cr) {
     cairo_new_sub_path(cr);
-    // round and full at the cheeks, with a soft round chin
+    // a soft oval: full round cheeks at the eyes and nose, narrowing gently to a small round chin
     cairo_move_to(cr, c, chin_y);
-    cairo_curve_to(cr, c + 100, chin_y, c + 162, 265, c + 184, 332);
-    cairo_curve_to(cr, c + 200, 380, c + 206, 420, c + 205, 470);
-    cairo_curve_to(cr, c + 207, 560, c + 200, 640, c + 180, 690);
+    cairo_curve_to(cr, c + 62, chin_y, c + 118, 258, c + 152, 310);
+    cairo_curve_to(cr, c + 186, 362, c + 204, 418, c + 206, 480);
+    cairo_curve_to(cr, c + 208, 560, c + 200, 640, c + 180, 690);
     cairo_curve_to(cr, c + 150, 770, c + 80, 795, c, 795);
     cairo_curve_to(cr, c - 80, 795, c - 150, 770, c - 180, 690);
-    cairo_curve_to(cr, c - 200, 640, c - 207, 560, c - 205, 470);
-    cairo_curve_to(cr, c - 206, 420, c - 200, 380, c - 184, 332);
-    cairo_curve_to(cr, c - 162, 265, c - 100, chin_y, c, chin_y);
+    cairo_curve_to(cr, c - 200, 640, c - 208, 560, c - 206, 480);
+    cairo_curve_to(cr, c - 204, 418, c - 186, 362, c - 152, 310);
+    cairo_curve_to(cr, c - 118, 258, c - 62, chin_y, c, chin_y);
     cairo_close_path(cr);
 }
 
@@ -84,9 +84,9 @@ void head(cairo_t* cr) {
 }
 
 void cheeks_and_nose(cairo_t* cr) {
-    // round rosy cheeks
-    glow(cr, cheek_left.x, cheek_left.y - 6, 64, alpha(hex(0xff8f9f), 0.42));
-    glow(cr, cheek_right.x, cheek_right.y - 6, 64, alpha(hex(0xff8f9f), 0.42));
+    // full cheeks catch the light; their colour is the blush family's, so the bare face has none
+    glow(cr, cheek_left.x + 6, cheek_left.y + 4, 70, alpha(white, 0.22));
+    glow(cr, cheek_right.x - 6, cheek_right.y + 4, 70, alpha(white, 0.22));
     // a small button nose: a soft shadow on one side, the round tip's lower curve and a light on it
     ellipse(cr, nose.x - 10, nose.y + 8, 16, 26);
     fill_radial(cr, nose.x - 10, nose.y + 8, 26, alpha(skin_shade, 0.75), alpha(skin_shade, 0));
@@ -247,16 +247,18 @@ void irises(cairo_t* cr) {
         cairo_clip(cr);
         const double x = e.x + side * 3;
         const double y = e.y + 2;
-        circle(cr, x, y, 35);
-        fill_radial(cr, x, y - 10, 40, lighter(iris_colour, 0.45), darker(iris_colour, 0.3), true);
+        circle(cr, x, y, 41);
+        fill_radial(cr, x, y - 12, 46, lighter(iris_colour, 0.5), darker(iris_colour, 0.3), true);
         stroke(cr, darker(iris_colour, 0.55), 3);
-        circle(cr, x, y, 17);
+        circle(cr, x, y, 19);
         fill(cr, hex(0x1b1530));
-        // two sparkles
-        circle(cr, x - side * 11, y + 13, 10);
+        // a big highlight, a small one and a soft light in the lower iris
+        circle(cr, x - side * 13, y + 15, 12);
         fill(cr, white);
-        circle(cr, x + side * 12, y - 12, 4.5);
+        circle(cr, x + side * 14, y - 13, 5);
         fill(cr, alpha(white, 0.9));
+        ellipse(cr, x + side * 4, y - 24, 16, 6);
+        fill(cr, alpha(lighter(iris_colour, 0.7), 0.5));
     }
 }
 

@@ -33,20 +33,29 @@ double face_half(double y) {
 
 enum class fringe_kind { side_part, straight_bangs, scallop_bangs, swept_back };
 
-// The cap over the head, from temple to temple, with its lower edge along the forehead.
-void crown(cairo_t* cr, rgba colour, fringe_kind fringe, double volume) {
-    const rgba line = darker(colour, 0.35);
+// The cap over the head, from temple to temple, with its lower edge along the forehead. Every
+// cap stands out round the head (volume at the sides, where the image has room) and shows a
+// parting, with locks combed away from it.
+void crown_path(cairo_t* cr, fringe_kind fringe, double volume) {
+    const double side = 262 + volume;  // how far out the hair stands at the temples
+    const double top = 890 + volume * 0.6;
+    // a round dome over the crown, fullest beside the temples
     cairo_move_to(cr, c - 215, 560);
-    cairo_curve_to(cr, c - 250 - volume, 760, c - 170, 880 + volume * 0.6, c, 890 + volume * 0.6);
-    cairo_curve_to(cr, c + 170, 880 + volume * 0.6, c + 250 + volume, 760, c + 215, 560);
+    cairo_curve_to(cr, c - side, 740, c - 178, top - 4, c, top);
+    cairo_curve_to(cr, c + 178, top - 4, c + side, 740, c + 215, 560);
     switch (fringe) {
         case fringe_kind::side_part:
             cairo_curve_to(cr, c + 190, 660, c + 120, 720, c + 60, 730);
             cairo_curve_to(cr, c - 20, 740, c - 120, 700, c - 170, 640);
             break;
         case fringe_kind::straight_bangs:
-            cairo_line_to(cr, c + 185, 650);
-            cairo_line_to(cr, c - 185, 650);
+            // soft bangs cut in locks, each with a rounded tip, not one straight edge
+            cairo_line_to(cr, c + 185, 668);
+            for (int i = 0; i < 7; ++i) {
+                const double x0 = c + 185 - i * 52.9;
+                const double dip = i % 2 == 0 ? 640 : 648;
+                cairo_curve_to(cr, x0 - 8, dip - 4, x0 - 40, dip - 6, x0 - 52.9, 664);
+            }
             break;
         case fringe_kind::scallop_bangs:
             cairo_line_to(cr, c + 185, 660);
@@ -62,20 +71,44 @@ void crown(cairo_t* cr, rgba colour, fringe_kind fringe, double volume) {
     }
     cairo_line_to(cr, c - 215, 560);
     cairo_close_path(cr);
-    fill_radial(cr, c - 60, 820, 320, lighter(colour, 0.25), colour, true);
+}
+
+void crown(cairo_t* cr, rgba colour, fringe_kind fringe, double volume) {
+    const rgba line = darker(colour, 0.35);
+    crown_path(cr, fringe, volume);
+    fill_radial(cr, c - 60, 820, 340, lighter(colour, 0.3), colour, true);
     stroke(cr, line, 5);
-    // strands
-    for (int i = 0; i < 7; ++i) {
-        const double x = c - 150 + i * 50;
-        cairo_move_to(cr, x * 0.6 + c * 0.4, 880);
-        cairo_curve_to(cr, x, 840, x + 10, 780, x - (x - c) * 0.15, 730);
-        stroke(cr, alpha(line, 0.5), 4);
-    }
-    // the shine: a soft band following the crown's curve, as light catches round hair
-    cairo_new_path(cr);
-    cairo_arc(cr, c, 640, 220 + volume * 0.3, pi * 0.62, pi * 0.8);
+    saved inside(cr);
+    crown_path(cr, fringe, volume);
+    cairo_clip(cr);
+    // the parting: off to one side for a side part, in the middle otherwise
+    const double part_x = fringe == fringe_kind::side_part ? c + 70 : c;
+    const double part_low = fringe == fringe_kind::side_part ? 760 : 810;
+    const double top = 890 + volume * 0.6;
+    cairo_move_to(cr, part_x - 4, top + 10);
+    cairo_curve_to(cr, part_x, top - 40, part_x + 6, part_low + 40, part_x + 2, part_low);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    stroke(cr, darker(colour, 0.45), 6);
+    // locks combed away from the parting, down over the sides and the fringe
+    // (each runs out from the parting along the dome, then down over it)
+    for (int i = 0; i < 11; ++i) {
+        const double t = i / 10.0;
+        const double end_x = c - 235 + 470 * t;
+        const double end_y = 590 + 120 * std::sin(t * pi);
+        const double from = end_x < part_x ? -1 : 1;
+        const double out = std::abs(end_x - part_x);
+        cairo_move_to(cr, part_x + from * 6, top - 14);
+        cairo_curve_to(cr, part_x + from * (10 + out * 0.55), top - 8, end_x + from * (12 + out * 0.12),
+                       (top + end_y) / 2 + 50, end_x, end_y);
+        stroke(cr, alpha(line, 0.3 + 0.15 * (i % 2)), 3.5);
+    }
+    // the shine: a soft band on each side of the parting, as light catches round hair
+    cairo_new_path(cr);
+    cairo_arc(cr, c, 650, 205 + volume * 0.3, pi * 0.58, pi * 0.8);
     stroke(cr, alpha(lighter(colour, 0.6), 0.55), 16);
+    cairo_new_path(cr);
+    cairo_arc(cr, c, 650, 205 + volume * 0.3, pi * 0.28, pi * 0.36);
+    stroke(cr, alpha(lighter(colour, 0.6), 0.45), 12);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 }
 
@@ -206,7 +239,7 @@ void hair_style(cairo_t* cr, int item) {
         case 3: {  // black, long and straight, straight bangs
             const rgba h = hex(0x2a2228);
             sides(cr, h, -40, 80, false);
-            crown(cr, h, fringe_kind::straight_bangs, 5);
+            crown(cr, h, fringe_kind::straight_bangs, 12);
             break;
         }
         case 4: {  // ginger curls to the shoulders

@@ -7,16 +7,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -52,6 +54,18 @@ void write_file(const fs::path& path, const std::vector<unsigned char>& bytes) {
     fs::rename(tmp, path);
 }
 
+constexpr unsigned max_jobs = 256;
+
+// The number of a --jobs option: every character a digit, 1 to max_jobs.
+std::optional<unsigned> job_count(std::string_view text) {
+    unsigned n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error != std::errc() || end != text.data() + text.size() || n < 1 || n > max_jobs) {
+        return std::nullopt;
+    }
+    return n;
+}
+
 int usage() {
     std::fprintf(stderr, "usage: assetgen OUT_DIR [--jobs N] [--timings]\n");
     return 2;
@@ -71,7 +85,13 @@ int main(int argc, char** argv) {
         if (args[i] == "--timings") {
             timings = true;
         } else if (args[i] == "--jobs" && i + 1 < args.size()) {
-            jobs = static_cast<unsigned>(std::max(1, std::atoi(std::string(args[++i]).c_str())));
+            const std::optional<unsigned> n = job_count(args[++i]);
+            if (!n) {
+                std::fprintf(stderr, "assetgen: --jobs takes a whole number from 1 to %u, got \"%.*s\"\n", max_jobs,
+                             static_cast<int>(std::min<std::size_t>(args[i].size(), 40)), args[i].data());
+                return 2;
+            }
+            jobs = *n;
         } else {
             return usage();
         }
@@ -96,13 +116,13 @@ int main(int argc, char** argv) {
     // run when nothing else runs beside it (see voice.cpp)
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].entry->routine == assetgen::art::voice) {
+        if (rows[i].entry->sound == assetgen::sound_routine::voice) {
             order.push_back(i);
         }
     }
     const std::size_t spoken = order.size();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].entry->routine != assetgen::art::voice) {
+        if (rows[i].entry->sound != assetgen::sound_routine::voice) {
             order.push_back(i);
         }
     }

@@ -54,7 +54,7 @@ void lower_edge_to_left(cairo_t* cr, const lip_style& l, double x, double y) {
 }
 
 // ---------------------------------------------------------------- brows
-enum class brow_kind { curved, angled, straight, feathered };
+enum class brow_kind { curved, angled, low_arch, feathered };
 
 struct brow_style {
     rgba colour;
@@ -62,36 +62,42 @@ struct brow_style {
     brow_kind kind;
 };
 
+// Every brow is a gentle arch, fullest at its head by the nose and tapering to a fine tail.
 constexpr std::array<brow_style, 10> brow_styles{{
-    {hex(0x4a2c1a), 17, 10, 5, brow_kind::straight},   // bold straight, dark brown
-    {hex(0x1c1414), 12, 5, 20, brow_kind::angled},     // black, high angled arch
-    {hex(0xd8a94f), 8, 4, 14, brow_kind::curved},      // blonde, thin
-    {hex(0xa8442a), 13, 7, 12, brow_kind::feathered},  // auburn, feathered
-    {hex(0x8b5a36), 18, 12, 10, brow_kind::curved},    // soft brown, thick and round
-    {hex(0x241a1a), 7, 3, 16, brow_kind::angled},      // black, thin angled
-    {hex(0xc04fd8), 12, 8, 13, brow_kind::curved},     // purple, playful
-    {hex(0xb08060), 12, 6, 9, brow_kind::feathered},   // light brown, feathered
-    {hex(0x3a2014), 16, 8, 17, brow_kind::angled},     // chocolate, bold arch
-    {natural_brow, 12, 6, 11, brow_kind::curved},      // natural
+    {hex(0x4a2c1a), 11, 4, 12, brow_kind::low_arch},   // soft low arch, dark brown
+    {hex(0x1c1414), 9, 3, 20, brow_kind::angled},      // black, high arch
+    {hex(0xd8a94f), 7, 3, 15, brow_kind::curved},      // blonde, fine
+    {hex(0xa8442a), 10, 4, 14, brow_kind::feathered},  // auburn, feathered
+    {hex(0x8b5a36), 12, 5, 16, brow_kind::curved},     // soft brown, full and round
+    {hex(0x241a1a), 6, 2.5, 17, brow_kind::angled},    // black, fine arch
+    {hex(0xc04fd8), 10, 4, 16, brow_kind::curved},     // purple, playful
+    {hex(0xb08060), 9, 4, 13, brow_kind::feathered},   // light brown, feathered
+    {hex(0x3a2014), 11, 4, 19, brow_kind::angled},     // chocolate, bold arch
+    {natural_brow, 9, 3.5, 15, brow_kind::curved},     // natural
 }};
 
 design_point brow_at(int side, const brow_style& b, double t) {
     const double s = side;
-    const design_point inner{centre_x + s * 35, 588};
-    const design_point outer{centre_x + s * 143, 597};
+    // the head a little lower than the tail's start, the tail dropping gently past the arch
+    const design_point inner{centre_x + s * 38, 586};
+    const design_point outer{centre_x + s * 146, 590};
     double lift = 0;
     switch (b.kind) {
-        case brow_kind::angled: lift = b.arch * (t < 0.65 ? t / 0.65 : (1 - t) / 0.35 * 0.8 + 0.2 * (1 - t)); break;
-        case brow_kind::straight: lift = b.arch * std::sin(pi * t); break;
+        case brow_kind::angled:
+            lift = b.arch * (t < 0.62 ? std::sin(pi / 2 * t / 0.62) : 1 - 0.9 * (t - 0.62) / 0.38);
+            break;
+        case brow_kind::low_arch: lift = b.arch * std::sin(pi * t); break;
         case brow_kind::curved:
         case brow_kind::feathered: lift = b.arch * std::sin(pi * std::pow(t, 0.8)); break;
     }
     return {inner.x + (outer.x - inner.x) * t, inner.y + (outer.y - inner.y) * t + lift};
 }
 
+// Full at the head, with a rounded start, thinning to a point at the tail.
 double brow_width(const brow_style& b, double t) {
+    const double head = t < 0.08 ? 0.55 + 0.45 * std::sin(pi / 2 * t / 0.08) : 1.0;
     const double w = b.inner_w * (1 - t) + b.outer_w * t;
-    return t > 0.85 ? w * (1 - (t - 0.85) / 0.15 * 0.7) : w;
+    return (t > 0.8 ? w * (1 - (t - 0.8) / 0.2 * 0.85) : w) * head;
 }
 
 void brow_shape(cairo_t* cr, int side, const brow_style& b) {

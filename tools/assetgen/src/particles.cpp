@@ -9,16 +9,14 @@
 namespace assetgen {
 namespace {
 
-using effect = engine::particle_description;
-
 // One row an effect; every key left out keeps the format's default.
 struct effect_row {
-    art routine;
-    effect description;
+    effect fx;
+    engine::particle_description description;
 };
 
 const effect_row effects[] = {
-    {art::fx_golden_dots,
+    {effect::golden_dots,
      {.texture = "particle_dot.png",
       .max_particles = 140,
       .emission_rate = 32.0F,
@@ -42,7 +40,7 @@ const effect_row effects[] = {
     // leave at 59 + 25 degrees on screen, are pulled straight down there (gravity -423, -906 here
     // is 0, -1000 on screen), and end, 0.4 to 0.6 s later, about the top of their rise: 125 to 165
     // above the emitter and 0 to 60 right of it, inside both probes' boxes.
-    {art::fx_shower_jet,
+    {effect::shower_jet,
      {.texture = "particle_drop.png",
       .max_particles = 320,
       .emission_rate = 200.0F,
@@ -62,7 +60,7 @@ const effect_row effects[] = {
       .start_color = {0.7F, 0.88F, 1.0F, 0.95F},
       .start_color_variance = {0.05F, 0.05F, 0.0F, 0.05F},
       .end_color = {0.5F, 0.78F, 1.0F, 0.6F}}},
-    {art::fx_steam,
+    {effect::steam,
      {.texture = "particle_puff.png",
       .max_particles = 90,
       .emission_rate = 28.0F,
@@ -82,7 +80,9 @@ const effect_row effects[] = {
       .end_spin_variance = 180.0F,
       .start_color = {1.0F, 1.0F, 1.0F, 0.7F},
       .end_color = {1.0F, 1.0F, 1.0F, 0.0F}}},
-    {art::fx_shine_stars,
+    // The makeover's sparkles (the lotion brush, the nose strip coming off): alpha blended in the
+    // stars' saturated colours rather than added, which turned them white on light skin.
+    {effect::shine_stars,
      {.texture = "particle_sparkle.png",
       .max_particles = 120,
       .emission_rate = 60.0F,
@@ -93,20 +93,20 @@ const effect_row effects[] = {
       .speed_variance = 30.0F,
       .position_variance_x = 22.0F,
       .position_variance_y = 22.0F,
-      .start_size = 28.0F,
+      .start_size = 32.0F,
       .start_size_variance = 10.0F,
       .end_size = 4.0F,
       .end_spin = 180.0F,
       .end_spin_variance = 90.0F,
-      .start_color = {0.7F, 0.7F, 0.7F, 1.0F},
-      .start_color_variance = {0.3F, 0.3F, 0.3F, 0.0F},
-      .end_color = {0.7F, 0.7F, 0.7F, 0.0F},
-      .end_color_variance = {0.3F, 0.3F, 0.3F, 0.0F},
-      .blend_additive = true}},
-    // The three star effects share particle_star.png, white with a grey rim: alpha blended in
-    // strong colours (red high, green and blue spread: gold, orange, pink, magenta, lilac), each
-    // star reads as a coloured star with a deeper rim on the pale walls and on the face alike.
-    {art::fx_progress_done,
+      .start_color = {1.0F, 0.42F, 0.3F, 1.0F},
+      .start_color_variance = {0.0F, 0.42F, 0.3F, 0.0F},
+      .end_color = {1.0F, 0.42F, 0.3F, 0.3F},
+      .end_color_variance = {0.0F, 0.42F, 0.3F, 0.0F}}},
+    // The three star effects share particle_star.png, white with a dark rim and halo, alpha
+    // blended in saturated colours: red full, green up to 0.84 and blue up to 0.56, so one channel
+    // always stays low (red, orange, gold, pink, hot pink), never a pastel. Each star shrinks and
+    // turns as it lives, so the shower twinkles; it reads on the pale walls and on the face alike.
+    {effect::progress_done,
      {.texture = "particle_star.png",
       .max_particles = 220,
       .duration = 0.6F,
@@ -119,40 +119,40 @@ const effect_row effects[] = {
       .gravity_y = -200.0F,
       .position_variance_x = 10.0F,
       .position_variance_y = 10.0F,
-      .start_size = 40.0F,
+      .start_size = 46.0F,
       .start_size_variance = 10.0F,
-      .end_size = 18.0F,
+      .end_size = 12.0F,
       .end_size_variance = 4.0F,
       .start_spin_variance = 90.0F,
       .end_spin = 360.0F,
       .end_spin_variance = 180.0F,
-      .start_color = {1.0F, 0.55F, 0.55F, 1.0F},
-      .start_color_variance = {0.2F, 0.4F, 0.45F, 0.0F},
-      .end_color = {1.0F, 0.55F, 0.55F, 0.15F},
-      .end_color_variance = {0.2F, 0.4F, 0.45F, 0.0F}}},
-    {art::fx_star_burst,
+      .start_color = {1.0F, 0.42F, 0.28F, 1.0F},
+      .start_color_variance = {0.0F, 0.42F, 0.28F, 0.0F},
+      .end_color = {1.0F, 0.42F, 0.28F, 0.35F},
+      .end_color_variance = {0.0F, 0.42F, 0.28F, 0.0F}}},
+    {effect::star_burst,
      {.texture = "particle_star.png",
       .max_particles = 60,
       .duration = 0.5F,
       .emission_rate = 100.0F,
-      .life = 0.7F,
+      .life = 0.9F,
       .life_variance = 0.2F,
       .angle_variance = 180.0F,
-      .speed = 130.0F,
-      .speed_variance = 40.0F,
+      .speed = 300.0F,
+      .speed_variance = 70.0F,
       .position_variance_x = 12.0F,
       .position_variance_y = 12.0F,
-      .start_size = 30.0F,
+      .start_size = 44.0F,
       .start_size_variance = 8.0F,
-      .end_size = 14.0F,
-      .end_size_variance = 3.0F,
+      .end_size = 16.0F,
+      .end_size_variance = 4.0F,
       .end_spin = 180.0F,
       .end_spin_variance = 90.0F,
-      .start_color = {1.0F, 0.7F, 0.35F, 1.0F},
-      .start_color_variance = {0.0F, 0.25F, 0.35F, 0.0F},
-      .end_color = {1.0F, 0.45F, 0.85F, 0.15F},
-      .end_color_variance = {0.0F, 0.15F, 0.15F, 0.0F}}},
-    {art::fx_fullscreen_stars,
+      .start_color = {1.0F, 0.42F, 0.28F, 1.0F},
+      .start_color_variance = {0.0F, 0.42F, 0.28F, 0.0F},
+      .end_color = {1.0F, 0.3F, 0.4F, 0.4F},
+      .end_color_variance = {0.0F, 0.3F, 0.1F, 0.0F}}},
+    {effect::fullscreen_stars,
      {.texture = "particle_star.png",
       .max_particles = 500,
       .duration = 1.0F,
@@ -166,18 +166,18 @@ const effect_row effects[] = {
       .gravity_y = -60.0F,
       .position_variance_x = 384.0F,
       .position_variance_y = 512.0F,
-      .start_size = 38.0F,
-      .start_size_variance = 10.0F,
-      .end_size = 22.0F,
+      .start_size = 48.0F,
+      .start_size_variance = 12.0F,
+      .end_size = 8.0F,
       .end_size_variance = 6.0F,
       .start_spin_variance = 180.0F,
       .end_spin = 360.0F,
       .end_spin_variance = 180.0F,
-      .start_color = {1.0F, 0.55F, 0.55F, 1.0F},
-      .start_color_variance = {0.2F, 0.4F, 0.45F, 0.0F},
-      .end_color = {1.0F, 0.55F, 0.55F, 0.1F},
-      .end_color_variance = {0.2F, 0.4F, 0.45F, 0.0F}}},
-    {art::fx_eyebrow_sparkle,
+      .start_color = {1.0F, 0.42F, 0.28F, 1.0F},
+      .start_color_variance = {0.0F, 0.42F, 0.28F, 0.0F},
+      .end_color = {1.0F, 0.42F, 0.28F, 0.5F},
+      .end_color_variance = {0.0F, 0.42F, 0.28F, 0.0F}}},
+    {effect::eyebrow_sparkle,
      {.texture = "particle_sparkle.png",
       .max_particles = 24,
       .duration = 0.3F,
@@ -198,9 +198,9 @@ const effect_row effects[] = {
 
 }  // namespace
 
-std::string particle_description(art routine) {
+std::string particle_description(effect fx) {
     for (const auto& row : effects) {
-        if (row.routine == routine) {
+        if (row.fx == fx) {
             return engine::write_particle_description(row.description);
         }
     }

@@ -6,7 +6,7 @@
 
 namespace assetgen {
 
-// The property list of one of the fx_* effects.
-std::string particle_description(art routine);
+// The property list of an effect.
+std::string particle_description(effect fx);
 
 }  // namespace assetgen

@@ -1,5 +1,5 @@
-// Turns a manifest row into file bytes: picks the drawing, particle or sound routine of its
-// `art` and encodes the result as PNG, property list or MP3.
+// Turns a manifest row into file bytes: runs the row's drawing, particle description or sound
+// routine and encodes the result as PNG, property list or MP3.
 #include "render.hpp"
 
 #include <cairo.h>
@@ -15,123 +15,10 @@
 #include <string>
 
 #include "audio.hpp"
-#include "drawings.hpp"
 #include "particles.hpp"
 
 namespace assetgen {
 namespace {
-
-draw::routine* drawing_of(art a) {
-    switch (a) {
-        case art::nothing: return nullptr;
-        case art::bg_loading: return draw::bg_loading;
-        case art::bg_title: return draw::bg_title;
-        case art::bg_level: return draw::bg_level;
-        case art::bg_spa: return draw::bg_spa;
-        case art::bg_boutique: return draw::bg_boutique;
-        case art::portrait_picture: return draw::portrait_picture;
-        case art::title_banner: return draw::title_banner;
-        case art::title_logo: return draw::title_logo;
-        case art::title_character: return draw::title_character;
-        case art::pill_button: return draw::pill_button;
-        case art::round_button: return draw::round_button;
-        case art::arrow_button: return draw::arrow_button;
-        case art::corner_button: return draw::corner_button;
-        case art::promo_trailer: return draw::promo_trailer;
-        case art::hanging_sign: return draw::hanging_sign;
-        case art::tool_panel: return draw::tool_panel;
-        case art::item_panel: return draw::item_panel;
-        case art::body: return draw::body;
-        case art::head_towel: return draw::head_towel;
-        case art::lips_natural: return draw::lips_natural;
-        case art::eyes_open: return draw::eyes_open;
-        case art::eyeballs: return draw::eyeballs;
-        case art::eyes_closed: return draw::eyes_closed;
-        case art::brows_natural: return draw::brows_natural;
-        case art::eyelash_base: return draw::eyelash_base;
-        case art::pimple: return draw::pimple;
-        case art::stray_hair: return draw::stray_hair;
-        case art::dirt: return draw::dirt;
-        case art::blackheads: return draw::blackheads;
-        case art::nose_strip: return draw::nose_strip;
-        case art::water_drop: return draw::water_drop;
-        case art::stretch_marks: return draw::stretch_marks;
-        case art::green_mask: return draw::green_mask;
-        case art::foam_bubble: return draw::foam_bubble;
-        case art::cucumber_slices: return draw::cucumber_slices;
-        case art::hand: return draw::hand;
-        case art::soap_button: return draw::soap_button;
-        case art::towel_button: return draw::towel_button;
-        case art::shower_button: return draw::shower_button;
-        case art::steam_button: return draw::steam_button;
-        case art::bandage_button: return draw::bandage_button;
-        case art::tweezers_button: return draw::tweezers_button;
-        case art::pimple_tool_button: return draw::pimple_tool_button;
-        case art::mask_bowl_button: return draw::mask_bowl_button;
-        case art::cucumber_plate: return draw::cucumber_plate;
-        case art::lotion_jar_button: return draw::lotion_jar_button;
-        case art::sponge: return draw::sponge;
-        case art::towel: return draw::towel;
-        case art::hand_shower: return draw::hand_shower;
-        case art::steamer: return draw::steamer;
-        case art::tweezers: return draw::tweezers;
-        case art::pimple_tool: return draw::pimple_tool;
-        case art::mask_brush: return draw::mask_brush;
-        case art::lotion_brush: return draw::lotion_brush;
-        case art::eyeliner: return draw::eyeliner;
-        case art::eyelashes: return draw::eyelashes;
-        case art::eye_shadow: return draw::eye_shadow;
-        case art::lipstick: return draw::lipstick;
-        case art::blush: return draw::blush;
-        case art::brows: return draw::brows;
-        case art::eyeliner_thumb: return draw::eyeliner_thumb;
-        case art::eyelashes_thumb: return draw::eyelashes_thumb;
-        case art::eye_shadow_thumb: return draw::eye_shadow_thumb;
-        case art::lipstick_thumb: return draw::lipstick_thumb;
-        case art::blush_thumb: return draw::blush_thumb;
-        case art::brows_thumb: return draw::brows_thumb;
-        case art::lipstick_tool: return draw::lipstick_tool;
-        case art::mascara_tool: return draw::mascara_tool;
-        case art::shadow_tool: return draw::shadow_tool;
-        case art::blush_tool: return draw::blush_tool;
-        case art::brow_pencil: return draw::brow_pencil;
-        case art::category_button: return draw::category_button;
-        case art::doll: return draw::doll;
-        case art::dress: return draw::dress;
-        case art::hair_style: return draw::hair_style;
-        case art::necklace: return draw::necklace;
-        case art::earrings: return draw::earrings;
-        case art::shoes: return draw::shoes;
-        case art::hair_net: return draw::hair_net;
-        case art::flower: return draw::flower;
-        case art::dress_thumb: return draw::dress_thumb;
-        case art::hair_style_thumb: return draw::hair_style_thumb;
-        case art::necklace_thumb: return draw::necklace_thumb;
-        case art::earrings_thumb: return draw::earrings_thumb;
-        case art::hair_net_thumb: return draw::hair_net_thumb;
-        case art::flower_thumb: return draw::flower_thumb;
-        case art::particle_dot: return draw::particle_dot;
-        case art::particle_star: return draw::particle_star;
-        case art::particle_sparkle: return draw::particle_sparkle;
-        case art::particle_drop: return draw::particle_drop;
-        case art::particle_puff: return draw::particle_puff;
-        case art::fx_golden_dots:
-        case art::fx_shower_jet:
-        case art::fx_steam:
-        case art::fx_shine_stars:
-        case art::fx_progress_done:
-        case art::fx_star_burst:
-        case art::fx_fullscreen_stars:
-        case art::fx_eyebrow_sparkle:
-        case art::music_loop:
-        case art::click:
-        case art::change:
-        case art::tools_picked:
-        case art::shower_noise:
-        case art::voice: break;
-    }
-    throw std::runtime_error("no drawing for this art");
-}
 
 // A rectangle of a picture, pixels from its top left.
 struct trim_box {
@@ -254,8 +141,8 @@ std::vector<unsigned char> render_image(const asset_row& row) {
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, e.width, e.height), &cairo_surface_destroy);
     {
         std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
-        if (draw::routine* fn = drawing_of(e.routine)) {
-            fn(cr.get(), row);
+        if (e.draw != nullptr) {
+            e.draw(cr.get(), row);
         }
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
             throw std::runtime_error(std::string("cairo: ") + cairo_status_to_string(cairo_status(cr.get())));
@@ -273,12 +160,12 @@ std::vector<unsigned char> render(const asset_row& row) {
     switch (e.kind) {
         case asset_kind::image: return render_image(row);
         case asset_kind::particles: {
-            const std::string text = particle_description(e.routine);
+            const std::string text = particle_description(e.fx);
             return {text.begin(), text.end()};
         }
         case asset_kind::sound: {
-            pcm sound = e.routine == art::voice ? speak(e.text) : synthesise(e.routine, e.seconds);
-            set_loudness(sound, e.routine == art::music_loop ? music_loudness : foreground_loudness);
+            pcm sound = e.sound == sound_routine::voice ? speak(e.text) : synthesise(e.sound, e.seconds);
+            set_loudness(sound, e.sound == sound_routine::music_loop ? music_loudness : foreground_loudness);
             return encode_mp3(sound);
         }
     }

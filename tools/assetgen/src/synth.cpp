@@ -132,15 +132,17 @@ pcm shower(double seconds) {
 
 }  // namespace
 
-pcm synthesise(art routine, double seconds) {
+pcm synthesise(sound_routine routine, double seconds) {
     switch (routine) {
-        case art::music_loop: return music_loop(seconds);
-        case art::click: return click(seconds);
-        case art::change: return change(seconds);
-        case art::tools_picked: return tools_picked(seconds);
-        case art::shower_noise: return shower(seconds);
-        default: throw std::invalid_argument("not a synthesised sound");
+        case sound_routine::music_loop: return music_loop(seconds);
+        case sound_routine::click: return click(seconds);
+        case sound_routine::change: return change(seconds);
+        case sound_routine::tools_picked: return tools_picked(seconds);
+        case sound_routine::shower_noise: return shower(seconds);
+        case sound_routine::none:
+        case sound_routine::voice: break;
     }
+    throw std::invalid_argument("not a synthesised sound");
 }
 
 }  // namespace assetgen

@@ -9,6 +9,7 @@
 #include <engine/sprite.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <unordered_map>
@@ -178,7 +179,7 @@ std::string_view file_or_image(const node& n) {
                                             : image_of(n);
 }
 
-bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 bool line_values::same_as(const node& n, int at_depth) const {
     const node_kind k = n.kind();

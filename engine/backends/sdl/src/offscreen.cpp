@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 namespace engine::sdl {
 
@@ -139,6 +140,8 @@ std::string offscreen_renderer::driver_name() const { return render_driver_name(
 const sdl_renderer& offscreen_renderer::drawer() const { return *drawer_; }
 
 void offscreen_renderer::reset() { drawer_->reset(); }
+
+void offscreen_renderer::set_backdrop(std::function<void(draw_list&)> hook) { drawer_->set_backdrop(std::move(hook)); }
 
 bool offscreen_renderer::save_png(const std::filesystem::path& file, std::string& error) {
     if (SDL_SetRenderTarget(renderer_, picture_) != 0) {

@@ -7,62 +7,36 @@
 namespace engine::sdl::detail {
 
 namespace {
-// Below this many pixels a side, a quad covers nothing worth drawing.
-constexpr double min_extent = 1e-3;
-// Shear smaller than this fraction of the scale is rounding, not a skew.
+// A skew smaller than this fraction of the sides is rounding, not a skew.
 constexpr double shear_tolerance = 1e-3;
 }  // namespace
 
-quad_placement place_quad(const affine& t, const rect& quad) {
-    quad_placement out;
-    const double x0 = quad.min_x();
-    const double y0 = quad.min_y();
-    const double x1 = quad.max_x();
-    const double y1 = quad.max_y();
-    auto map = [&t](double x, double y) {
-        return point{static_cast<float>(t.a * x + t.c * y + t.tx), static_cast<float>(t.b * x + t.d * y + t.ty)};
-    };
-    out.corners = {map(x0, y0), map(x1, y0), map(x0, y1), map(x1, y1)};
-
-    // The image's own axes on the output: right along the content x axis, down against content y.
-    const double right_x = t.a;
-    const double right_y = t.b;
-    const double down_x = -t.c;
-    const double down_y = -t.d;
-    const double sx = std::hypot(right_x, right_y);
-    if (sx * quad.extent.width < min_extent) {
-        return out;
-    }
-    const double cs = right_x / sx;
-    const double sn = right_y / sx;
-    // The down axis in the frame turned with the right axis: its along-part is shear, its across-part
-    // the vertical scale (negative when the picture is mirrored).
-    const double shear = cs * down_x + sn * down_y;
-    const double sy = -sn * down_x + cs * down_y;
-    if (std::abs(sy) * quad.extent.height < min_extent) {
-        return out;
-    }
-    out.w = static_cast<float>(sx * quad.extent.width);
-    out.h = static_cast<float>(std::abs(sy) * quad.extent.height);
-    const point centre = map((x0 + x1) * 0.5, (y0 + y1) * 0.5);
-    out.x = centre.x - out.w * 0.5F;
-    out.y = centre.y - out.h * 0.5F;
-    out.angle = std::atan2(sn, cs) * 180.0 / std::numbers::pi;
-    out.mirror_y = sy < 0.0;
-    out.sheared = std::abs(shear) > shear_tolerance * std::max(sx, std::abs(sy));
-    out.empty = false;
+copy_placement place_copy(const draw_quad& q) {
+    const point& top_left = q.corners[0];
+    const point& top_right = q.corners[1];
+    const point& bottom_right = q.corners[2];
+    const point& bottom_left = q.corners[3];
+    // The texels' own axes on the output: along their rows, and down their columns.
+    const double right_x = static_cast<double>(top_right.x) - top_left.x;
+    const double right_y = static_cast<double>(top_right.y) - top_left.y;
+    const double down_x = static_cast<double>(bottom_left.x) - top_left.x;
+    const double down_y = static_cast<double>(bottom_left.y) - top_left.y;
+    copy_placement out;
+    const double w = std::hypot(right_x, right_y);
+    const double h = std::hypot(down_x, down_y);
+    out.w = static_cast<float>(w);
+    out.h = static_cast<float>(h);
+    const double cx = (static_cast<double>(top_left.x) + bottom_right.x) * 0.5;
+    const double cy = (static_cast<double>(top_left.y) + bottom_right.y) * 0.5;
+    out.x = static_cast<float>(cx - w * 0.5);
+    out.y = static_cast<float>(cy - h * 0.5);
+    // Down lies clockwise of right on a y-down output unless the texels are mirrored; then the
+    // rectangle's own right runs against the texels' rows.
+    out.mirror_x = right_x * down_y - right_y * down_x < 0.0;
+    out.angle = out.mirror_x ? std::atan2(-right_y, -right_x) * 180.0 / std::numbers::pi
+                             : std::atan2(right_y, right_x) * 180.0 / std::numbers::pi;
+    out.sheared = std::abs(right_x * down_x + right_y * down_y) > shear_tolerance * w * h;
     return out;
-}
-
-affine design_to_output(double scale_x, double scale_y, double left, double top, double design_height) {
-    affine t;
-    t.a = scale_x;
-    t.b = 0.0;
-    t.c = 0.0;
-    t.d = -scale_y;
-    t.tx = left;
-    t.ty = top + design_height * scale_y;
-    return t;
 }
 
 }  // namespace engine::sdl::detail

@@ -22,7 +22,14 @@ int render_driver_index(const char* name) {
     return -1;
 }
 
+void enable_render_batching() {
+    // SDL leaves its batching off when the driver is chosen by index, unless this hint says so; a
+    // value from the environment is the user's and stays.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_DEFAULT);
+}
+
 SDL_Renderer* create_renderer(SDL_Window* window, std::uint32_t flags) {
+    enable_render_batching();
     if (!requested_render_driver().empty()) {
         // Index -1 is where SDL reads the hint.
         return SDL_CreateRenderer(window, -1, flags);

@@ -6,8 +6,8 @@ import java.util.List;
 /**
  * The game's host class as the JVM test host has it: the natives of libsalon_jni, and the static
  * methods the library calls back. A phone's host class has the same natives and callbacks; this
- * one draws nothing and plays nothing, and records every callback so that a test can look at what
- * reached Java.
+ * one plays nothing, and records every callback so that a test can look at what reached Java. The
+ * library draws only where the test made a GL context current (SalonGlTest does).
  *
  * <p>Every native is called on one thread, the renderer's: the one that created the surface.
  */

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <engine/draw_list.h>
 #include <engine/renderer.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +37,9 @@ public:
 
     // Drops every uploaded texture; they upload again when next drawn.
     void reset() override;
+
+    // `hook` adds to every frame's draw list from now on: the host's backdrop around the picture.
+    void set_backdrop(std::function<void(draw_list&)> hook);
 
     // Writes the last picture drawn as a PNG; false, with `error` set, when it cannot.
     bool save_png(const std::filesystem::path& file, std::string& error);

@@ -20,6 +20,10 @@ std::string requested_render_driver();
 // set SDL goes to the named driver first and on to the others only when that one cannot be made.
 SDL_Renderer* create_renderer(SDL_Window* window, std::uint32_t flags);
 
+// Asks SDL to batch its draw calls in renderers made from now on (SDL_HINT_RENDER_BATCHING), unless
+// the environment says otherwise; create_renderer does it itself.
+void enable_render_batching();
+
 // The name of the driver `r` runs on ("opengl", "software", ...), or empty.
 std::string render_driver_name(SDL_Renderer* r);
 

@@ -1,0 +1,247 @@
+// The busiest frame of the game (the makeover with every burst alive) drawn by the GLES2 renderer,
+// against a plain GLES2 loop that draws the same quads with the same textures: its vertices made
+// once into a static buffer, its textures uploaded once, one draw call a run of quads sharing a
+// texture and a blend. So the difference is what the renderer adds a frame: building the draw list
+// from the scene, streaming the vertices, setting its state. Both draw into a 768 x 1024 pbuffer of
+// a surfaceless Mesa context (llvmpipe) and wait for the pixels each frame. The interleaved run
+// gives the ratio with its spread; the counters give the draw calls a frame before batching (one a
+// quad) and after.
+
+#include "makeover_busiest.h"
+#include "pack_engine.h"
+#include "ratio_reporter.h"
+
+#include <engine/draw_list.h>
+#include <engine/gles2/renderer.h>
+#include <engine/gles2/surfaceless.h>
+
+// The renderer's own pieces, so that the plain loop draws exactly its quads with its shaders.
+#include "batches.h"
+#include "program.h"
+
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int width = 768;
+constexpr int height = 1024;
+
+using engine::gles2::detail::batch;
+using engine::gles2::detail::vertex;
+
+// Waits until the frame's pixels exist.
+void wait_for_pixels() {
+    std::uint32_t pixel = 0;
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+    benchmark::DoNotOptimize(pixel);
+}
+
+// The busiest frame on a current context, with the renderer ready to draw it.
+struct busiest_frame {
+    salon::bench::pack_engine e;
+    std::unique_ptr<engine::gles2::surfaceless_context> context;
+    std::unique_ptr<engine::gles2::gles2_renderer> renderer;
+
+    bool make(benchmark::State& state) {
+        std::string error;
+        context = engine::gles2::surfaceless_context::create(width, height, error);
+        if (!context || !context->make_current(error)) {
+            state.SkipWithError(("no GLES2 context: " + error).c_str());
+            return false;
+        }
+        e.dir.set_frame_size(static_cast<float>(width), static_cast<float>(height));
+        salon::bench::prepare_busiest(e);
+        renderer = std::make_unique<engine::gles2::gles2_renderer>(width, height);
+        renderer->draw(e.dir);  // uploads every texture once
+        return true;
+    }
+};
+
+// The same quads drawn by hand.
+class plain_loop {
+public:
+    explicit plain_loop(const engine::director& dir) {
+        engine::build_draw_list(dir, width, height, list_);
+        std::vector<vertex> vertices;
+        engine::gles2::detail::add_batches(list_.quads, vertices, batches_);
+        std::string error;
+        engine::gles2::detail::make_quad_program(program_, error);
+        for (const batch& b : batches_) {
+            GLuint& name = textures_[b.image];
+            if (name != 0) {
+                continue;
+            }
+            glGenTextures(1, &name);
+            glBindTexture(GL_TEXTURE_2D, name);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, b.image->width(), b.image->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         b.image->pixels.rgba.data());
+        }
+        glGenBuffers(1, &vertices_);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(vertex)), vertices.data(),
+                     GL_STATIC_DRAW);
+        std::vector<GLushort> indices;
+        for (std::size_t q = 0; q < vertices.size() / 4U; ++q) {
+            const auto v = static_cast<GLushort>(q * 4U);
+            for (const int k : {0, 1, 2, 0, 2, 3}) {
+                indices.push_back(static_cast<GLushort>(v + k));
+            }
+        }
+        glGenBuffers(1, &indices_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+    ~plain_loop() {
+        for (auto& [t, name] : textures_) {
+            glDeleteTextures(1, &name);
+        }
+        glDeleteBuffers(1, &vertices_);
+        glDeleteBuffers(1, &indices_);
+        glDeleteProgram(program_.program);
+    }
+    plain_loop(const plain_loop&) = delete;
+    plain_loop& operator=(const plain_loop&) = delete;
+
+    void draw() {
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const engine::pixel_rect& vp = list_.viewport;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.x, height - vp.y - vp.height, vp.width, vp.height);
+        glUseProgram(program_.program);
+        glUniform2f(program_.to_clip, 2.0F / width, -2.0F / height);
+        glUniform1i(program_.image, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+        for (const GLint a : {program_.position, program_.uv, program_.tint}) {
+            glEnableVertexAttribArray(static_cast<GLuint>(a));
+        }
+        const auto stride = static_cast<GLsizei>(sizeof(vertex));
+        glVertexAttribPointer(static_cast<GLuint>(program_.position), 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glVertexAttribPointer(static_cast<GLuint>(program_.uv), 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(vertex, u)));  // NOLINT(performance-no-int-to-ptr)
+        glVertexAttribPointer(
+            static_cast<GLuint>(program_.tint), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+            reinterpret_cast<const void*>(offsetof(vertex, tint)));  // NOLINT(performance-no-int-to-ptr)
+        glEnable(GL_BLEND);
+        for (const batch& b : batches_) {
+            if (b.blend == engine::blend_mode::additive) {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            } else {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            glBindTexture(GL_TEXTURE_2D, textures_[b.image]);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count * 6U), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(b.first) * 6U *  // NOLINT
+                                                         sizeof(GLushort)));
+        }
+    }
+
+    std::size_t quads() const { return list_.quads.size(); }
+
+private:
+    engine::draw_list list_;
+    std::vector<batch> batches_;
+    engine::gles2::detail::quad_program program_;
+    std::map<const engine::texture*, GLuint> textures_;
+    GLuint vertices_ = 0;
+    GLuint indices_ = 0;
+};
+
+void count_draws(benchmark::State& state, const engine::gles2::gles2_renderer& r) {
+    state.counters["quads"] = static_cast<double>(r.last_frame().quads);
+    state.counters["draw_calls_unbatched"] = static_cast<double>(r.last_frame().quads);
+    state.counters["draw_calls"] = static_cast<double>(r.last_frame().draw_calls);
+}
+
+void gles2_busiest_frame(benchmark::State& state) {
+    busiest_frame f;
+    if (!f.make(state)) {
+        return;
+    }
+    for (auto _ : state) {
+        f.renderer->draw(f.e.dir);
+        wait_for_pixels();
+    }
+    count_draws(state, *f.renderer);
+}
+BENCHMARK(gles2_busiest_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void plain_gles2_busiest_frame(benchmark::State& state) {
+    busiest_frame f;
+    if (!f.make(state)) {
+        return;
+    }
+    plain_loop plain(f.e.dir);
+    for (auto _ : state) {
+        plain.draw();
+        wait_for_pixels();
+    }
+    state.counters["quads"] = static_cast<double>(plain.quads());
+}
+BENCHMARK(plain_gles2_busiest_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two side by side: every iteration draws one frame each way, in turns (the renderer first on
+// even iterations, the plain loop first on odd ones), each timed on its own, so that whatever the
+// machine is doing meanwhile falls on both alike.
+void gles2_vs_plain_interleaved(benchmark::State& state) {
+    busiest_frame f;
+    if (!f.make(state)) {
+        return;
+    }
+    plain_loop plain(f.e.dir);
+    using clock = std::chrono::steady_clock;
+    std::chrono::duration<double> engine_time{0};
+    std::chrono::duration<double> plain_time{0};
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        for (int half = 0; half < 2; ++half) {
+            const bool engine_now = (half == 0) == (n % 2 == 0);
+            const auto start = clock::now();
+            if (engine_now) {
+                f.renderer->draw(f.e.dir);
+            } else {
+                plain.draw();
+            }
+            wait_for_pixels();
+            (engine_now ? engine_time : plain_time) += clock::now() - start;
+        }
+        ++n;
+    }
+    if (n > 0 && plain_time.count() > 0.0) {
+        state.counters["engine_ms"] = engine_time.count() * 1e3 / static_cast<double>(n);
+        state.counters["plain_ms"] = plain_time.count() * 1e3 / static_cast<double>(n);
+        state.counters["ratio"] = engine_time / plain_time;
+    }
+    count_draws(state, *f.renderer);
+}
+BENCHMARK(gles2_vs_plain_interleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    salon::bench::ratio_reporter reporter("gles2_vs_plain_interleaved", "gles2_renderer / plain_gles2_loop");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratio();
+    benchmark::Shutdown();
+    return 0;
+}

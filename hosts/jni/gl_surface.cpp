@@ -1,0 +1,34 @@
+#include "gl_surface.h"
+
+#include <engine/director.h>
+
+#include <EGL/egl.h>
+
+namespace salon::jni {
+
+void gl_surface::created(engine::director& dir, int width, int height) {
+    EGLContext current = eglGetCurrentContext();
+    if (current == EGL_NO_CONTEXT) {
+        dir.set_renderer(nullptr);
+        if (renderer_) {
+            // Whatever it held is out of reach from here; it is made anew once a context is back.
+            renderer_->context_lost();
+        }
+        context_ = nullptr;
+        if (!said_no_context_) {
+            said_no_context_ = true;
+            warn_("nativeInit: no GL context is current on this thread; the game runs without drawing");
+        }
+        return;
+    }
+    if (!renderer_) {
+        renderer_ = std::make_unique<engine::gles2::gles2_renderer>(width, height, warn_);
+    } else if (current != context_) {
+        renderer_->context_lost();
+    }
+    context_ = current;
+    renderer_->resize(width, height);
+    dir.set_renderer(renderer_.get());
+}
+
+}  // namespace salon::jni

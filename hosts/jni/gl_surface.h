@@ -1,0 +1,44 @@
+#pragma once
+
+// The library's drawing: the GLES2 renderer on the host's GL surface. A phone's GL surface view
+// makes its context current on its renderer thread and calls nativeInit there when the surface is
+// created, again after the context was lost; the renderer draws in whatever context is current on
+// that thread when a frame is drawn.
+
+#include <engine/gles2/renderer.h>
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace engine {
+class director;
+}
+
+namespace salon::jni {
+
+class gl_surface {
+public:
+    // `warn` says what the host should hear: no context to draw in, a renderer fault.
+    explicit gl_surface(std::function<void(std::string_view)> warn) : warn_(std::move(warn)) {}
+
+    // The host created its surface of `width` x `height` pixels on the calling thread; called
+    // before the game hears of it. With a GL context current, `dir` draws through the renderer,
+    // made now the first time; when the context is not the one of the last surface, the renderer
+    // forgets every GL object it had (they went with the old context) and makes them again in the
+    // new one at the next frame. With none current, the library says so once and `dir` runs its
+    // frames without drawing.
+    void created(engine::director& dir, int width, int height);
+
+    // The renderer, once a surface with a context was created.
+    engine::gles2::gles2_renderer* renderer() const { return renderer_.get(); }
+
+private:
+    std::function<void(std::string_view)> warn_;
+    std::unique_ptr<engine::gles2::gles2_renderer> renderer_;
+    void* context_ = nullptr;  // the EGL context of the last surface, or none
+    bool said_no_context_ = false;
+};
+
+}  // namespace salon::jni
