@@ -33,6 +33,9 @@ void image_preloader::run(const std::stop_token& stop) {
             if (slots_[i].now != state::queued) {
                 continue;  // taken by the game's thread meanwhile
             }
+            if (held_ >= room_) {
+                break;  // no room left: nothing more is decoded to be thrown away
+            }
             slots_[i].now = state::decoding;
             file = slots_[i].file;
         }

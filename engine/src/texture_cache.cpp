@@ -35,7 +35,12 @@ texture_cache::texture_cache(std::filesystem::path asset_dir, std::function<void
 texture_cache::~texture_cache() { preloader_.reset(); }
 
 void texture_cache::preload_folder() {
-    // What an earlier call decoded and no one took yet is kept, not decoded again.
+    // What an earlier call decoded and no one took yet is kept, not decoded again; when that
+    // leaves no room in the budget, the earlier worker is left as it is.
+    if (preloader_ && bytes_ + preloader_->held_bytes() >= budget_) {
+        preload_scene_ = scene_;
+        return;
+    }
     std::vector<image_preloader::decoded_file> kept;
     if (preloader_) {
         kept = preloader_->hand_over();
@@ -52,9 +57,11 @@ void texture_cache::preload_folder() {
         if (it->path().extension() != ".png" || !is_bare_name(name)) {
             continue;
         }
+        // Each file is decoded ahead once: what was let go of is decoded again only when asked for,
+        // so a child going back and forth between screens does not keep the worker busy.
         const auto held = textures_.find(name);
         if ((held == textures_.end() || (!held->second.resident && !held->second.failed)) &&
-            !kept_names.contains(name)) {
+            !kept_names.contains(name) && decoded_ahead_.insert(name).second) {
             files.push_back(it->path());
         }
     }

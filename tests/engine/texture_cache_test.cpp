@@ -424,7 +424,7 @@ TEST(texture_cache_preload, counts_in_the_budget_gives_way_and_is_let_go_two_sce
     {
         const std::lock_guard<std::mutex> lock(decoder.mutex);
         EXPECT_EQ(decoder.calls["ahead1.png"], 1) << "not decoded again";
-        EXPECT_EQ(decoder.calls["ahead8.png"], 2) << "did not fit either time";
+        EXPECT_EQ(decoder.calls["ahead8.png"], 0) << "no room for it: not decoded to be thrown away";
     }
 
     // The next scene asks for one image decoded ahead and a big one that was not reached.

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -24,7 +25,7 @@ using image_decoder = std::function<asset_status(const std::filesystem::path& fi
 
 // Images by bare, case-sensitive asset name, decoded on first use, within a byte budget.
 //
-// The budget bounds the decoded pixels the cache holds, those decoded ahead included (default 28
+// The budget bounds the decoded pixels the cache holds, those decoded ahead included (default 32
 // MiB; the whole generated pack decodes to about 44 MiB, a screen's images to 4 to 10). When a new
 // image does not fit, the cache lets go of the pixels of the textures asked for least recently
 // among those that no scene has asked for since the scene before the running one: a screen asks
@@ -35,7 +36,7 @@ using image_decoder = std::function<asset_status(const std::filesystem::path& fi
 // texture and one warning; it is tried again when asked for later.
 class texture_cache {
 public:
-    static constexpr std::size_t default_budget_bytes = std::size_t{28} << 20U;
+    static constexpr std::size_t default_budget_bytes = std::size_t{32} << 20U;
     // The largest text asset (particle description) read.
     static constexpr std::size_t max_text_bytes = std::size_t{1} << 20U;
 
@@ -83,7 +84,8 @@ public:
     // where nothing else is loaded for a while: the loading screen's bar, the hub). add_image then
     // takes the decoded image instead of decoding it, waiting at most for the one image the worker
     // is on; the outcome, and every warning, is the same as without. What neither the scene that
-    // called it nor the next one took is let go of when the scene after them starts. The worker
+    // called it nor the next one took is let go of when the scene after them starts; a file is
+    // decoded ahead once a cache, and again only when asked for. The worker
     // only reads and decodes files; it stops and is joined when the cache goes or is asked again.
     void preload_folder();
 
@@ -127,7 +129,8 @@ private:
     std::size_t bytes_ = 0;
     std::uint64_t uses_ = 0;
     std::uint64_t scene_ = 0;
-    std::uint64_t preload_scene_ = 0;  // `scene_` when the worker was started
+    std::uint64_t preload_scene_ = 0;                // `scene_` when the worker was started
+    std::unordered_set<std::string> decoded_ahead_;  // files ever handed to a worker
     std::uint64_t serial_;
     bool folder_checked_ = false;
     std::unique_ptr<image_preloader> preloader_;  // last: its worker stops before the rest goes
