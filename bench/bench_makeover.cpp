@@ -7,6 +7,7 @@
 #include "sections/makeover/makeover_section.h"
 
 #include <engine/director.h>
+#include <engine/draw_list.h>
 #include <engine/headless/trace.h>
 #include <engine/menu.h>
 #include <engine/particles.h>
@@ -64,5 +65,24 @@ void busiest_frame_logic(benchmark::State& state) {
 // Each iteration builds its own busy screen first (outside the timing), so a fixed count keeps the
 // run short.
 BENCHMARK(busiest_frame_logic)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The draw list of that frame: building it, with the quads it holds (each one a draw call without
+// batching) and the runs of one texture and blend left after merging (the draw calls of a
+// batching renderer).
+void busiest_frame_draw_list(benchmark::State& state) {
+    bench_engine e;
+    auto warm = makeover_section::scene(e.dir);
+    prepare_busiest(e);
+    e.touch(engine::touch_phase::moved, 360, 600);
+    e.dir.main_loop(frame);
+    engine::draw_list list;
+    for (auto _ : state) {
+        engine::build_draw_list(e.dir, 768, 1024, list);
+        benchmark::DoNotOptimize(list.quads.data());
+    }
+    state.counters["quads"] = static_cast<double>(list.quads.size());
+    state.counters["draw_calls"] = static_cast<double>(engine::draw_runs(list.quads));
+}
+BENCHMARK(busiest_frame_draw_list)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

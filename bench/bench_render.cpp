@@ -6,9 +6,11 @@
 
 #include <engine/asset_file.h>
 #include <engine/director.h>
+#include <engine/draw_list.h>
 #include <engine/headless/trace.h>
 #include <engine/scene.h>
 #include <engine/sdl/offscreen.h>
+#include <engine/sdl/renderer.h>
 #include <engine/sprite.h>
 
 #include <SDL.h>
@@ -210,6 +212,11 @@ void engine_renderer(benchmark::State& state) {
         wait_for_pixels(r->sdl());
     }
     state.SetItemsProcessed(state.iterations() * (sprite_count + 1));
+    // The copies SDL is asked for, and the runs of one texture and blend it can batch into one draw.
+    const engine::draw_list& list = r->drawer().last_list();
+    state.counters["quads"] = static_cast<double>(list.quads.size() + list.backdrop.size());
+    state.counters["draw_calls"] =
+        static_cast<double>(engine::draw_runs(list.quads) + engine::draw_runs(list.backdrop));
 }
 BENCHMARK(engine_renderer)->Unit(benchmark::kMillisecond)->UseRealTime();
 

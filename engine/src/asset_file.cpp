@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +42,32 @@ std::string_view reason_words(asset_fault f) {
     return "unusable";
 }
 
+// Opens `file` for reading without blocking and tells what it is; `fd` holds it open on success.
+asset_status open_asset_file(const std::filesystem::path& file, std::optional<file_descriptor>& fd, struct stat& info) {
+    // Non-blocking, so that opening a pipe someone left under an asset's name does not wait for a writer.
+    fd.emplace(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));  // NOLINT(*-vararg)
+    if (fd->get() < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) {
+            return {asset_fault::missing, {}};
+        }
+        return {asset_fault::unreadable, std::strerror(err)};
+    }
+    if (::fstat(fd->get(), &info) != 0) {
+        return {asset_fault::unreadable, std::strerror(errno)};
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return {asset_fault::unreadable, "a folder"};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return {asset_fault::unreadable, "not a regular file"};
+    }
+    if (info.st_size == 0) {
+        return {asset_fault::empty, "0 bytes"};
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string describe(std::string_view kind, std::string_view name, const asset_status& status) {
@@ -56,30 +83,20 @@ std::string describe(std::string_view kind, std::string_view name, const asset_s
     return line;
 }
 
+asset_status check_asset_file(const std::filesystem::path& file) {
+    std::optional<file_descriptor> fd;
+    struct stat info {};
+    return open_asset_file(file, fd, info);
+}
+
 asset_status read_asset_file(const std::filesystem::path& file, std::size_t max_bytes, std::vector<std::uint8_t>& out) {
     out.clear();
-    // Non-blocking, so that opening a pipe someone left under an asset's name does not wait for a writer.
-    const file_descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));  // NOLINT(*-vararg)
-    if (fd.get() < 0) {
-        const int err = errno;
-        if (err == ENOENT || err == ENOTDIR) {
-            return {asset_fault::missing, {}};
-        }
-        return {asset_fault::unreadable, std::strerror(err)};
-    }
+    std::optional<file_descriptor> opened;
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        return {asset_fault::unreadable, std::strerror(errno)};
+    if (asset_status status = open_asset_file(file, opened, info); !status) {
+        return status;
     }
-    if (S_ISDIR(info.st_mode)) {
-        return {asset_fault::unreadable, "a folder"};
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return {asset_fault::unreadable, "not a regular file"};
-    }
-    if (info.st_size == 0) {
-        return {asset_fault::empty, "0 bytes"};
-    }
+    const file_descriptor& fd = *opened;
     const auto size = static_cast<std::uintmax_t>(info.st_size);
     if (size > max_bytes) {
         return {asset_fault::too_large, std::to_string(size) + " bytes, the most is " + std::to_string(max_bytes)};

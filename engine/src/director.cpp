@@ -40,7 +40,8 @@ director::~director() {
 
 bool director::set_frame_size(float width, float height) {
     if (!(width > 0.0F) || !(height > 0.0F) || !std::isfinite(width) || !std::isfinite(height)) {
-        warn("refused surface size " + std::to_string(width) + "x" + std::to_string(height) + ", keeping " +
+        warn("refused surface size " + format("%f", static_cast<double>(width)) + "x" +
+             format("%f", static_cast<double>(height)) + ", keeping " +
              std::to_string(static_cast<int>(frame_size_.width)) + "x" +
              std::to_string(static_cast<int>(frame_size_.height)));
         return false;
@@ -102,6 +103,7 @@ void director::replace_scene(std::unique_ptr<scene> s) {
         return;
     }
     if (pending_) {
+        // The last request of the step wins; a handler may still hold the earlier scene's nodes.
         released_.push_back(std::move(pending_));
     }
     pending_ = std::move(s);
@@ -110,6 +112,11 @@ void director::replace_scene(std::unique_ptr<scene> s) {
 void director::apply_pending_scene() {
     if (!pending_) {
         return;
+    }
+    std::vector<layer*> leaving;
+    collect_layers(leaving);
+    for (layer* l : leaving) {
+        l->on_exit();
     }
     std::unique_ptr<scene> old = std::move(running_);
     running_ = std::move(pending_);

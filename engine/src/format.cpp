@@ -1,10 +1,18 @@
 #include <engine/format.h>
 
+#include "c_locale.h"
+
 #include <cstdio>
 
 namespace engine {
 
+locale_t c_locale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
 std::string vformat(const char* fmt, va_list args) {
+    const c_numbers numbers;  // "%f" writes a '.' under every locale
     va_list copy;
     va_copy(copy, args);
     const int n = std::vsnprintf(nullptr, 0, fmt, copy);

@@ -15,15 +15,27 @@ image_preloader::image_preloader(std::vector<std::filesystem::path> files, image
         by_name_.emplace(f.filename().string(), slots_.size());
         slots_.emplace_back().file = std::move(f);
     }
+#if defined(__EMSCRIPTEN__)
+    static_cast<void>(byte_limit_);
+    for (slot& s : slots_) {
+        s.now = state::gone;
+    }
+    finished_ = true;
+#else
     worker_ = std::jthread([this](const std::stop_token& stop) { run(stop); });
+#endif
 }
 
 image_preloader::~image_preloader() {
+#if !defined(__EMSCRIPTEN__)
     worker_.request_stop();
     if (worker_.joinable()) {
         worker_.join();
     }
+#endif
 }
+
+#if !defined(__EMSCRIPTEN__)
 
 void image_preloader::run(const std::stop_token& stop) {
     for (std::size_t i = 0; i < slots_.size() && !stop.stop_requested(); ++i) {
@@ -67,6 +79,7 @@ void image_preloader::run(const std::stop_token& stop) {
     finished_ = true;
     filled_.notify_all();
 }
+#endif
 
 std::optional<std::pair<asset_status, image>> image_preloader::take(const std::string& name) {
     std::unique_lock<std::mutex> lock(mutex_);

@@ -8,6 +8,9 @@
 // waits for the one the worker is on, never longer than that one decode, or claims one the worker
 // has not reached and decodes it itself). So the same images come out whatever the timing, and the
 // warnings the cache gives for them stay on the game's thread, in the game's order.
+//
+// A web page has no threads without cross-origin isolation: there the preloader starts no worker
+// and leaves every image to the caller, which decodes it when it is first asked for.
 
 #include <engine/asset_file.h>
 #include <engine/texture.h>
@@ -19,7 +22,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#if !defined(__EMSCRIPTEN__)
 #include <thread>
+#endif
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -77,7 +82,9 @@ private:
         image pixels;
     };
 
+#if !defined(__EMSCRIPTEN__)
     void run(const std::stop_token& stop);
+#endif
 
     image_decoder decoder_;
     std::size_t room_;
@@ -87,7 +94,9 @@ private:
     std::unordered_map<std::string, std::size_t> by_name_;
     std::size_t held_ = 0;
     bool finished_ = false;
+#if !defined(__EMSCRIPTEN__)
     std::jthread worker_;  // last: starts when everything it uses exists, stops first
+#endif
 };
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include <engine/particles.h>
 
+#include "c_locale.h"
+
+#include <engine/format.h>
+
 #include <tinyxml2.h>
 
 #include <algorithm>
@@ -24,7 +28,7 @@ bool read_number(const tinyxml2::XMLElement* value, double& out) {
         return false;
     }
     char* end = nullptr;
-    const double v = std::strtod(text, &end);
+    const double v = strtod_l(text, &end, c_locale());  // a '.' under every process locale
     if (end == text) {
         return false;
     }
@@ -106,17 +110,9 @@ constexpr color_key color_keys[] = {
     {"end_color_variance", &particle_description::end_color_variance},
 };
 
-std::string number_text(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
-}
+std::string number_text(double v) { return format("%.6g", v); }
 
-std::string whole_text(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, std::abs(v) < 1e15 ? "%.0f" : "%.6g", v);
-    return buf;
-}
+std::string whole_text(double v) { return std::abs(v) < 1e15 ? format("%.0f", v) : format("%.6g", v); }
 
 // The range of max_particles.
 constexpr double min_particles = 1;

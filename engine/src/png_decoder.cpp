@@ -286,7 +286,9 @@ asset_status decode_rgb8(const png_layout& layout, image& out) {
     const std::size_t h = layout.header.height;
     const std::size_t stride = w * 3;
     const std::size_t raw_size = h * (stride + 1);
-    const auto raw = std::make_unique_for_overwrite<std::uint8_t[]>(raw_size);
+    // Left unfilled: the inflate writes every byte (make_unique_for_overwrite, which the web
+    // build's C++ library lacks).
+    const std::unique_ptr<std::uint8_t[]> raw(new std::uint8_t[raw_size]);
     if (asset_status s = inflate(layout, raw.get(), raw_size); !s) {
         return s;
     }

@@ -17,8 +17,10 @@ void screen_layer::on_touches_moved(const engine::touch_set& touches) { store_to
 void screen_layer::on_touches_ended(const engine::touch_set& touches) {
     store_touch_point(touches);
     dir().log("x==>%f,y==>%f", static_cast<double>(touch_point.x), static_cast<double>(touch_point.y));
-    touch_released();
+    touch_released(touches);
 }
+
+void screen_layer::on_touches_cancelled(const engine::touch_set& touches) { touch_released(touches); }
 
 void screen_layer::game_vedio_show(engine::menu_item& /*sender*/) {}
 

@@ -32,6 +32,9 @@ public:
     // Stores the touch, writes "x==>%f,y==>%f" to the debug log, then runs touch_released. Final, so
     // that no screen can lose the log line.
     void on_touches_ended(const engine::touch_set& touches) final;
+    // A touch the host took back (focus lost, window hidden) ends what it was doing as a lift would:
+    // touch_released runs, without the log line. Final, so that no screen can miss a cancel.
+    void on_touches_cancelled(const engine::touch_set& touches) final;
 
     // The promo item's callback: a tap on it has no effect.
     void game_vedio_show(engine::menu_item& sender);
@@ -48,8 +51,8 @@ public:
     engine::menu* trailer_menu = nullptr;
 
 protected:
-    // What a screen does when a touch ends, after the log line: nothing by default.
-    virtual void touch_released() {}
+    // What a screen does when the touches of `touches` end or are cancelled: nothing by default.
+    virtual void touch_released(const engine::touch_set& /*touches*/) {}
 
     // Converts one touch of the set (the first) to design coordinates and stores it in touch_point.
     void store_touch_point(const engine::touch_set& touches);
@@ -83,8 +86,19 @@ protected:
     // 1.0 s in 0.5 s.
     void game_trailer_create(engine::point start, std::optional<engine::point> slide_to = std::nullopt);
 
-    // Replaces the running scene with a new one of screen `id`.
-    void show(screen_id id) { dir().replace_scene(make_scene(id, dir())); }
+    // Replaces the running scene with a new one of screen `id`; of two requests in one step the last
+    // is shown. A second request for the screen already on its way builds nothing, so a screen is
+    // never built twice for one visit (two hubs, two advertisement requests).
+    void show(screen_id id) {
+        if (dir().scene_change_pending() && requested_ == id) {
+            return;
+        }
+        requested_ = id;
+        dir().replace_scene(make_scene(id, dir()));
+    }
+
+private:
+    std::optional<screen_id> requested_;  // the screen this one last asked for, none yet
 };
 
 // Gives screen class T its static `create` and `scene`; `Base` is the skeleton it builds on.

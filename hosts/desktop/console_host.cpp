@@ -14,7 +14,11 @@ void console_host::open_url(std::string_view text) { line(out_, "open_url", text
 
 void console_host::log(std::string_view text) { line(out_, "log", text); }
 
-void console_host::warning(std::string_view text) { line(err_, "warning", text); }
+void console_host::warning(std::string_view text) {
+    if (const std::optional<std::string> said = repeats_.note(text)) {
+        line(err_, "warning", *said);
+    }
+}
 
 void console_host::scene_changed(std::string_view layer_class) {
     screen_ = layer_class;

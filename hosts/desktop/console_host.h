@@ -1,6 +1,7 @@
 #pragma once
 
 #include <engine/host.h>
+#include <engine/repeats.h>
 
 #include <ostream>
 #include <string>
@@ -9,7 +10,7 @@
 namespace salon::desktop {
 
 // The engine's host services on a terminal: commands and log lines on standard output, warnings on
-// standard error, one line each.
+// standard error, one line each; a warning that repeats is said once, then counted.
 class console_host final : public engine::host {
 public:
     // `report_scenes` adds a "scene: NAME" line for every screen change.
@@ -34,6 +35,7 @@ private:
     bool report_scenes_;
     bool terminated_ = false;
     std::string screen_;
+    engine::repeat_counter repeats_;
 };
 
 }  // namespace salon::desktop

@@ -4,6 +4,7 @@
 #include "driver/script.h"
 
 #include <cerrno>
+#include <csignal>
 #include <charconv>
 #include <cstring>
 #include <system_error>
@@ -129,6 +130,9 @@ int run_headless(std::span<const std::string_view> args, const std::filesystem::
         opts.trace_name = "the trace to standard output";
     }
 
+    // A trace or dump on a pipe whose reader went away fails its write with EPIPE, which stops the
+    // run with status 1 and the reason, instead of the signal ending the process without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     headless_driver driver(opts);
     script_reader script(*in);
     const int status = driver.run(script);

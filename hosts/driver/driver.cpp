@@ -50,13 +50,13 @@ engine::point headless_driver::to_view(engine::point design) const {
     return library_->director().convert_to_ui(design);
 }
 
-void headless_driver::send(engine::touch_phase phase, std::span<const engine::point> design_points) {
+void headless_driver::send(engine::touch_phase phase, std::span<const engine::point> design_points,
+                           std::span<const int> ids) {
     std::vector<engine::touch_input> touches;
     touches.reserve(design_points.size());
-    int id = 0;
-    for (const engine::point p : design_points) {
-        const engine::point v = to_view(p);
-        touches.push_back({id++, v.x, v.y});
+    for (std::size_t i = 0; i < design_points.size(); ++i) {
+        const engine::point v = to_view(design_points[i]);
+        touches.push_back({i < ids.size() ? ids[i] : static_cast<int>(i), v.x, v.y});
     }
     library_->touches(phase, touches);
 }
@@ -131,7 +131,7 @@ bool headless_driver::play(const command& c) {
             }
             break;
         }
-        case verb::touch: send(c.phase, c.points); break;
+        case verb::touch: send(c.phase, c.points, c.ids); break;
         case verb::back: library_->back_key(); break;
         case verb::pause: library_->on_pause(); break;
         case verb::resume: library_->on_resume(); break;

@@ -65,7 +65,8 @@ public:
     void write_dump(std::ostream& out) const;
 
 private:
-    void send(engine::touch_phase phase, std::span<const engine::point> design_points);
+    // One touch event at design points; touch i has ids[i], or i when no ids are given.
+    void send(engine::touch_phase phase, std::span<const engine::point> design_points, std::span<const int> ids = {});
     bool screenshot(const std::filesystem::path& file);
     bool dump(const std::string& file);
     // False, with `error` set, once the trace could not be written.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -111,11 +112,12 @@ std::optional<std::string> parse_arguments(command& c, std::string_view verb_nam
         }
         return std::nullopt;
     };
-    auto points_from = [&](std::size_t first, std::size_t n) -> std::optional<std::string> {
-        for (std::size_t i = 0; i < n; ++i) {
+    // X and Y of one point after the other.
+    auto points_from = [&](std::span<const std::string_view> words) -> std::optional<std::string> {
+        for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
             double xy[2] = {0, 0};
             for (std::size_t k = 0; k < 2; ++k) {
-                const std::string_view word = args[first + 2 * i + k];
+                const std::string_view word = words[i + k];
                 const number_read r = read_number(word, xy[k]);
                 if (r == number_read::not_a_number) {
                     return "coordinates must be finite numbers, not " + quoted(word);
@@ -147,16 +149,18 @@ std::optional<std::string> parse_arguments(command& c, std::string_view verb_nam
         case command::verb::tap:
             if (auto e = expect(2))
                 return e;
-            return points_from(0, 1);
+            return points_from(std::span(args).first(2));
         case command::verb::drag:
             if (auto e = expect(5))
                 return e;
-            if (auto e = points_from(0, 2))
+            if (auto e = points_from(std::span(args).first(4)))
                 return e;
             return seconds(args[4]);
         case command::verb::touch: {
-            if (args.size() < 3 || args.size() % 2 == 0) {
-                return "touch takes a phase and one or more X Y pairs";
+            // Either X Y pairs (ids 0, 1, ...) or ID:X,Y words, one a touch.
+            const bool with_ids = args.size() >= 2 && args[1].find(':') != std::string_view::npos;
+            if (args.size() < 2 || (!with_ids && (args.size() < 3 || args.size() % 2 == 0))) {
+                return "touch takes a phase and one or more X Y pairs, or ID:X,Y words";
             }
             bool known = false;
             for (const auto& row : phases) {
@@ -168,7 +172,24 @@ std::optional<std::string> parse_arguments(command& c, std::string_view verb_nam
             if (!known) {
                 return "unknown touch phase " + quoted(args[0]) + " (began, moved, ended, cancelled)";
             }
-            return points_from(1, (args.size() - 1) / 2);
+            if (!with_ids) {
+                return points_from(std::span(args).subspan(1));
+            }
+            std::vector<std::string_view> xy;
+            for (std::size_t i = 1; i < args.size(); ++i) {
+                const std::string_view word = args[i];
+                const auto colon = word.find(':');
+                const auto comma = word.find(',');
+                int id = 0;
+                if (colon == std::string_view::npos || comma == std::string_view::npos || comma < colon ||
+                    read_number(word.substr(0, colon), id) != number_read::ok || id < 0) {
+                    return "touch takes ID:X,Y words with a whole id of 0 or more, not " + quoted(word);
+                }
+                c.ids.push_back(id);
+                xy.push_back(word.substr(colon + 1, comma - colon - 1));
+                xy.push_back(word.substr(comma + 1));
+            }
+            return points_from(xy);
         }
         case command::verb::back:
         case command::verb::pause:

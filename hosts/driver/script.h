@@ -22,7 +22,8 @@ struct command {
     long long count = 0;                // frames
     std::vector<engine::point> points;  // design points: down/move/up/tap one, drag two, touch one or more
     engine::touch_phase phase = engine::touch_phase::began;  // touch
-    int width = 0;                                           // surface
+    std::vector<int> ids;  // touch: the id of each point when the script gives them (empty: 0, 1, ...)
+    int width = 0;         // surface
     int height = 0;
     std::string file;  // dump, screenshot
 };

@@ -22,6 +22,7 @@
 
 #include <engine/audio.h>
 #include <engine/host.h>
+#include <engine/repeats.h>
 
 #include <jni.h>
 
@@ -220,16 +221,23 @@ public:
     void open_url(std::string_view text) override { java_.call(java_.open_url, text); }
     void log(std::string_view text) override { java_.call(java_.log, text); }
     void terminate() override { java_.call(java_.terminate); }
+    // A warning that repeats (a flood of bad touches, a broken burst played again and again) is said
+    // once, then counted.
     void warning(std::string_view text) override {
+        const std::optional<std::string> line = repeats_.note(text);
+        if (!line) {
+            return;
+        }
         if (java_.bound()) {
-            java_.call(java_.warning, text);
+            java_.call(java_.warning, *line);
         } else {
-            to_stderr(text);
+            to_stderr(*line);
         }
     }
 
 private:
     const java_bridge& java_;
+    engine::repeat_counter repeats_;
 };
 
 // The library has no sound device of its own: each call is handed to the Java host as one line,

@@ -131,11 +131,13 @@ TEST(director_replace_scene, of_two_requests_in_one_step_the_last_wins) {
     loser_timer->on_tick = [&](probe&) { ++loser_ran; };
     loser_timer->schedule(&probe::tick, 0.0F);
     d.replace_scene(std::move(losing));
+    EXPECT_TRUE(d.scene_change_pending());
 
     screen* winner = nullptr;
     d.replace_scene(scene_with(d, "winner", nullptr, &winner));
     EXPECT_FALSE(loser_gone) << "a handler may still hold it";
     h.frames(5);
+    EXPECT_FALSE(d.scene_change_pending());
     EXPECT_TRUE(loser_gone);
     EXPECT_EQ(loser_ran, 0);
     EXPECT_EQ(d.timers().count(), 0);

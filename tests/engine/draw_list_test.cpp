@@ -359,4 +359,47 @@ TEST(draw_list, merging_groups_quads_only_past_those_they_do_not_cover) {
     }
 }
 
+// Many quads of a few textures strewn about: every quad is still drawn once, and any two whose
+// boxes meet are drawn in their old order, so every pixel sees the same quads in the same order.
+TEST(draw_list, merging_keeps_the_order_of_every_two_quads_that_meet) {
+    const std::array<engine::texture, 4> textures{};
+    std::vector<draw_quad> in;
+    std::uint32_t seed = 7;
+    const auto next = [&seed](int range) {
+        seed = seed * 1664525U + 1013904223U;
+        return static_cast<float>((seed >> 8U) % static_cast<std::uint32_t>(range));
+    };
+    for (int i = 0; i < 400; ++i) {
+        draw_quad q;
+        q.image = &textures[static_cast<std::size_t>(next(4))];
+        const float x = next(700);
+        const float y = next(1000);
+        const float w = 5 + next(60);
+        const float h = 5 + next(60);
+        q.corners = {{{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}};
+        q.src_x = static_cast<float>(i);  // who is who
+        in.push_back(q);
+    }
+    std::vector<draw_quad> out = in;
+    merge_draws(out);
+    ASSERT_EQ(out.size(), in.size());
+    std::vector<std::size_t> position(in.size(), in.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        position[static_cast<std::size_t>(out[i].src_x)] = i;
+    }
+    ASSERT_EQ(std::count(position.begin(), position.end(), in.size()), 0) << "a quad lost or doubled";
+    const auto meet = [](const draw_quad& a, const draw_quad& b) {
+        return a.corners[0].x <= b.corners[2].x && b.corners[0].x <= a.corners[2].x &&
+               a.corners[0].y <= b.corners[2].y && b.corners[0].y <= a.corners[2].y;
+    };
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        for (std::size_t j = i + 1; j < in.size(); ++j) {
+            if (meet(in[i], in[j])) {
+                EXPECT_LT(position[i], position[j]) << "quads " << i << " and " << j;
+            }
+        }
+    }
+    EXPECT_LT(engine::draw_runs(out), engine::draw_runs(in));
+}
+
 }  // namespace

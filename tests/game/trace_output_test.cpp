@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace salon::testing {
 namespace {
 
@@ -220,6 +223,51 @@ TEST(recording_host, by_default_writes_every_warning) {
     host.warning("same");
     host.warning("same");
     EXPECT_EQ(t.of("warning").size(), 2U);
+}
+
+TEST(recording_audio, checks_each_sound_once_without_blocking_and_says_why) {
+    fixture_pack pack;
+    pack.file("fine.mp3", "ID3");
+    pack.file("empty.mp3", "");
+    std::filesystem::create_directories(pack.dir() / "folder.mp3");
+    ASSERT_EQ(::mkfifo((pack.dir() / "pipe.mp3").c_str(), 0600), 0);  // opening it must not wait for a writer
+    engine::headless::trace t;
+    engine::headless::recording_host host(t);
+    engine::headless::recording_audio audio(t, host, pack.dir());
+    struct row {
+        const char* name;
+        const char* warning;  // null: none
+    };
+    static constexpr row rows[] = {
+        {"fine.mp3", nullptr},
+        {"nowhere.mp3", "missing sound nowhere.mp3"},
+        {"empty.mp3", "sound empty.mp3 is empty (0 bytes)"},
+        {"folder.mp3", "sound folder.mp3 is unreadable (a folder)"},
+        {"pipe.mp3", "sound pipe.mp3 is unreadable (not a regular file)"},
+        {"../fine.mp3", "sound ../fine.mp3 is unreadable (a name with a path in it)"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const auto before = t.of("warning").size();
+        for (int i = 0; i < 3; ++i) {
+            audio.play_effect(r.name, false);
+            audio.play_background_music(r.name, true);
+        }
+        const auto after = t.of("warning");
+        ASSERT_EQ(after.size(), before + (r.warning != nullptr ? 1 : 0)) << "one warning a name";
+        if (r.warning != nullptr) {
+            EXPECT_EQ(after.back().text("text"), r.warning);
+        }
+    }
+    if (::geteuid() != 0) {  // root reads whatever the modes say
+        fixture_pack locked;
+        std::filesystem::create_directories(locked.dir() / "pack");
+        std::filesystem::permissions(locked.dir() / "pack", std::filesystem::perms::none);
+        engine::headless::recording_audio shut(t, host, locked.dir() / "pack");
+        shut.play_effect("wow.mp3", false);
+        EXPECT_EQ(t.of("warning").back().text("text"), "sound wow.mp3 is unreadable (Permission denied)");
+        std::filesystem::permissions(locked.dir() / "pack", std::filesystem::perms::owner_all);
+    }
 }
 
 class replacing_files_test : public ::testing::Test {

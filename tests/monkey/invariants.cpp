@@ -360,8 +360,32 @@ std::optional<violation> trace_checker::line(std::string_view text, double clock
         return violation{"trace event " + ev + " has exactly its documented fields", at};
     }
     ended_ = ev == "end";
+    const auto field = [&](std::string_view key) -> std::string {
+        for (const auto& f : *fields) {
+            if (f.key == key) {
+                return f.value;
+            }
+        }
+        return {};
+    };
+    if (ev == "effect" && field("loop") == "true") {
+        looping_ = field("file");
+    } else if (ev == "effects_stop") {
+        looping_.clear();
+    } else if (ev == "open_url" && field("text") != "Chartboost_othergames") {
+        ++ad_requests_;
+    }
     if (ev == "scene") {
         ++scenes_;
+        if (!looping_.empty() && scenes_ > 1) {
+            return violation{"no looping effect outlives the screen that started it",
+                             at + " (" + looping_ + " still loops)"};
+        }
+        if (ad_requests_ > 1) {
+            return violation{"one screen is built for each scene change",
+                             at + " (" + std::to_string(ad_requests_) + " advertisement requests before it)"};
+        }
+        ad_requests_ = 0;
     }
     return std::nullopt;
 }

@@ -62,7 +62,9 @@ std::optional<violation> check_state(std::string_view screen, const state_values
 
 // Checks trace lines as the driver writes them: every line one JSON object with `t` and `ev`
 // first, `t` never going back nor past the driver's clock, `ev` one of the documented events with
-// exactly its documented fields of their kinds, nothing after `end`.
+// exactly its documented fields of their kinds, nothing after `end`; no looping effect still plays
+// when the scene changes, and no scene change comes after more than one advertisement request (a
+// second hub built and dropped).
 class trace_checker {
 public:
     // Checks the complete lines of `text` seen so far (a partial last line waits for the rest).
@@ -79,6 +81,8 @@ private:
     std::size_t scenes_ = 0;
     double last_t_ = 0.0;
     bool ended_ = false;
+    std::string looping_;          // the looping effect started and not stopped since ("": none)
+    std::size_t ad_requests_ = 0;  // advertisement requests since the last scene event
 };
 
 // A stream buffer that keeps what is written until it is taken: the monkey reads the trace

@@ -68,7 +68,7 @@ command surface(int w, int h) {
 }
 
 // The monkey's moves and how often it makes each (out of the sum of the weights).
-enum class move { tap, hold, drag, fingers, stray, frames, back, pause, surface };
+enum class move { tap, hold, drag, fingers, stray, frames, back, pause, surface, rush };
 
 struct move_row {
     move what;
@@ -77,7 +77,7 @@ struct move_row {
 
 constexpr move_row moves[] = {
     {move::tap, 300},    {move::hold, 40}, {move::drag, 120}, {move::fingers, 80}, {move::stray, 30},
-    {move::frames, 280}, {move::back, 15}, {move::pause, 15}, {move::surface, 4},
+    {move::frames, 280}, {move::back, 15}, {move::pause, 15}, {move::surface, 4},  {move::rush, 10},
 };
 
 // Surfaces a host may create: portrait and landscape, tiny, and sizes the game refuses.
@@ -126,6 +126,17 @@ public:
             case move::surface: {
                 const auto& [w, h] = surfaces[between(0, static_cast<int>(surfaces.size()) - 1)];
                 return {surface(w, h)};
+            }
+            case move::rush: {
+                // The back key and a touch in the same step: two scene changes, or a tool taken on a
+                // screen that is leaving.
+                const auto p = point(targets);
+                const engine::touch_phase end =
+                    chance(0.8) ? engine::touch_phase::ended : engine::touch_phase::cancelled;
+                if (chance(0.5)) {
+                    return {make(verb::back), touch(engine::touch_phase::began, {p}), frames(1), touch(end, {p})};
+                }
+                return {touch(engine::touch_phase::began, {p}), make(verb::back), frames(1), touch(end, {p})};
             }
         }
         return {frames(1)};
@@ -232,6 +243,9 @@ private:
 
     // Two or three fingers come down together, move a little, and lift (or are cancelled), all or some.
     std::vector<command> fingers(const std::vector<touch_target>& targets) {
+        if (chance(0.5)) {
+            return fingers_by_id(targets);
+        }
         const int n = between(1, 3);
         auto pts = points(targets, n);
         std::vector<command> out{touch(engine::touch_phase::began, pts)};
@@ -246,6 +260,44 @@ private:
         out.push_back(frames(between(0, 3)));
         pts.resize(static_cast<std::size_t>(between(1, n)));
         out.push_back(touch(chance(0.85) ? engine::touch_phase::ended : engine::touch_phase::cancelled, pts));
+        return out;
+    }
+
+    // Fingers with ids of their own, each coming down, moving and lifting (or cancelled) apart, in
+    // any order: a second finger on the screen while the first holds a tool.
+    std::vector<command> fingers_by_id(const std::vector<touch_target>& targets) {
+        const int n = between(2, 3);
+        std::vector<int> ids;
+        std::vector<engine::point> pts;
+        for (int i = 0; i < n; ++i) {
+            ids.push_back(between(0, 9) + 10 * i);
+            pts.push_back(point(targets));
+        }
+        const auto one = [&](engine::touch_phase phase, int i) {
+            command c = touch(phase, {pts[static_cast<std::size_t>(i)]});
+            c.ids = {ids[static_cast<std::size_t>(i)]};
+            return c;
+        };
+        std::vector<command> out;
+        for (int i = 0; i < n; ++i) {
+            out.push_back(one(engine::touch_phase::began, i));
+            out.push_back(frames(between(0, 2)));
+        }
+        for (int k = between(1, 6); k > 0; --k) {
+            const int i = between(0, n - 1);
+            auto& p = pts[static_cast<std::size_t>(i)];
+            p.x += static_cast<float>(between(-40, 40));
+            p.y += static_cast<float>(between(-40, 40));
+            out.push_back(one(engine::touch_phase::moved, i));
+            out.push_back(frames(between(0, 2)));
+        }
+        std::vector<int> order(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
+        std::shuffle(order.begin(), order.end(), rng_);
+        for (const int i : order) {
+            out.push_back(one(chance(0.85) ? engine::touch_phase::ended : engine::touch_phase::cancelled, i));
+            out.push_back(frames(between(0, 3)));
+        }
         return out;
     }
 
@@ -343,7 +395,21 @@ std::string script_line(const command& c) {
         case verb::up: return "up" + pts();
         case verb::tap: return "tap" + pts();
         case verb::drag: return "drag" + pts() + " " + json_number(c.seconds);
-        case verb::touch: return "touch " + phase_name(c.phase) + pts();
+        case verb::touch: {
+            if (c.ids.empty()) {
+                return "touch " + phase_name(c.phase) + pts();
+            }
+            std::string out = "touch " + phase_name(c.phase);
+            for (std::size_t i = 0; i < c.points.size(); ++i) {
+                out += ' ';
+                out += std::to_string(i < c.ids.size() ? c.ids[i] : static_cast<int>(i));
+                out += ':';
+                out += json_number(c.points[i].x);
+                out += ',';
+                out += json_number(c.points[i].y);
+            }
+            return out;
+        }
         case verb::back: return "back";
         case verb::pause: return "pause";
         case verb::resume: return "resume";
@@ -376,6 +442,9 @@ std::optional<violation> session::check() {
     if (auto v = watch_.check(driver_->library().director(), text, driver_->time())) {
         return v;
     }
+    if (auto v = hand_.check(driver_->library().director())) {
+        return v;
+    }
     if (opts_.extra) {
         return opts_.extra(*driver_);
     }
@@ -391,6 +460,7 @@ std::optional<violation> session::play(const command& c) {
             const bool background = paused_ && !ended();
             const std::uint64_t before = background ? scene_digest(driver_->library().director()) : 0;
             driver_->run_frames(1);
+            hand_.frame(background);
             if (auto v = check()) {
                 return v;
             }
@@ -408,6 +478,7 @@ std::optional<violation> session::play(const command& c) {
             command down = c;
             down.what = verb::down;
             driver_->play(down);
+            hand_.input(down, driver_->library().director());
             if (auto v = check()) {
                 return v;
             }
@@ -417,6 +488,7 @@ std::optional<violation> session::play(const command& c) {
             command up = c;
             up.what = verb::up;
             driver_->play(up);
+            hand_.input(up, driver_->library().director());
             return check();
         }
         case verb::pause: paused_ = true; break;
@@ -424,6 +496,7 @@ std::optional<violation> session::play(const command& c) {
         default: break;
     }
     driver_->play(c);
+    hand_.input(c, driver_->library().director());
     return check();
 }
 

@@ -5,6 +5,7 @@
 // surface, and after every frame and every input checks the invariants of invariants.h. On a broken
 // rule it keeps the seed and the shortest driver script it can find that breaks the same rule.
 
+#include "hand_rules.h"
 #include "invariants.h"
 
 #include "driver/driver.h"
@@ -64,6 +65,7 @@ private:
     std::ostream trace_stream_;
     std::unique_ptr<driver::headless_driver> driver_;
     watcher watch_;
+    hand_watch hand_;
     bool paused_ = false;
     std::size_t traced_ = 0;  // bytes of trace the last check read
 };

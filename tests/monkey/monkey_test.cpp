@@ -87,6 +87,45 @@ TEST(monkey, finds_a_planted_fault_and_writes_a_short_replay) {
 
 // The background check can only fail if the digest sees a frame's work: on the title screen, whose
 // sprites are still sliding in, a frame changes it; in the background none does.
+// --- the tool hand ---------------------------------------------------------------------------
+
+// Plays from launch into the makeover screen.
+constexpr const char* to_makeover =
+    "wait 12.6\ntap 657 405\nwait 0.983333\ndown 590 397\nwait 0.516667\nup 590 397\nwait 1.483333\n"
+    "tap 192 773\nframes 1\n";
+
+struct hand_fault {
+    const char* what;
+    const char* lines;  // after the way into the makeover
+    const char* rule;   // the check that a game with the fault breaks
+};
+
+const hand_fault hand_faults[] = {
+    {"a cancel mid-drag", "down 640 100\nframes 1\nmove 400 500\ntouch cancelled 400 500\nframes 60",
+     "a tool is armed only while a touch holds it or during its put-back"},
+    {"a move during the put-back", "tap 640 100\ndown 250 800\nmove 400 500\nframes 30\nup 400 500",
+     "a jet is parked while none of its tools is out"},
+    {"a second finger's lift", "touch began 0:640,100\ntouch began 1:250,800\ntouch ended 1:250,800\nframes 30",
+     "a tool stays with the finger that took it while it is down"},
+    {"the back key and the shower button in one step", "back\ndown 640 100\nframes 2\nup 640 100",
+     "no looping effect outlives the screen that started it"},
+    {"two scene changes in one step", "back\ntap 60 854\nframes 2", "one screen is built for each scene change"},
+};
+
+TEST(hand_rules, hold_on_the_plays_that_broke_them) {
+    run_options opts;
+    opts.assets = SALON_ASSET_DIR;
+    for (const auto& f : hand_faults) {
+        SCOPED_TRACE(f.what);
+        std::istringstream text(std::string(to_makeover) + f.lines);
+        const auto parsed = salon::driver::parse_script(text);
+        ASSERT_FALSE(parsed.error.has_value());
+        const auto r = replay(parsed.commands, opts);
+        EXPECT_FALSE(r.fault.has_value())
+            << r.fault->check << ": " << r.fault->detail << " (the rule for this play is " << f.rule << ")";
+    }
+}
+
 TEST(monkey, the_scene_digest_sees_a_frame_only_while_the_game_runs) {
     run_options opts;
     opts.assets = SALON_ASSET_DIR;

@@ -159,6 +159,50 @@ TEST(GpuCopies, ATextureDecodedAgainIsUploadedAgainWithItsNewPixels) {
     }
 }
 
+// A copy no frame has drawn for the idle frames goes, though its texture still holds its pixels
+// (the screen before the last one, whose images the cache keeps); drawn again, it comes back. The
+// backdrop's textures, the host's, follow the same rule.
+TEST(GpuCopies, OnesNoFrameDrewLatelyAreReleased) {
+    stage s;
+    s.solid_image("old.png", side, side, red);
+    s.solid_image("new.png", side, side, blue);
+    engine::texture backdrop;  // outlives the renderer, as the host's textures must
+    backdrop.name = "(backdrop)";
+    backdrop.pixels.width = backdrop.pixels.height = 4;
+    backdrop.pixels.rgba.assign(4 * 4 * 4, 255);
+    backdrop.generation = engine::new_texture_generation();
+    auto r = make_renderer();
+    ASSERT_TRUE(r);
+    r->drawer().set_idle_frames(3);
+    bool with_backdrop = true;
+    r->set_backdrop([&](engine::draw_list& list) {
+        if (with_backdrop) {
+            engine::draw_quad q;
+            q.image = &backdrop;
+            q.src_w = q.src_h = 4;
+            q.corners = {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}};
+            list.backdrop.push_back(q);
+        }
+    });
+    show(s.dir(), {"old.png"});
+    EXPECT_EQ(s.at(draw(*r, s.dir()), 384, 512), red);
+    const engine::texture* old = s.dir().textures().find("old.png");
+    ASSERT_NE(old, nullptr);
+    show(s.dir(), {"new.png"});
+    with_backdrop = false;
+    for (int frame = 1; frame <= 4; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame) + " without the old image");
+        EXPECT_EQ(s.at(draw(*r, s.dir()), 384, 512), blue);
+        ASSERT_FALSE(old->pixels.empty()) << "the cache keeps the screen before";
+        EXPECT_EQ(r->drawer().holds(*old), frame <= 3);
+        EXPECT_EQ(r->drawer().holds(backdrop), frame <= 3);
+    }
+    EXPECT_EQ(r->drawer().texture_count(), 1U);
+    show(s.dir(), {"old.png"});
+    EXPECT_EQ(s.at(draw(*r, s.dir()), 384, 512), red);
+    EXPECT_TRUE(r->drawer().holds(*old));
+}
+
 // A director, and with it its cache and textures, gone, and another made in the same place: the
 // renderer lets go of the old copies without reading the textures they were made from.
 TEST(GpuCopies, AreDroppedWhenTheirCacheGoesEvenForOneAtTheSameAddress) {

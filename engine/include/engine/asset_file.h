@@ -38,4 +38,9 @@ std::string describe(std::string_view kind, std::string_view name, const asset_s
 // read). Never blocks on a pipe or device: only regular files are read.
 asset_status read_asset_file(const std::filesystem::path& file, std::size_t max_bytes, std::vector<std::uint8_t>& out);
 
+// Whether `file` is there to be read, without reading it (a sound that another library will open):
+// `missing`, `unreadable` (with the system's reason, "a folder", "not a regular file") or `empty`.
+// Never blocks on a pipe or device.
+asset_status check_asset_file(const std::filesystem::path& file);
+
 }  // namespace engine

@@ -93,8 +93,13 @@ public:
     void run_with_scene(std::unique_ptr<scene> s);
 
     // Shows `s` from the next frame on. The running scene stays alive until then; of several
-    // requests before that frame the last one wins.
+    // requests before that frame the last one wins (the others are kept alive until the next
+    // frame, then destroyed unshown).
     void replace_scene(std::unique_ptr<scene> s);
+
+    // True from a replace_scene until the frame that shows the new scene: the running scene is
+    // leaving.
+    bool scene_change_pending() const { return pending_ != nullptr; }
 
     scene* running_scene() const { return running_.get(); }
 

@@ -47,6 +47,10 @@ public:
     virtual void on_touches_ended(const touch_set& /*touches*/) {}
     virtual void on_touches_cancelled(const touch_set& /*touches*/) {}
     virtual void on_back_key() {}
+    // Called once when the layer's scene stops running (another scene replaced it), before the
+    // scene is destroyed: the place to stop what must not outlive the screen, such as a looping
+    // sound.
+    virtual void on_exit() {}
 
 private:
     bool touch_enabled_ = false;

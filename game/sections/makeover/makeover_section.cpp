@@ -32,6 +32,10 @@ std::vector<std::pair<std::string_view, int>> makeover_section::state() const {
 
 void makeover_section::on_touches_began(const engine::touch_set& touches) {
     store_touch_point(touches);
+    // A tool button answers the first touch of the set as it begins: that touch now holds the tool.
+    if (in_hand_ != nullptr && !hand_touch_ && !touches.empty()) {
+        hand_touch_ = touches.front().id;
+    }
     if (more_button->bounding_box().contains_point(touch_point)) {
         salon::send_more_games(dir());
     }
@@ -58,22 +62,52 @@ void makeover_section::on_touches_began(const engine::touch_set& touches) {
     }
 }
 
-void makeover_section::on_touches_moved(const engine::touch_set& touches) {
-    screen_layer::on_touches_moved(touches);
-    for (const mk::tool_id id : mk::touch_order) {
-        const mk::tool_row& row = mk::tool(id);
-        if (this->*row.armed.ptr == 1) {
-            move_tool(row);
+const engine::touch* makeover_section::holding_touch(const engine::touch_set& touches) const {
+    if (touches.empty()) {
+        return nullptr;
+    }
+    if (!hand_touch_) {
+        return &touches.front();
+    }
+    for (const engine::touch& t : touches) {
+        if (t.id == *hand_touch_) {
+            return &t;
         }
+    }
+    return nullptr;
+}
+
+void makeover_section::on_touches_moved(const engine::touch_set& touches) {
+    const engine::touch* holder = in_hand_ != nullptr ? holding_touch(touches) : nullptr;
+    if (holder == nullptr) {
+        screen_layer::on_touches_moved(touches);
+        return;  // no tool in the hand, or another finger moved
+    }
+    touch_point = dir().convert_to_gl(holder->location_in_view());
+    const mk::tool_row& row = *in_hand_;
+    if (this->*row.armed.ptr == 1) {
+        move_tool(row);
+    }
+    if (this->*row.armed.ptr != 1) {
+        in_hand_ = nullptr;  // the cucumber slices were laid on the eyes: the tool's use has ended
     }
 }
 
-void makeover_section::touch_released() {
-    for (const mk::tool_id id : mk::touch_order) {
-        const mk::tool_row& row = mk::tool(id);
-        if (this->*row.armed.ptr == 1) {
-            release_tool(row);
-        }
+void makeover_section::touch_released(const engine::touch_set& touches) {
+    if (in_hand_ == nullptr || holding_touch(touches) == nullptr) {
+        return;
+    }
+    const mk::tool_row& row = *in_hand_;
+    in_hand_ = nullptr;
+    hand_touch_.reset();
+    if (this->*row.armed.ptr == 1) {
+        release_tool(row);
+    }
+}
+
+void makeover_section::on_exit() {
+    if (loop_playing_) {
+        stop_effects();
     }
 }
 
@@ -82,7 +116,7 @@ void makeover_section::on_back_key() { leave_to(salon::screen_id::hub, false); }
 void makeover_section::leave_to(salon::screen_id id, bool click) {
     // The shower's running water loops until its release; it must not play on over another screen.
     if (shower_armed == 1 || green_shower_armed == 1) {
-        dir().sound().stop_all_effects();
+        stop_effects();
     }
     if (click) {
         dir().sound().play_effect(salon::sound::button_click, false);

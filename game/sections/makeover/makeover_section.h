@@ -5,6 +5,7 @@
 #include <engine/particles.h>
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -34,7 +35,7 @@ public:
 
     // The screen's own buttons, the bandage lift and the cucumber lift.
     void on_touches_began(const engine::touch_set& touches) override;
-    // The armed tool follows the finger and works on the face.
+    // The tool in the hand follows the finger that holds it and works on the face.
     void on_touches_moved(const engine::touch_set& touches) override;
     // Back to the section hub.
     void on_back_key() override;
@@ -170,8 +171,10 @@ public:
     int bandage_applied = 0;
 
 protected:
-    // The release step of the armed tool.
-    void touch_released() override;
+    // The release step of the tool in the hand, when the finger that holds it lifts or is cancelled.
+    void touch_released(const engine::touch_set& touches) override;
+    // Stops the shower's looping water if it still runs when the screen goes.
+    void on_exit() override;
 
 private:
     void build_face();
@@ -209,6 +212,21 @@ private:
     // Enables Next and Back unless a tool is in use.
     void unlock_arrows();
     bool tool_in_use() const;
+
+    // The touch of `touches` that holds the tool in the hand: the holder's, or the first one while the
+    // tool has no holder yet; null when the holder is not in the set.
+    const engine::touch* holding_touch(const engine::touch_set& touches) const;
+    // Stops every effect, the shower's looping water with them.
+    void stop_effects();
+
+    // The tool in the hand: taken from its button and not yet released (null: none). Its armed flag
+    // stays 1 after the release until button_change_method; only the tool in the hand answers
+    // touches.
+    const salon::makeover::tool_row* in_hand_ = nullptr;
+    // The id of the touch that took the tool in the hand; empty until the touch-began handler sees it.
+    std::optional<int> hand_touch_;
+    // True while a looping effect started here may be playing.
+    bool loop_playing_ = false;
 
     // The average scale a = (sx + sy) / 2 in double precision, for the tools' thresholds.
     double average() const { return (static_cast<double>(sx) + sy) * 0.5; }

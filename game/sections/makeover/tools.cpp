@@ -4,6 +4,7 @@
 #include "sections/makeover/tools.h"
 
 #include "sections/makeover/face_points.h"
+#include "sections/makeover/panel.h"
 
 #include <engine/actions.h>
 #include <engine/audio.h>
@@ -41,9 +42,12 @@ void makeover_section::take_tool(mk::tool_id id) {
     for (const mk::sound& s : row.take.sounds) {
         if (s.file != nullptr) {
             dir().sound().play_effect(s.file, s.loop);
+            loop_playing_ = loop_playing_ || s.loop;
         }
     }
     this->*row.armed.ptr = 1;
+    in_hand_ = &row;
+    hand_touch_.reset();
     if (row.take.closes_eyes) {
         close_eyes(true);
     }
@@ -94,7 +98,7 @@ void makeover_section::move_tool(const mk::tool_row& row) {
 void makeover_section::release_tool(const mk::tool_row& row) {
     const mk::release_row& r = row.release;
     if (r.stops_effects) {
-        dir().sound().stop_all_effects();
+        stop_effects();
     }
     if (r.sound != nullptr) {
         dir().sound().play_effect(r.sound, false);
@@ -120,6 +124,11 @@ void makeover_section::release_tool(const mk::tool_row& row) {
     }
 }
 
+void makeover_section::stop_effects() {
+    dir().sound().stop_all_effects();
+    loop_playing_ = false;
+}
+
 void makeover_section::button_change_method(float /*dt*/) {
     for (const mk::tool_id id : mk::put_back_order) {
         const mk::tool_row& row = mk::tool(id);
@@ -134,7 +143,14 @@ void makeover_section::put_back(const mk::tool_row& row) {
     allbutton_enabled();
     (this->*row.tool.ptr)->set_position(row.tool_park);
     switch (row.take.button) {
-        case mk::taken_button::parked: (this->*row.menu.ptr)->set_position(design_point(row.slot.x, row.slot.y)); break;
+        case mk::taken_button::parked: {
+            // A button taken as its page slid away goes back to its own page's side, not onto the page shown.
+            const float x = row.page == panel_page  ? row.slot.x
+                            : row.page < panel_page ? mk::left_of_panel
+                                                    : mk::right_of_panel;
+            (this->*row.menu.ptr)->set_position(design_point(x, row.slot.y));
+            break;
+        }
         case mk::taken_button::new_image: {
             engine::texture* image = dir().textures().add_image(row.button_image);
             (this->*row.item.ptr)->set_images(image, image);

@@ -55,6 +55,7 @@ public final class SalonHostTest {
             hub();
             lifecycle();
             badTouches();
+            floodOfWarnings();
             throwingCallback();
             backToTheTitleAndOut();
             callsAfterTheEnd();
@@ -235,6 +236,24 @@ public final class SalonHostTest {
                             && w.get(0).text().contains(c.fault()) && w.get(1).text().contains(c.fault()),
                     "touches with " + c.what() + " are refused with \"" + c.fault() + "\"", w);
         }
+        frames(1);
+    }
+
+    private static void floodOfWarnings() {
+        // A million touches at no finite place in one call: the warning is said once, then only at
+        // counts of 10, 100, ... and not a million times.
+        final int n = 1_000_000;
+        int[] ids = new int[n];
+        float[] xs = new float[n];
+        float[] ys = new float[n];
+        java.util.Arrays.fill(xs, Float.NaN);
+        int m = mark();
+        SalonNative.nativeTouchesMove(ids, xs, ys);
+        List<String> w = texts(since(m), "warning");
+        String text = "dropped a touch with a non-finite location";
+        expect(w.size() == 7 && w.get(0).equals(text) && w.get(1).equals(text + " (10 times so far)")
+                        && w.get(6).equals(text + " (1000000 times so far)"),
+                "a repeated warning is said once, then counted", since(m));
         frames(1);
     }
 

@@ -6,6 +6,12 @@
 #include <cstring>
 #include <cmath>
 #include <cstdint>
+#if defined(__EMSCRIPTEN__)
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#endif
 
 namespace engine::headless {
 
@@ -83,6 +89,32 @@ void append_utf8(std::string& out, std::uint32_t code) {
     }
 }
 
+#if defined(__EMSCRIPTEN__)
+// The web build's C++ library has no std::to_chars for floating point. The same text: the fewest
+// significant digits that read back as `value`, in plain or scientific notation, whichever is
+// shorter (plain on a tie).
+template <class T>
+char* shortest_floating(char* p, T value) {
+    constexpr int most_digits = sizeof(T) == sizeof(float) ? 9 : 17;
+    char sci[40];
+    int digits = 1;
+    for (; digits < most_digits; ++digits) {
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+        if (static_cast<T>(std::strtod(sci, nullptr)) == value) {
+            break;
+        }
+    }
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+    const int exponent = std::atoi(std::strchr(sci, 'e') + 1);
+    char plain[400];
+    std::snprintf(plain, sizeof plain, "%.*f", std::max(0, digits - 1 - exponent), static_cast<double>(value));
+    const char* best = std::strlen(plain) <= std::strlen(sci) ? plain : sci;
+    const std::size_t n = std::strlen(best);
+    std::memcpy(p, best, n);
+    return p + n;
+}
+#endif
+
 template <class T>
 char* write_shortest(char* p, T value) {
     if (!std::isfinite(value)) {
@@ -104,7 +136,11 @@ char* write_shortest(char* p, T value) {
             return std::to_chars(p, p + max_number_length, whole).ptr;
         }
     }
+#if defined(__EMSCRIPTEN__)
+    return shortest_floating(p, value);
+#else
     return std::to_chars(p, p + max_number_length, value).ptr;
+#endif
 }
 
 template <class T>

@@ -1,12 +1,12 @@
 #include <engine/headless/json.h>
 #include <engine/headless/trace.h>
 
+#include <engine/asset_file.h>
 #include <engine/texture_cache.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 
 namespace engine::headless {
@@ -140,9 +140,12 @@ void recording_audio::check(std::string_view file) {
         return;
     }
     checked_.emplace(file);
-    const bool present = texture_cache::is_bare_name(file) && std::ifstream(asset_dir_ / std::string(file)).good();
-    if (!present) {
-        warnings_.warning("missing sound " + std::string(file));
+    // Checked as images are: never blocking on a pipe, and saying why a sound cannot be played.
+    const asset_status status = texture_cache::is_bare_name(file)
+                                    ? check_asset_file(asset_dir_ / std::string(file))
+                                    : asset_status{asset_fault::unreadable, "a name with a path in it"};
+    if (!status) {
+        warnings_.warning(describe("sound", file, status));
     }
 }
 

@@ -139,6 +139,8 @@ std::string offscreen_renderer::driver_name() const { return render_driver_name(
 
 const sdl_renderer& offscreen_renderer::drawer() const { return *drawer_; }
 
+sdl_renderer& offscreen_renderer::drawer() { return *drawer_; }
+
 void offscreen_renderer::reset() { drawer_->reset(); }
 
 void offscreen_renderer::set_backdrop(std::function<void(draw_list&)> hook) { drawer_->set_backdrop(std::move(hook)); }

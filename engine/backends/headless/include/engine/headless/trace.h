@@ -111,8 +111,8 @@ private:
     std::map<std::string, seen_warning, std::less<>> warnings_;
 };
 
-// Audio that plays nothing and records every call. A sound missing from the asset folder gives one
-// warning, as it would stay silent on a device.
+// Audio that plays nothing and records every call. A sound that could not be played (missing,
+// unreadable, empty) gives one warning a name, saying why, as it would stay silent on a device.
 class recording_audio final : public audio {
 public:
     recording_audio(trace& t, host& warnings, std::filesystem::path asset_dir)

@@ -49,6 +49,7 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     // The scene-graph renderer that draws into the picture (and holds the GPU copies of textures).
     const sdl_renderer& drawer() const;
+    sdl_renderer& drawer();
 
 private:
     offscreen_renderer() = default;

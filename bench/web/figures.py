@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""Figures of the web build, measured side by side in one run of headless Chromium:
+
+    figures.py --site build/web/site [--soak SECONDS] [--out DIR]
+
+the download size of the build and of the pack (raw and gzip -9), the time from navigation to the
+first frame on localhost, the engine's PNG decoder on the whole pack against the browser's own
+decoding, the busiest frame (the makeover with the tweezers swept over the brows and every burst
+alive) against a plain WebGL page drawing the same quads, and the page's memory (JS heap and wasm
+memory) after all six screens and, with --soak, over that many seconds of random play.
+"""
+
+import argparse
+import gzip
+import json
+import os
+import random
+import shutil
+import statistics
+import sys
+import time
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "..", "tests", "web"))
+from browser import Browser, Site  # noqa: E402
+from browser_test import Page  # noqa: E402
+
+SYNC = "(() => { const gl = document.getElementById('canvas').getContext('webgl'); " \
+       "gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4)); })()"
+
+
+def sizes(site):
+    build = pack = build_gz = pack_gz = 0
+    for name in sorted(os.listdir(site)):
+        with open(os.path.join(site, name), "rb") as f:
+            data = f.read()
+        packed = len(gzip.compress(data, 9))
+        if name.startswith("pack."):
+            pack += len(data)
+            pack_gz += packed
+        else:
+            build += len(data)
+            build_gz += packed
+    return build, build_gz, pack, pack_gz
+
+
+def first_frame(site, runs=3):
+    times = []
+    for _ in range(runs):
+        browser = Browser()
+        try:
+            browser.open(site.url())
+            times.append(browser.wait_for("window.salon && salon.firstFrameMs", 60))
+        finally:
+            browser.close()
+    return statistics.median(times)
+
+
+def memory(browser):
+    browser.call("HeapProfiler.collectGarbage")  # what is kept, not what waits for collection
+    return browser.evaluate("({ js: performance.memory ? performance.memory.usedJSHeapSize : 0, "
+                            "wasm: Module.HEAP8.length, heap: Module._salon_figures_heap_bytes(), "
+                            "textures: Module._salon_figures_texture_bytes() })")
+
+
+def decoding(browser):
+    """The engine's decoder over the pack's images, and the browser's (createImageBitmap and
+    getImageData, which the engine would need for its RGBA pixels)."""
+    engine_ms = browser.evaluate("Module._salon_figures_decode_pack()")
+    browser_ms = browser.evaluate("""(async () => {
+        const index = await (await fetch('pack.json')).json();
+        const bytes = new Uint8Array(await (await fetch('pack.bin')).arrayBuffer());
+        const canvas = new OffscreenCanvas(1, 1);
+        const ctx = canvas.getContext('2d', { willReadFrequently: true });
+        let at = 0;
+        const start = performance.now();
+        for (const f of index.files) {
+            if (f.name.endsWith('.png')) {
+                const bitmap = await createImageBitmap(new Blob([bytes.subarray(at, at + f.size)]),
+                    { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+                canvas.width = bitmap.width; canvas.height = bitmap.height;
+                ctx.clearRect(0, 0, bitmap.width, bitmap.height);
+                ctx.drawImage(bitmap, 0, 0);
+                ctx.getImageData(0, 0, bitmap.width, bitmap.height);
+                bitmap.close();
+            }
+            at += f.size;
+        }
+        return performance.now() - start;
+    })()""")
+    return engine_ms, browser_ms
+
+
+def busiest(page, browser, site, out, frames=60):
+    """The makeover at its busiest: frame times of the game, then of the plain page on its quads."""
+    page.frames(round(12.6 * 60))
+    page.tap(657, 404)
+    page.frames(90)
+    page.tap(592, 396)
+    page.frames(60)
+    page.tap(192, 772)
+    page.frames(120)
+    page.drag(120, 140, 416, 488, 1)  # the sponge: bubbles
+    page.frames(30)
+    page.tap(406, 455)  # the nose: a reward burst
+    page.frames(30)
+    for _ in range(2):  # on to the tweezers' page
+        page.tap(710, 191)
+        page.frames(30)
+    browser.touch("touchStart", [(*page.css(232, 90), 1)])
+    times = []
+    quads = []
+    lists = []
+    x = 370.0
+    for i in range(frames):
+        x = 370.0 + (i % 30) * 9.0  # along both brows, again and again
+        browser.touch("touchMove", [(*page.css(x, 600), 1)])
+        t = browser.evaluate(f"(() => {{ const t0 = performance.now(); salon.advance(1); {SYNC}; "
+                             "return performance.now() - t0; })()")
+        times.append(t)
+        quads.append(browser.evaluate("Module._salon_last_quads()"))
+        if quads[-1] == max(quads):
+            lists = browser.evaluate("Module.UTF8ToString(Module._salon_figures_draw_list())")
+    if out:
+        with open(os.path.join(out, "busiest.png"), "wb") as f:
+            f.write(browser.screenshot())
+    browser.touch("touchEnd", [])
+    # The plain page, in the same browser, on the busiest frame's quads.
+    listing = json.loads(lists)
+    browser.open(f"http://127.0.0.1:{site.port}/plain.html")
+    browser.wait_for("window.plain", 10)
+    runs = browser.evaluate(f"plain.setup({lists})")
+    plain = []
+    for _ in range(frames):
+        plain.append(browser.evaluate("(() => { const t0 = performance.now(); plain.frame(); "
+                                      "plain.gl.readPixels(0, 0, 1, 1, plain.gl.RGBA, plain.gl.UNSIGNED_BYTE, new Uint8Array(4));"
+                                      " return performance.now() - t0; })()"))
+    return times, plain, max(quads), len(listing.get("quads", [])), runs
+
+
+def all_screens(page):
+    page.frames(round(12.6 * 60))
+    page.tap(657, 404)
+    page.frames(90)
+    page.tap(592, 396)
+    page.frames(60)
+    for section in ((192, 772), (576, 772), (376, 348)):
+        page.tap(*section)
+        page.frames(150)
+        page.browser.key("Escape", "Escape", 27)
+        page.frames(60)
+
+
+def soak(page, browser, seconds, seed=7):
+    """Random play for `seconds` of wall time, as fast as the frames run: memory now and then."""
+    rng = random.Random(seed)
+    samples = []
+    end = time.time() + seconds
+    while time.time() < end:
+        x, y = rng.uniform(0, 768), rng.uniform(0, 1024)
+        kind = rng.random()
+        # No back key: on the title it ends the game; the screens' own back buttons are tapped.
+        if kind < 0.6:
+            page.tap(x, y)
+        else:
+            page.drag(x, y, rng.uniform(0, 768), rng.uniform(0, 1024), 0.3)
+        page.frames(rng.randrange(30, 300))
+        if browser.evaluate("!document.getElementById('gate').hidden"):
+            browser.key("Escape", "Escape", 27)
+        if not samples or time.time() - samples[-1][0] > 30:
+            samples.append((time.time(), memory(browser)))
+    samples.append((time.time(), memory(browser)))
+    return samples
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--soak", type=float, default=0)
+    parser.add_argument("--out", help="where to leave a screenshot of the busiest frame")
+    args = parser.parse_args()
+    build, build_gz, pack, pack_gz = sizes(args.site)
+    print(f"build: {build} bytes, {build_gz} gzip -9; pack: {pack} bytes, {pack_gz} gzip -9")
+    # The plain page beside the site, served from the same place.
+    shutil.copy(os.path.join(here, "plain.html"), os.path.join(args.site, "plain.html"))
+    site = Site(args.site)
+    try:
+        print(f"navigation to first frame: {first_frame(site):.0f} ms (median of 3, fresh profiles)")
+        browser = Browser()
+        browser.call("Emulation.setCPUThrottlingRate", rate=1)
+        try:
+            page = Page(browser, site)
+            engine_ms, browser_ms = decoding(browser)
+            print(f"decoding the pack's images: engine {engine_ms:.0f} ms, browser {browser_ms:.0f} ms")
+            times, plain, most, listed, runs = busiest(page, browser, site, args.out)
+            game_ms = statistics.median(times)
+            plain_ms = statistics.median(plain)
+            print(f"busiest makeover frame: {most} quads in {runs} runs; game {game_ms:.2f} ms (max {max(times):.2f}), "
+                  f"plain WebGL {plain_ms:.2f} ms (max {max(plain):.2f}): {game_ms / plain_ms:.2f}x")
+        finally:
+            browser.close()
+        browser = Browser()
+        try:
+            page = Page(browser, site)
+            all_screens(page)
+            m = memory(browser)
+            print(f"after all six screens: JS heap {m['js'] / 2**20:.1f} MiB, wasm memory {m['wasm'] / 2**20:.1f} MiB "
+                  f"(heap in use {m['heap'] / 2**20:.1f} MiB, of which decoded images {m['textures'] / 2**20:.1f} MiB)")
+            if args.soak > 0:
+                samples = soak(page, browser, args.soak)
+                first, last = samples[0][1], samples[-1][1]
+                played = samples[-1][0] - samples[0][0]
+                total = [s[1]["js"] + s[1]["wasm"] for s in samples]
+                for t, m in samples:
+                    print(f"  {t - samples[0][0]:5.0f} s: JS heap {m['js'] / 2**20:5.1f} MiB, wasm {m['wasm'] / 2**20:5.1f} MiB, "
+                          f"heap in use {m['heap'] / 2**20:5.1f} MiB, decoded images {m['textures'] / 2**20:5.1f} MiB")
+                print(f"random play for {played:.0f} s ({browser.evaluate('salon.frames()')} frames): "
+                      f"JS heap {first['js'] / 2**20:.1f} -> {last['js'] / 2**20:.1f} MiB, wasm "
+                      f"{first['wasm'] / 2**20:.1f} -> {last['wasm'] / 2**20:.1f} MiB, "
+                      f"total spread {(max(total) - min(total)) / 2**20:.2f} MiB")
+        finally:
+            browser.close()
+    finally:
+        site.close()
+        os.remove(os.path.join(args.site, "plain.html"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,105 @@
+// The page's entry point: reads the page's switches, launches the game on the canvas and leaves
+// the frame loop to the browser's animation frames. The functions below are what the page's
+// script calls (js/page.js and site/page.js).
+
+#include "session.h"
+
+#include <emscripten.h>
+
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// The page's one game; it lives as long as the page.
+std::unique_ptr<salon::web::session> game;
+
+salon::web::session_options read_options(const std::vector<std::string_view>& args) {
+    salon::web::session_options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--trace") {
+            options.trace = true;
+        } else if (args[i] == "--steps" && i + 1 < args.size()) {
+            const std::string_view n = args[++i];
+            int steps = -1;
+            const auto r = std::from_chars(n.data(), n.data() + n.size(), steps);
+            if (r.ec == std::errc{} && r.ptr == n.data() + n.size() && steps >= 0 && steps <= 600) {
+                options.steps_per_frame = steps;
+            }
+        } else if (args[i] == "--assets" && i + 1 < args.size()) {
+            options.asset_dir = std::string(args[++i]);
+        }
+    }
+    return options;
+}
+
+}  // namespace
+
+namespace salon::web {
+session* running_session() { return game.get(); }
+}  // namespace salon::web
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void salon_back() {
+    if (game) {
+        game->back_key();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void salon_set_hidden(int hidden) {
+    if (game) {
+        game->set_hidden(hidden != 0);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void salon_set_muted(int muted) {
+    if (game) {
+        game->set_muted(muted != 0);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void salon_cancel_touches() {
+    if (game) {
+        game->cancel_touches();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void salon_advance(int frames) {
+    if (game && frames > 0) {
+        game->advance(frames);
+    }
+}
+
+// Surfaces the game was given since launch: the first, then one per resize, turn or restored context.
+EMSCRIPTEN_KEEPALIVE int salon_surfaces() { return game ? game->surfaces() : 0; }
+
+EMSCRIPTEN_KEEPALIVE double salon_frames() { return game ? static_cast<double>(game->frames()) : 0.0; }
+
+// Quads and draw calls of the last frame drawn, for the page's figures.
+EMSCRIPTEN_KEEPALIVE int salon_last_quads() {
+    return game && game->drawer() ? static_cast<int>(game->drawer()->gl().last_frame().quads) : 0;
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    try {
+        const std::vector<std::string_view> args(argv + 1, argv + argc);
+        game = std::make_unique<salon::web::session>(read_options(args));
+        if (!game->start()) {
+            game.reset();
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "salon: cannot start: %s\n", e.what());
+        return 1;
+    }
+    // The browser's animation frames run the game from here on.
+    emscripten_exit_with_live_runtime();
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// What the game asks of the page around it: the page's script (js/page.js) shows, opens, logs and
+// keeps the trace; the C++ side only passes the words on.
+
+#include <engine/host.h>
+
+#include <string>
+#include <string_view>
+
+namespace salon::web {
+
+// The host services of the page: commands go to the page's script (the parental gate, the ad
+// request event), log lines and warnings to the browser's console, the end to the closing screen.
+class page_host final : public engine::host {
+public:
+    void open_url(std::string_view text) override;
+    void log(std::string_view text) override;
+    void terminate() override;
+    void warning(std::string_view text) override;
+    void textures_reloaded(int count) override;
+
+    bool terminated() const { return terminated_; }
+
+private:
+    bool terminated_ = false;
+};
+
+// Hands one line of the trace to the page (an in-page buffer the tests read, and the console).
+void trace_line(std::string_view line);
+
+}  // namespace salon::web

@@ -1,0 +1,16 @@
+#include "page_drawer.h"
+
+#include <utility>
+
+namespace salon::web {
+
+page_drawer::page_drawer(int width, int height, std::function<void(std::string_view)> warn)
+    : gl_(width, height, std::move(warn)) {}
+
+void page_drawer::draw(const engine::director& dir) {
+    engine::build_draw_list(dir, gl_.width(), gl_.height(), list_);
+    bands_.add_to(list_);
+    gl_.draw(list_);
+}
+
+}  // namespace salon::web

@@ -1,0 +1,344 @@
+#include "session.h"
+
+#include <engine/director.h>
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace salon::web {
+
+namespace {
+
+constexpr const char* canvas = "#canvas";
+// The game's frame, the headless driver's.
+constexpr double frame_seconds = 1.0 / 60.0;
+// Real time owed this close to a whole frame counts as one: an animation frame a hair early must
+// not skip a game frame.
+constexpr double frame_slack = 0.002;
+// A gap between animation frames longer than this counts as this long (a stalled tab catches up at
+// most six frames, drawing only the last).
+constexpr double longest_gap = 0.1;
+// The mouse (and a pen, which browsers report as one) is touch 0; fingers count from 1.
+constexpr int mouse_id = 0;
+// The surface when the canvas has no size yet: the design's.
+constexpr int fallback_width = 768;
+constexpr int fallback_height = 1024;
+
+// The browser's input callbacks, to the session they were registered with; true keeps the page
+// from doing anything else with the event (scrolling, zooming, mouse events made of touches).
+EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* self) {
+    return static_cast<session*>(self)->touch_event(type, *e) ? EM_TRUE : EM_FALSE;
+}
+EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    return static_cast<session*>(self)->mouse_event(type, *e) ? EM_TRUE : EM_FALSE;
+}
+
+}  // namespace
+
+line_buffer::int_type line_buffer::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) {
+        return traits_type::not_eof(c);
+    }
+    const char ch = traits_type::to_char_type(c);
+    xsputn(&ch, 1);
+    return c;
+}
+
+std::streamsize line_buffer::xsputn(const char* s, std::streamsize n) {
+    for (std::streamsize i = 0; i < n; ++i) {
+        if (s[i] == '\n') {
+            trace_line(line_);
+            line_.clear();
+        } else {
+            line_ += s[i];
+        }
+    }
+    return n;
+}
+
+session::session(const session_options& options)
+    : options_(options),
+      trace_host_(options.trace ? std::make_unique<engine::headless::recording_host>(
+                                      trace_, engine::headless::recording_host::repeats::counted)
+                                : nullptr),
+      trace_audio_(options.trace
+                       ? std::make_unique<engine::headless::recording_audio>(trace_, *trace_host_, options.asset_dir)
+                       : nullptr),
+      host_(page_, trace_host_.get()),
+      speaker_(options.asset_dir, [this](std::string_view text) { page_.warning(text); }),
+      audio_(speaker_, trace_audio_.get()),
+      game_(std::make_unique<native_library>(audio_, host_, options.asset_dir)) {
+    if (options_.trace) {
+        trace_.set_output(&trace_out_);
+    }
+}
+
+session::~session() {
+    game_.reset();
+    drawer_.reset();
+    if (context_ != 0) {
+        emscripten_webgl_destroy_context(context_);
+    }
+}
+
+float session::pixels_per_css() const {
+    double css_w = 0.0;
+    double css_h = 0.0;
+    emscripten_get_element_css_size(canvas, &css_w, &css_h);
+    return css_w > 0.0 ? static_cast<float>(surface_w_ / css_w) : 1.0F;
+}
+
+bool session::start() {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_FALSE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    attrs.premultipliedAlpha = EM_FALSE;
+    attrs.majorVersion = 1;
+    context_ = emscripten_webgl_create_context(canvas, &attrs);
+    if (context_ <= 0) {
+        page_.warning("no WebGL on this page");
+        context_ = 0;
+        return false;
+    }
+    emscripten_webgl_make_context_current(context_);
+    context_alive_ = true;
+
+    sync_surface();
+    if (surface_w_ == 0) {
+        // A canvas with no size yet (a page laid out later): the design's, until it has one.
+        surface_w_ = fallback_width;
+        surface_h_ = fallback_height;
+        emscripten_set_canvas_element_size(canvas, surface_w_, surface_h_);
+    }
+    drawer_ =
+        std::make_unique<page_drawer>(surface_w_, surface_h_, [this](std::string_view text) { page_.warning(text); });
+    game_->on_load(nullptr);
+    game_->native_init(surface_w_, surface_h_);
+    ++surfaces_;
+    director().set_renderer(drawer_.get());
+
+    emscripten_set_touchstart_callback(canvas, this, EM_FALSE, on_touch);
+    emscripten_set_touchmove_callback(canvas, this, EM_FALSE, on_touch);
+    emscripten_set_touchend_callback(canvas, this, EM_FALSE, on_touch);
+    emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, on_touch);
+    // The press starts on the canvas; its moves and release are followed over the whole window.
+    emscripten_set_mousedown_callback(canvas, this, EM_FALSE, on_mouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, on_mouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, on_mouse);
+    emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, [](int, const void*, void* self) {
+        static_cast<session*>(self)->context_lost();
+        return EM_TRUE;  // asks the browser to restore it
+    });
+    emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE, [](int, const void*, void* self) {
+        static_cast<session*>(self)->context_restored();
+        return EM_TRUE;
+    });
+    emscripten_request_animation_frame_loop(
+        [](double now, void* self) { return static_cast<session*>(self)->animation_frame(now) ? EM_TRUE : EM_FALSE; },
+        this);
+    return true;
+}
+
+bool session::animation_frame(double now_ms) {
+    if (game_->ended() || page_.terminated()) {
+        return false;
+    }
+    sync_surface();
+    int due = 0;
+    if (options_.steps_per_frame >= 0) {
+        due = options_.steps_per_frame;
+    } else {
+        // The game runs on the headless driver's clock: the real time owed is paid in whole frames.
+        if (last_ms_ >= 0.0) {
+            owed_ += std::clamp((now_ms - last_ms_) / 1000.0, 0.0, longest_gap);
+        }
+        while (owed_ >= frame_seconds - frame_slack) {
+            owed_ -= frame_seconds;
+            ++due;
+        }
+    }
+    last_ms_ = now_ms;
+    for (int i = 0; i < due; ++i) {
+        step(i + 1 == due);
+        if (game_->ended() || page_.terminated()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void session::advance(int frames) {
+    for (int i = 0; i < frames && !game_->ended() && !page_.terminated(); ++i) {
+        sync_surface();
+        step(i + 1 == frames);
+    }
+}
+
+void session::step(bool draw) {
+    director().set_renderer(draw && context_alive_ ? drawer_.get() : nullptr);
+    ++frames_;
+    trace_.set_time(static_cast<double>(frames_) / 60.0);
+    game_->frame(frame_seconds);
+    if (game_->ended() && trace_host_) {
+        trace_host_->report_repeats();
+    }
+    director().set_renderer(context_alive_ ? drawer_.get() : nullptr);
+}
+
+void session::sync_surface() {
+    double css_w = 0.0;
+    double css_h = 0.0;
+    emscripten_get_element_css_size(canvas, &css_w, &css_h);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int w = static_cast<int>(std::lround(css_w * ratio));
+    const int h = static_cast<int>(std::lround(css_h * ratio));
+    if (w <= 0 || h <= 0 || (w == surface_w_ && h == surface_h_)) {
+        return;
+    }
+    // A resized window or a turned phone is the surface made again at the new size, as on a
+    // device (and as `surface W H` in the driver): the show-all mapping follows it.
+    emscripten_set_canvas_element_size(canvas, w, h);
+    surface_w_ = w;
+    surface_h_ = h;
+    if (game_->launched()) {
+        if (drawer_) {
+            drawer_->resize(w, h);
+        }
+        game_->native_init(w, h);
+        ++surfaces_;
+    }
+}
+
+session::held& session::finger(long identifier) {
+    auto [it, added] = fingers_.try_emplace(identifier);
+    if (added) {
+        // The lowest id no finger holds now, so ids stay small and a finger keeps its own.
+        int id = mouse_id + 1;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second.id == id; })) {
+            ++id;
+        }
+        it->second.id = id;
+    }
+    return it->second;
+}
+
+void session::touch(engine::touch_phase phase, std::span<const engine::touch_input> set) {
+    if (!set.empty() && !game_->ended()) {
+        game_->touches(phase, set);
+    }
+}
+
+bool session::touch_event(int type, const EmscriptenTouchEvent& e) {
+    // Touches of one event may come after a resize not seen yet: the game maps each through the
+    // surface as it is now.
+    sync_surface();
+    const float k = pixels_per_css();
+    const auto phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? engine::touch_phase::began
+                       : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? engine::touch_phase::moved
+                       : type == EMSCRIPTEN_EVENT_TOUCHEND  ? engine::touch_phase::ended
+                                                            : engine::touch_phase::cancelled;
+    std::vector<engine::touch_input> set;
+    const int count = std::clamp(e.numTouches, 0, 32);
+    for (int i = 0; i < count; ++i) {
+        const EmscriptenTouchPoint& p = e.touches[i];
+        if (p.isChanged == 0) {
+            continue;
+        }
+        // A move or an end of a finger the game never saw begin (it began over the gate) is not
+        // passed on.
+        if (phase != engine::touch_phase::began && !fingers_.contains(p.identifier)) {
+            continue;
+        }
+        held& f = finger(p.identifier);
+        f.x = static_cast<float>(p.clientX) * k;
+        f.y = static_cast<float>(p.clientY) * k;
+        set.push_back({f.id, f.x, f.y});
+        if (phase == engine::touch_phase::ended || phase == engine::touch_phase::cancelled) {
+            fingers_.erase(p.identifier);
+        }
+    }
+    touch(phase, set);
+    return true;  // the page neither scrolls, zooms nor makes mouse events of it
+}
+
+bool session::mouse_event(int type, const EmscriptenMouseEvent& e) {
+    if (e.button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        return false;
+    }
+    sync_surface();
+    const float k = pixels_per_css();
+    const engine::touch_input t{mouse_id, static_cast<float>(e.clientX) * k, static_cast<float>(e.clientY) * k};
+    mouse_ = {mouse_id, t.x, t.y};
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && !mouse_down_) {
+        mouse_down_ = true;
+        touch(engine::touch_phase::began, std::span(&t, 1));
+        return true;
+    }
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && mouse_down_) {
+        touch(engine::touch_phase::moved, std::span(&t, 1));
+        return false;
+    }
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP && mouse_down_) {
+        mouse_down_ = false;
+        touch(engine::touch_phase::ended, std::span(&t, 1));
+        return false;
+    }
+    return false;
+}
+
+void session::cancel_touches() {
+    std::vector<engine::touch_input> set;
+    if (mouse_down_) {
+        mouse_down_ = false;
+        set.push_back({mouse_.id, mouse_.x, mouse_.y});
+    }
+    for (const auto& [identifier, f] : fingers_) {
+        set.push_back({f.id, f.x, f.y});
+    }
+    fingers_.clear();
+    touch(engine::touch_phase::cancelled, set);
+}
+
+void session::back_key() {
+    if (!game_->ended()) {
+        game_->back_key();
+    }
+}
+
+void session::set_hidden(bool hidden) {
+    if (hidden) {
+        cancel_touches();
+        game_->on_pause();
+    } else {
+        game_->on_resume();
+        // The time spent hidden is not owed.
+        last_ms_ = -1.0;
+    }
+}
+
+void session::context_lost() {
+    // The browser dropped the context (memory pressure): nothing draws until it comes back, and
+    // the renderer forgets its GL objects, which went with it.
+    context_alive_ = false;
+    if (drawer_) {
+        drawer_->context_lost();
+    }
+    director().set_renderer(nullptr);
+}
+
+void session::context_restored() {
+    // The surface loss of a device: every texture comes back and the game goes on where it was.
+    context_alive_ = true;
+    emscripten_webgl_make_context_current(context_);
+    director().set_renderer(drawer_.get());
+    game_->native_init(surface_w_, surface_h_);
+    ++surfaces_;
+}
+
+}  // namespace salon::web

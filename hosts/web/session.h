@@ -1,0 +1,121 @@
+#pragma once
+
+// The game in the page: the engine, its services, the WebGL canvas and the frame loop on the
+// browser's animation frames. One session runs for the page's life.
+
+#include "page.h"
+#include "page_drawer.h"
+#include "desktop/traced_services.h"
+
+#include "app/native_library.h"
+
+#include <engine/headless/trace.h>
+#include <engine/renderer.h>
+#include <engine/web/audio.h>
+
+#include <emscripten/html5.h>
+
+#include <map>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+namespace salon::web {
+
+// What the page's script asks for (its query switches).
+struct session_options {
+    std::string asset_dir = "/assets";  // where the page put the pack in the in-memory file system
+    bool trace = false;                 // write the headless driver's trace events (`?trace`)
+    // Fixed steps run at each animation frame whatever the time (`?steps=N`, for tests); 0 runs
+    // them only when salon_advance asks; below 0 the game keeps to real time.
+    int steps_per_frame = -1;
+};
+
+// Sends what is written to it, a line at a time, to the page's trace buffer.
+class line_buffer final : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+
+private:
+    std::string line_;
+};
+
+class session {
+public:
+    explicit session(const session_options& options);
+    ~session();
+
+    session(const session&) = delete;
+    session& operator=(const session&) = delete;
+
+    // Makes the WebGL context, launches the game and starts the animation frames; false when there
+    // is no WebGL (the page says so).
+    bool start();
+
+    // --- what the page's script calls ---------------------------------------------------------
+    void back_key();
+    void set_hidden(bool hidden);
+    void set_muted(bool muted) { speaker_.set_muted(muted); }
+    // Runs `frames` fixed steps now, drawing the last (the tests' clock under `?steps=0`).
+    void advance(int frames);
+    std::uint64_t frames() const { return frames_; }
+    // Surfaces the game was given: the first, then one per resize, turn or restored context.
+    int surfaces() const { return surfaces_; }
+    engine::director& director() { return game_->director(); }
+    page_drawer* drawer() { return drawer_.get(); }
+    // Cancels every touch and the mouse press held now (the page covered the canvas, the page was
+    // hidden).
+    void cancel_touches();
+
+    // --- browser callbacks ----------------------------------------------------------------------
+    bool animation_frame(double now_ms);
+    bool touch_event(int type, const EmscriptenTouchEvent& e);
+    bool mouse_event(int type, const EmscriptenMouseEvent& e);
+    void context_lost();
+    void context_restored();
+
+private:
+    // A touch held now: the game's id and where it was last (surface pixels).
+    struct held {
+        int id = 0;
+        float x = 0.0F;
+        float y = 0.0F;
+    };
+
+    void step(bool draw);
+    void sync_surface();
+    void touch(engine::touch_phase phase, std::span<const engine::touch_input> set);
+    held& finger(long identifier);
+    float pixels_per_css() const;
+
+    session_options options_;
+    line_buffer trace_lines_;
+    std::ostream trace_out_{&trace_lines_};
+    engine::headless::trace trace_{engine::headless::trace::keeping::nothing};
+    std::unique_ptr<engine::headless::recording_host> trace_host_;  // when a trace is written
+    std::unique_ptr<engine::headless::recording_audio> trace_audio_;
+    page_host page_;
+    desktop::traced_host host_;
+    engine::web::web_audio speaker_;
+    desktop::traced_audio audio_;
+    std::unique_ptr<native_library> game_;
+    std::unique_ptr<page_drawer> drawer_;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+    bool context_alive_ = false;
+    int surface_w_ = 0;
+    int surface_h_ = 0;
+    double last_ms_ = -1.0;
+    double owed_ = 0.0;
+    std::uint64_t frames_ = 0;
+    int surfaces_ = 0;
+    bool mouse_down_ = false;
+    held mouse_;
+    std::map<long, held> fingers_;  // by the browser's touch identifier
+};
+
+// The page's one session (main.cpp), or null before it started.
+session* running_session();
+
+}  // namespace salon::web
