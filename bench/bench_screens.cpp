@@ -1,10 +1,12 @@
 // Building each screen from the generated pack: on its first visit (a fresh texture cache, every
 // image read and decoded) and on a later one (every image cached), and decoding each full-screen
-// background alone. The engine's decoder runs side by side with libpng's simplified reader into a
-// zero-filled buffer, which is how the engine decoded before, so one run shows both.
+// background alone. The engine's decoder runs side by side with libspng and with libpng's simplified
+// reader into a zero-filled buffer, which is how the engine decoded before, so one run shows all three.
 //
 // The pack is the one the build generated; the environment variable SALON_ASSET_DIR picks another
 // (an older pack, say, to compare how it was written).
+
+#include "libspng_decoder.h"
 
 #include "common/screens.h"
 
@@ -60,7 +62,9 @@ struct decoder_row {
     engine::asset_status (*decode)(const std::filesystem::path&, engine::image&);
 };
 
-constexpr decoder_row decoders[] = {{"engine", engine::decode_png_file}, {"libpng_before", libpng_simplified}};
+constexpr decoder_row decoders[] = {{"engine", engine::decode_png_file},
+                                    {"libspng", salon::bench::libspng_decode_file},
+                                    {"libpng_before", libpng_simplified}};
 
 struct screen_row {
     const char* name;

@@ -204,12 +204,30 @@ private:
         }
     }
 
-    // The texels `src` of `tex` over the content rectangle `quad` (y up) placed by `to_output`.
-    void add(const texture& tex, texels src, const rect& quad, const affine& t, bool flip_x, colour8 tint,
+    // The picture texels `src` of `tex` over the content rectangle `quad` (y up) placed by
+    // `to_output`. Of a trimmed image only the stored part is drawn, over its own part of the quad.
+    void add(const texture& tex, texels src, const rect& whole_quad, const affine& t, bool flip_x, colour8 tint,
              blend_mode blend) {
-        if (tint.a == 0) {
+        if (tint.a == 0 || src.w <= 0.0F || src.h <= 0.0F) {
             return;
         }
+        const stored_texels stored = clip_to_stored(tex.pixels, src.x, src.y, src.x + src.w, src.y + src.h);
+        if (stored.empty()) {
+            return;
+        }
+        // Texel x runs along content x (mirrored when flipped), texel rows down against content y.
+        const double kx = whole_quad.extent.width / static_cast<double>(src.w);
+        const double ky = whole_quad.extent.height / static_cast<double>(src.h);
+        double qx0 = (stored.x0 - src.x) * kx;
+        double qx1 = (stored.x1 - src.x) * kx;
+        if (flip_x) {
+            std::tie(qx0, qx1) = std::pair(whole_quad.extent.width - qx1, whole_quad.extent.width - qx0);
+        }
+        const double qy0 = whole_quad.extent.height - (stored.y1 - src.y) * ky;
+        const double qy1 = whole_quad.extent.height - (stored.y0 - src.y) * ky;
+        const rect quad{{static_cast<float>(whole_quad.min_x() + qx0), static_cast<float>(whole_quad.min_y() + qy0)},
+                        {static_cast<float>(qx1 - qx0), static_cast<float>(qy1 - qy0)}};
+        src = {stored.source_x, stored.source_y, stored.x1 - stored.x0, stored.y1 - stored.y0};
         // Too thin on the output along either of the content's axes: nothing to see.
         const double sx = std::hypot(t.a, t.b);
         if (sx * quad.extent.width < min_extent) {

@@ -2,18 +2,25 @@
 
 namespace engine {
 
-image_preloader::image_preloader(std::vector<std::filesystem::path> files, image_decoder decoder,
-                                 std::size_t byte_limit)
-    : decoder_(std::move(decoder)), byte_limit_(byte_limit) {
-    slots_.reserve(files.size());
+image_preloader::image_preloader(std::vector<std::filesystem::path> files, image_decoder decoder, std::size_t room,
+                                 std::vector<decoded_file> kept)
+    : decoder_(std::move(decoder)), room_(room) {
+    slots_.reserve(kept.size() + files.size());
+    for (decoded_file& k : kept) {
+        by_name_.emplace(k.file.filename().string(), slots_.size());
+        held_ += k.pixels.byte_count();
+        slots_.push_back({std::move(k.file), state::done, std::move(k.status), std::move(k.pixels)});
+    }
     for (auto& f : files) {
         by_name_.emplace(f.filename().string(), slots_.size());
         slots_.emplace_back().file = std::move(f);
     }
 #if defined(__EMSCRIPTEN__)
-    static_cast<void>(byte_limit_);
+    static_cast<void>(room_);
     for (slot& s : slots_) {
-        s.now = state::gone;
+        if (s.now == state::queued) {
+            s.now = state::gone;
+        }
     }
     finished_ = true;
 #else
@@ -40,6 +47,9 @@ void image_preloader::run(const std::stop_token& stop) {
             if (slots_[i].now != state::queued) {
                 continue;  // taken by the game's thread meanwhile
             }
+            if (held_ >= room_) {
+                break;  // no room left: nothing more is decoded to be thrown away
+            }
             slots_[i].now = state::decoding;
             file = slots_[i].file;
         }
@@ -49,16 +59,17 @@ void image_preloader::run(const std::stop_token& stop) {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             slot& s = slots_[i];
+            if (held_ + size > room_) {
+                s.now = state::gone;  // does not fit: the rest is left to the game's thread
+                filled_.notify_all();
+                break;
+            }
             s.status = status;
             s.pixels = std::move(decoded);
             s.now = state::done;
             held_ += size;
         }
         filled_.notify_all();
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (held_ >= byte_limit_) {
-            break;  // the rest is left to the game's thread
-        }
     }
     // Whatever was not reached is the caller's to decode; nobody may wait for it.
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -68,6 +79,7 @@ void image_preloader::run(const std::stop_token& stop) {
         }
     }
     finished_ = true;
+    filled_.notify_all();
 }
 #endif
 
@@ -93,9 +105,46 @@ std::optional<std::pair<asset_status, image>> image_preloader::take(const std::s
     return out;
 }
 
+std::vector<image_preloader::decoded_file> image_preloader::hand_over() {
+#if !defined(__EMSCRIPTEN__)
+    worker_.request_stop();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+#endif
+    std::vector<decoded_file> out;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (slot& s : slots_) {
+        if (s.now == state::done) {
+            out.push_back({std::move(s.file), std::move(s.status), std::move(s.pixels)});
+            s.now = state::gone;
+        }
+    }
+    held_ = 0;
+    return out;
+}
+
+void image_preloader::set_room(std::size_t room) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    room_ = room;
+    for (auto it = slots_.rbegin(); it != slots_.rend() && held_ > room_; ++it) {
+        if (it->now == state::done) {
+            held_ -= it->pixels.byte_count();
+            it->pixels = image{};
+            it->status = {};
+            it->now = state::gone;
+        }
+    }
+}
+
 std::size_t image_preloader::held_bytes() const {
     const std::lock_guard<std::mutex> lock(mutex_);
     return held_;
+}
+
+void image_preloader::wait_finished() const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    filled_.wait(lock, [this] { return finished_; });
 }
 
 bool image_preloader::finished() const {

@@ -33,9 +33,18 @@ namespace engine {
 
 class image_preloader {
 public:
-    // Starts decoding `files` in their order, holding at most `byte_limit` decoded bytes not yet
-    // taken (the worker stops at the first image that would go beyond).
-    image_preloader(std::vector<std::filesystem::path> files, image_decoder decoder, std::size_t byte_limit);
+    // A file decoded already, handed from one preloader to the next.
+    struct decoded_file {
+        std::filesystem::path file;
+        asset_status status;
+        image pixels;
+    };
+
+    // Starts decoding `files` in their order, holding at most `room` decoded bytes not yet taken
+    // (the worker stops at the first image that would go beyond, and lets go of it). `kept` are
+    // held from the start, before the files, as if decoded first.
+    image_preloader(std::vector<std::filesystem::path> files, image_decoder decoder, std::size_t room,
+                    std::vector<decoded_file> kept = {});
 
     // Asks the worker to stop after the image it is on, and joins it.
     ~image_preloader();
@@ -51,8 +60,18 @@ public:
     // Decoded bytes held, not yet taken.
     std::size_t held_bytes() const;
 
+    // Sets the bytes the slots may hold from now on; when they hold more, lets go of the decoded
+    // slots latest in the list until they fit (those files are then the caller's to decode).
+    void set_room(std::size_t room);
+
     // True once the worker has gone through its list (or stopped at the byte limit).
     bool finished() const;
+
+    // Blocks until finished().
+    void wait_finished() const;
+
+    // Stops the worker and hands over every decoded slot not taken; the preloader holds nothing then.
+    std::vector<decoded_file> hand_over();
 
 private:
     enum class state { queued, decoding, done, gone };
@@ -68,9 +87,9 @@ private:
 #endif
 
     image_decoder decoder_;
-    std::size_t byte_limit_;
+    std::size_t room_;
     mutable std::mutex mutex_;
-    std::condition_variable filled_;
+    mutable std::condition_variable filled_;  // a slot was filled or the worker finished
     std::vector<slot> slots_;
     std::unordered_map<std::string, std::size_t> by_name_;
     std::size_t held_ = 0;

@@ -36,7 +36,13 @@ struct png_layout {
     std::vector<std::span<const std::uint8_t>> data;
     std::size_t data_bytes = 0;
     bool colour_key = false;  // a tRNS chunk
+    image_trim trim;          // from a trIM chunk; none when the image is stored whole
 };
+
+// The pack's own chunk: the picture a trimmed image was cut from. Four big-endian 32-bit numbers:
+// the picture's width and height, then the stored box's left and top offsets in it.
+constexpr char trim_chunk[] = "trIM";
+constexpr std::uint32_t trim_chunk_bytes = 16;
 
 bool valid_depth(std::uint8_t colour, std::uint8_t depth) {
     switch (colour) {
@@ -67,6 +73,30 @@ asset_status read_header(std::span<const std::uint8_t> d, png_header& h) {
     if (!valid_depth(h.colour, h.depth) || d[10] != 0 || d[11] != 0 || h.interlace > 1) {
         return {asset_fault::corrupt, "a header of an unknown kind"};
     }
+    return {};
+}
+
+// Reads a trIM chunk (whose checksum is checked: the decoder uses it) once the header is known.
+asset_status read_trim(std::span<const std::uint8_t> data, const std::uint8_t* chunk, png_layout& out) {
+    if (data.size() != trim_chunk_bytes ||
+        libdeflate_crc32(0, chunk + 4, std::size_t{trim_chunk_bytes} + 4) != be32(chunk + 8 + trim_chunk_bytes)) {
+        return {asset_fault::corrupt, "a bad trIM chunk"};
+    }
+    const std::uint32_t full_w = be32(data.data());
+    const std::uint32_t full_h = be32(data.data() + 4);
+    const std::uint32_t left = be32(data.data() + 8);
+    const std::uint32_t top = be32(data.data() + 12);
+    constexpr auto side = static_cast<std::uint32_t>(max_image_side);
+    if (full_w > side || full_h > side) {
+        return {asset_fault::too_large, std::to_string(full_w) + "x" + std::to_string(full_h) + ", the most is " +
+                                            std::to_string(side) + "x" + std::to_string(side)};
+    }
+    // Checked against the header's size, which is at most `side` a side: no sum below overflows.
+    const png_header& h = out.header;
+    if (left > side || top > side || left + h.width > full_w || top + h.height > full_h) {
+        return {asset_fault::corrupt, "a trimmed box outside its picture"};
+    }
+    out.trim = {static_cast<int>(full_w), static_cast<int>(full_h), static_cast<int>(left), static_cast<int>(top)};
     return {};
 }
 
@@ -124,6 +154,10 @@ asset_status walk_chunks(std::span<const std::uint8_t> bytes, png_layout& out) {
             break;
         } else if (name == "tRNS") {
             out.colour_key = true;
+        } else if (name == trim_chunk) {
+            if (asset_status s = read_trim(data, at, out); !s) {
+                return s;
+            }
         } else if (critical && name != "PLTE") {
             return {asset_fault::corrupt, "an unknown critical chunk " + name};
         }
@@ -323,6 +357,7 @@ asset_status decode_png(std::span<const std::uint8_t> bytes, image& out) {
     }
     out.width = static_cast<int>(h.width);
     out.height = static_cast<int>(h.height);
+    out.trim = layout.trim;
     return s;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -33,24 +34,72 @@ texture_cache::texture_cache(std::filesystem::path asset_dir, warning_sink warn,
 texture_cache::~texture_cache() { preloader_.reset(); }
 
 void texture_cache::preload_folder() {
-    preloader_.reset();
+    // What an earlier call decoded and no one took yet is kept, not decoded again; when that
+    // leaves no room in the budget, the earlier worker is left as it is.
+    if (preloader_ && bytes_ + preloader_->held_bytes() >= budget_) {
+        preload_scene_ = scene_;
+        return;
+    }
+    std::vector<image_preloader::decoded_file> kept;
+    if (preloader_) {
+        kept = preloader_->hand_over();
+        preloader_.reset();
+    }
+    std::unordered_set<std::string> kept_names;
+    for (const auto& k : kept) {
+        kept_names.insert(k.file.filename().string());
+    }
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder_.dir(), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (it->path().extension() == ".png" && is_bare_name(name) && textures_.find(name) == textures_.end()) {
+        if (it->path().extension() != ".png" || !is_bare_name(name)) {
+            continue;
+        }
+        // Each file is decoded ahead once: what was let go of is decoded again only when asked for,
+        // so a child going back and forth between screens does not keep the worker busy.
+        const auto held = textures_.find(name);
+        if ((held == textures_.end() || (!held->second.resident && !held->second.failed)) &&
+            !kept_names.contains(name) && decoded_ahead_.insert(name).second) {
             files.push_back(it->path());
         }
     }
     std::sort(files.begin(), files.end());
-    if (!files.empty() && budget_ > bytes_) {
-        preloader_ = std::make_unique<image_preloader>(std::move(files), decoder_, budget_ - bytes_);
+    if ((!files.empty() || !kept.empty()) && budget_ > bytes_) {
+        preloader_ = std::make_unique<image_preloader>(std::move(files), decoder_, budget_ - bytes_, std::move(kept));
+        preloader_->set_room(budget_ - bytes_);
+        preload_scene_ = scene_;
+    }
+}
+
+void texture_cache::scene_changed() {
+    ++scene_;
+    // Decoded ahead for the scene that asked and the next one: what neither took is let go.
+    if (preloader_ && scene_ >= preload_scene_ + 2) {
+        preloader_.reset();
+    }
+}
+
+void texture_cache::set_budget(std::size_t bytes) {
+    budget_ = bytes;
+    update_preload_room();
+}
+
+void texture_cache::update_preload_room() {
+    if (preloader_) {
+        preloader_->set_room(budget_ > bytes_ ? budget_ - bytes_ : 0);
     }
 }
 
 std::size_t texture_cache::preloaded_bytes() const { return preloader_ ? preloader_->held_bytes() : 0; }
 
 bool texture_cache::preloading() const { return preloader_ && !preloader_->finished(); }
+
+void texture_cache::wait_for_preload() const {
+    if (preloader_) {
+        preloader_->wait_finished();
+    }
+}
 
 texture* texture_cache::find(std::string_view name) const {
     const auto it = textures_.find(std::string(name));
@@ -124,10 +173,14 @@ void texture_cache::load(entry& e) {
     t.pixels = std::move(decoded);
     e.resident = true;
     bytes_ += size;
+    update_preload_room();
 }
 
 bool texture_cache::make_room(std::size_t needed, const entry& keep) {
-    if (bytes_ + needed <= budget_) {
+    // What was decoded ahead counts too; it is kept before textures of scenes gone, and let go of
+    // after them (update_preload_room), as the last thing before leaving the image out.
+    const std::size_t ahead = preloaded_bytes();
+    if (bytes_ + needed + ahead <= budget_) {
         return true;
     }
     // Only textures no scene asked for since the scene before the running one may go.
@@ -145,7 +198,7 @@ bool texture_cache::make_room(std::size_t needed, const entry& keep) {
     std::sort(candidates.begin(), candidates.end(),
               [](const entry* a, const entry* b) { return a->last_use < b->last_use; });
     for (entry* e : candidates) {
-        if (bytes_ + needed <= budget_) {
+        if (bytes_ + needed + ahead <= budget_) {
             break;
         }
         let_go(*e);

@@ -42,6 +42,9 @@ bool level_screen::init() {
     back_button = add_sprite("back_button", "Back_Button.png", 50, 50);
 
     game_trailer_create({666, 80});
+    // A child looks the hub over before choosing a section: the engine decodes the sections'
+    // images meanwhile, so that their first visits do not wait for the decoder.
+    dir().textures().preload_folder();
     return true;
 }
 

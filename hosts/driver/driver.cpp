@@ -35,6 +35,9 @@ void headless_driver::run_frames(long long n) {
     for (long long i = 0; i < n && going(); ++i) {
         ++frames_;
         trace_.set_time(time());
+        // A player's frames take real time, in which the engine's decoding ahead finishes long
+        // before the next screen: the driver, far faster, lets it finish first, as a player would.
+        library_->director().textures().wait_for_preload();
         library_->frame(salon::frame_seconds);
     }
 }
@@ -70,7 +73,7 @@ void headless_driver::write_dump(std::ostream& out) const {
 
 bool headless_driver::dump(const std::string& file) {
     dump_text_.clear();
-    engine::headless::append_dump(dump_text_, time(), library_->director(), globals());
+    dump_writer_.append(dump_text_, time(), library_->director(), globals());
     std::string why;
     if (!dump_files_.replace(file, dump_text_, why)) {
         error_ = "cannot write " + file + ": " + why;

@@ -7,6 +7,7 @@
 #include "bands/band_pattern.h"
 #include "common/design_space.h"
 
+#include <engine/headless/dump.h>
 #include <engine/headless/replacing_files.h>
 #include <engine/headless/trace.h>
 #include <engine/renderer.h>
@@ -80,7 +81,8 @@ private:
     salon::bands::band_pattern bands_;  // around screenshots wider or taller than the design; outlives the renderer
     std::unique_ptr<engine::renderer> screenshot_renderer_;
     engine::headless::replacing_files dump_files_;
-    std::string dump_text_;  // reused from dump to dump
+    std::string dump_text_;                      // reused from dump to dump
+    engine::headless::dump_writer dump_writer_;  // remembers the lines of the last dump
     std::string trace_name_;
     std::int64_t frames_ = 0;
     std::string error_;

@@ -2,7 +2,6 @@
 // (a PNG of the row's size, a particle description the engine can read, a real MP3), and the
 // manifest holds every name the screens build.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <tinyxml2.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/pack_picture.h"
 #include "assetgen/manifest.hpp"
 
 namespace {
@@ -136,15 +136,13 @@ TEST(pack, every_image_is_an_rgba_png_of_its_rows_size_and_shows_something) {
         SCOPED_TRACE(row.name);
         const std::vector<unsigned char> bytes = read_file(asset_dir() / row.name);
         ASSERT_FALSE(bytes.empty()) << "missing or empty";
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) << image.message;
-        EXPECT_EQ(image.format, static_cast<png_uint_32>(PNG_FORMAT_RGBA));
-        EXPECT_EQ(image.width, static_cast<png_uint_32>(row.entry->width));
-        EXPECT_EQ(image.height, static_cast<png_uint_32>(row.entry->height));
-        image.format = PNG_FORMAT_RGBA;
-        std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-        ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
+        salon::testing::pack_picture picture;
+        std::string error;
+        ASSERT_TRUE(salon::testing::read_pack_picture(bytes, picture, error)) << error;
+        EXPECT_TRUE(picture.rgba_file);
+        EXPECT_EQ(picture.width, row.entry->width);
+        EXPECT_EQ(picture.height, row.entry->height);
+        const std::vector<unsigned char>& pixels = picture.rgba;
         std::size_t seen = 0;
         for (std::size_t i = 3; i < pixels.size(); i += 4) {
             seen += pixels[i] != 0 ? 1 : 0;
@@ -159,28 +157,68 @@ TEST(pack, every_image_is_an_rgba_png_of_its_rows_size_and_shows_something) {
     }
 }
 
+// Each image stores only the box around what it shows, with one transparent pixel around it where
+// the picture has room (a blank one a single pixel); a picture with nothing transparent is stored
+// whole, with no trIM chunk.
+TEST(pack, every_image_stores_just_its_visible_box) {
+    int trimmed = 0;
+    for (const asset_row& row : rows_of(asset_kind::image)) {
+        SCOPED_TRACE(row.name);
+        salon::testing::pack_picture picture;
+        std::string error;
+        ASSERT_TRUE(salon::testing::read_pack_picture(read_file(asset_dir() / row.name), picture, error)) << error;
+        int x0 = picture.width;
+        int y0 = picture.height;
+        int x1 = -1;
+        int y1 = -1;
+        bool opaque = true;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const unsigned char a =
+                    picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + x) * 4 + 3];
+                opaque = opaque && a == 255;
+                if (a != 0) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+            }
+        }
+        int want_w = 1;
+        int want_h = 1;
+        if (x1 >= 0) {
+            want_w = std::min(x1 + 1, picture.width - 1) - std::max(x0 - 1, 0) + 1;
+            want_h = std::min(y1 + 1, picture.height - 1) - std::max(y0 - 1, 0) + 1;
+        }
+        EXPECT_EQ(picture.stored_width, want_w);
+        EXPECT_EQ(picture.stored_height, want_h);
+        EXPECT_EQ(picture.trimmed, want_w != picture.width || want_h != picture.height);
+        if (opaque) {
+            EXPECT_FALSE(picture.trimmed) << "an opaque picture is stored whole";
+        }
+        trimmed += picture.trimmed ? 1 : 0;
+    }
+    EXPECT_GT(trimmed, 0);
+}
+
 // How many pixels of image `name` of the pack are drawn (alpha above 24) within `margin` px of
 // its edge; -1 if it cannot be read.
 int drawn_near_edge(const std::string& name, int margin_divisor, int least_margin) {
-    const std::vector<unsigned char> bytes = read_file(asset_dir() / name);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+    salon::testing::pack_picture picture;
+    std::string error;
+    if (!salon::testing::read_pack_picture(read_file(asset_dir() / name), picture, error)) {
         return -1;
     }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
-        return -1;
-    }
-    const auto w = static_cast<int>(image.width);
-    const auto h = static_cast<int>(image.height);
+    const std::vector<unsigned char>& pixels = picture.rgba;
+    const int w = picture.width;
+    const int h = picture.height;
     const int margin = std::max(least_margin, margin_divisor > 0 ? std::min(w, h) / margin_divisor : 0);
     int drawn = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const bool near_edge = x < margin || y < margin || x >= w - margin || y >= h - margin;
-            if (near_edge && pixels[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] > 24) {
+            if (near_edge && pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 4 + 3] > 24) {
                 ++drawn;
             }
         }

@@ -2,7 +2,6 @@
 // drawn pixel of an eye, a lipstick, a blush, a shadow, a liner, a lash or a brow falls on the
 // character image's head, at the places and scales the makeup and dress-up screens use.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "sections/dressup/places.h"
+#include "support/pack_picture.h"
 #include "sections/makeup/face_places.h"
 
 namespace {
@@ -40,20 +40,12 @@ struct rgba_image {
 rgba_image load(const std::string& name) {
     std::ifstream in(asset_dir() / name, std::ios::binary);
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    rgba_image out;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
-        return out;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    out.pixels.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) == 0) {
+    salon::testing::pack_picture picture;
+    std::string error;
+    if (!salon::testing::read_pack_picture(bytes, picture, error)) {
         return {};
     }
-    out.w = static_cast<int>(image.width);
-    out.h = static_cast<int>(image.height);
-    return out;
+    return {picture.width, picture.height, std::move(picture.rgba)};
 }
 
 std::string numbered(const char* format, int n) {

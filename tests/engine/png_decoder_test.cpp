@@ -228,6 +228,61 @@ TEST(png_decoder, refuses_what_is_no_whole_png_saying_why) {
     EXPECT_EQ(fine.width, 64);
 }
 
+// A trimmed image names the picture it was cut from in a trIM chunk: the picture's size and the
+// stored box's offset. The pixels are the stored box's; a box that does not fit is refused.
+TEST(png_decoder, reads_the_picture_a_trimmed_image_was_cut_from) {
+    temp_dir dir;
+    write_kind(dir.path() / "box.png", kinds[5], 64, 48);
+    const std::vector<std::uint8_t> good = file_bytes(dir.path() / "box.png");
+    constexpr std::size_t after_header = 8 + 25;
+    const auto with_trim = [&good](std::vector<std::uint32_t> fields, bool break_checksum = false) {
+        std::vector<std::uint8_t> data;
+        for (std::uint32_t f : fields) {
+            put32(data, f);
+        }
+        std::vector<std::uint8_t> out(good.begin(), good.begin() + after_header);
+        chunk(out, "trIM", data);
+        if (break_checksum) {
+            out.back() ^= 1U;
+        }
+        out.insert(out.end(), good.begin() + after_header, good.end());
+        return out;
+    };
+    struct row {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        asset_fault fault;  // none: decoded
+        engine::image_trim trim;
+    };
+    const row rows[] = {
+        {"a box inside its picture", with_trim({812, 870, 300, 700}), asset_fault::none, {812, 870, 300, 700}},
+        {"a box at the picture's far corner", with_trim({100, 60, 36, 12}), asset_fault::none, {100, 60, 36, 12}},
+        {"a box one pixel beyond", with_trim({100, 60, 37, 12}), asset_fault::corrupt, {}},
+        {"an offset past any picture", with_trim({4096, 4096, 0xFFFFFFF0U, 0}), asset_fault::corrupt, {}},
+        {"a picture beyond the largest", with_trim({4097, 60, 0, 0}), asset_fault::too_large, {}},
+        {"three numbers", with_trim({100, 60, 0}), asset_fault::corrupt, {}},
+        {"a wrong checksum", with_trim({100, 60, 0, 0}, true), asset_fault::corrupt, {}},
+    };
+    engine::image whole;
+    ASSERT_TRUE(engine::decode_png(good, whole));
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        engine::image out;
+        const engine::asset_status s = engine::decode_png(r.bytes, out);
+        EXPECT_EQ(s.fault, r.fault) << s.detail;
+        if (r.fault != asset_fault::none) {
+            EXPECT_TRUE(out.empty());
+            continue;
+        }
+        EXPECT_EQ(out.trim, r.trim);
+        EXPECT_EQ(out.width, 64);
+        EXPECT_EQ(out.full_width(), static_cast<int>(r.trim.full_width));
+        EXPECT_EQ(out.full_height(), static_cast<int>(r.trim.full_height));
+        EXPECT_TRUE(out.rgba == whole.rgba);
+    }
+    EXPECT_EQ(whole.full_width(), 64) << "a PNG without the chunk is its own picture";
+}
+
 TEST(png_decoder, reads_only_regular_files_and_names_the_reason) {
     temp_dir dir;
     std::filesystem::create_directories(dir.path() / "folder.png");

@@ -391,8 +391,7 @@ TEST(texture_cache_preload, holds_no_more_than_the_budget_has_free_and_stops_whe
     while (cache.preloading()) {
         std::this_thread::yield();
     }
-    EXPECT_LE(cache.preloaded_bytes(), 100 * kib);  // 84 KiB free: it stops at the sixth image
-    EXPECT_GE(cache.preloaded_bytes(), 84 * kib);
+    EXPECT_EQ(cache.preloaded_bytes(), 80 * kib);  // 84 KiB free: the sixth image would not fit
     EXPECT_EQ(cache.add_image("big39.png")->width(), 64) << "not reached: decoded on demand";
 
     // A cache that goes while its worker decodes joins it: nothing is left running or leaked.
@@ -400,6 +399,47 @@ TEST(texture_cache_preload, holds_no_more_than_the_budget_has_free_and_stops_whe
         engine::texture_cache early(h.assets.path(), [](std::string_view) {});
         early.preload_folder();
     }
+}
+
+// What was decoded ahead counts in the budget: the textures the game asks for take its place (the
+// images latest in the worker's order let go of first) and are never left out for it; what the
+// scene that asked and the next one did not take is let go of when the scene after them starts.
+TEST(texture_cache_preload, counts_in_the_budget_gives_way_and_is_let_go_two_scenes_on) {
+    shared_counting_decoder decoder;
+    harness h(decoder.get());
+    for (int i = 0; i < 10; ++i) {
+        h.assets.image("ahead" + std::to_string(i) + ".png", 32, 32);  // 4 KiB each
+    }
+    h.assets.image("wide.png", 64, 64);  // 16 KiB
+    auto& cache = h.dir().textures();
+    cache.set_budget(32 * kib);
+    h.dir().run_with_scene(scene_of(h.dir(), {"ahead0.png"}));
+    cache.preload_folder();
+    cache.wait_for_preload();
+    EXPECT_FALSE(cache.preloading());
+    EXPECT_EQ(cache.bytes() + cache.preloaded_bytes(), 32 * kib) << "ahead1 to ahead7 fill the budget";
+    cache.preload_folder();  // asked again (the hub does at every visit): what it holds is kept
+    cache.wait_for_preload();
+    EXPECT_EQ(cache.bytes() + cache.preloaded_bytes(), 32 * kib);
+    {
+        const std::lock_guard<std::mutex> lock(decoder.mutex);
+        EXPECT_EQ(decoder.calls["ahead1.png"], 1) << "not decoded again";
+        EXPECT_EQ(decoder.calls["ahead8.png"], 0) << "no room for it: not decoded to be thrown away";
+    }
+
+    // The next scene asks for one image decoded ahead and a big one that was not reached.
+    h.dir().replace_scene(scene_of(h.dir(), {"ahead1.png", "wide.png"}));
+    EXPECT_EQ(cache.find("wide.png")->width(), 64) << "not left out for what was decoded ahead";
+    EXPECT_LE(cache.bytes() + cache.preloaded_bytes(), cache.budget());
+    EXPECT_EQ(cache.bytes(), 24 * kib);
+    EXPECT_EQ(cache.preloaded_bytes(), 8 * kib) << "ahead2 and ahead3 are kept, 4 to 7 let go";
+    h.frames(1);
+    EXPECT_EQ(cache.preloaded_bytes(), 8 * kib) << "kept while the next scene runs";
+    h.dir().replace_scene(scene_of(h.dir(), {"ahead1.png"}));
+    h.frames(1);
+    EXPECT_EQ(cache.preloaded_bytes(), 0U) << "let go two scenes on";
+    EXPECT_EQ(cache.add_image("ahead2.png")->width(), 32) << "decoded again when asked for";
+    EXPECT_TRUE(h.warnings().empty());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "driver/driver.h"
 #include "driver/script.h"
 
+#include <engine/png_decoder.h>
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -48,14 +50,14 @@ std::string numbered(const char* format, int n) {
     return name;
 }
 
+// The picture's size, which a trimmed image of the pack keeps in its trIM chunk.
 bool png_size(const std::filesystem::path& file, unsigned& w, unsigned& h) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&img, file.c_str()) == 0)
+    engine::image img;
+    if (!engine::decode_png_file(file, img)) {
         return false;
-    w = img.width;
-    h = img.height;
-    png_image_free(&img);
+    }
+    w = static_cast<unsigned>(img.full_width());
+    h = static_cast<unsigned>(img.full_height());
     return true;
 }
 

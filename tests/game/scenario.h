@@ -7,8 +7,12 @@
 #include "driver/script.h"
 #include "front_pack.h"
 
+#include <engine/director.h>
+#include <engine/texture_cache.h>
+
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -85,7 +89,13 @@ public:
         opts.frame_height = frame_height;
         opts.keep_events = true;  // a test is short: the harness may keep its trace
         driver_ = std::make_unique<driver::headless_driver>(opts);
+        // The fixture's images are stored whole (solid colours have nothing to trim), so a section
+        // of full-canvas layers holds more than the cache's budget is made for: give it room.
+        driver_->library().director().textures().set_budget(fixture_texture_budget);
     }
+
+    // Room for the fixture packs' untrimmed images.
+    static constexpr std::size_t fixture_texture_budget = std::size_t{256} << 20U;
 
     // Plays script lines, as the salon program would read them.
     void play(const std::string& lines) {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,109 @@ TEST(Drawing, ParticlesLiveInTheirParentsCoordinatesAndBlendAsDescribed) {
         ASSERT_EQ(emitter->particles().size(), 5U);
         // Emitted at (100, 100) of the parent, which sits at (300, 300).
         check(s, s.shoot(), {{400, 400, c.centre}, {200, 200, navy}, {400, 440, navy}}, 4);
+    }
+}
+
+// The stored box (x, y, w, h) of `whole`, as the pack keeps a trimmed image.
+engine::image trimmed(const engine::image& whole, int x, int y, int w, int h) {
+    engine::image out;
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    for (int row = 0; row < h; ++row) {
+        std::copy_n(&whole.rgba[((static_cast<std::size_t>(y + row) * static_cast<std::size_t>(whole.width)) +
+                                 static_cast<std::size_t>(x)) *
+                                4],
+                    static_cast<std::size_t>(w) * 4, &out.rgba[static_cast<std::size_t>(row) * w * 4]);
+    }
+    out.trim = {whole.width, whole.height, x, y};
+    return out;
+}
+
+// A trimmed image keeps its picture's size, and draws as the whole picture would: a sprite turned
+// and scaled, flipped, showing part of its texture (the part outside the box, the part across its
+// edge), a progress bar part grown, a menu item and particles.
+TEST(Drawing, ATrimmedImageDrawsLikeItsWholePicture) {
+    struct case_ {
+        std::string name;
+        std::function<void(stage&)> build;
+    };
+    const auto sprite_case = [](float scale, float angle, bool flip, std::optional<engine::rect> part) {
+        return [=](stage& s) {
+            engine::sprite* sp = s.add_sprite("picture.png", 384, 512);
+            sp->set_scale(scale);
+            sp->set_rotation(angle);
+            sp->set_flip_x(flip);
+            if (part) {
+                sp->set_texture_rect(*part);
+            }
+        };
+    };
+    const std::vector<case_> cases = {
+        {"turned and scaled", sprite_case(5.3F, 30.0F, false, std::nullopt)},
+        {"flipped", sprite_case(4.0F, 0.0F, true, std::nullopt)},
+        {"a part across the box's edge", sprite_case(6.0F, 0.0F, true, engine::rect{{4, 2}, {20, 16}})},
+        {"a part outside the box", sprite_case(6.0F, 0.0F, false, engine::rect{{0, 0}, {8, 6}})},
+        {"progress bar",
+         [](stage& s) {
+             auto bar = engine::progress_bar::create(s.dir(), engine::sprite::create(s.dir(), "picture.png"));
+             bar->set_position({384, 512});
+             bar->set_scale(7.0F);
+             bar->set_midpoint({0, 0});
+             bar->set_bar_change_rate({1, 0});
+             bar->set_percentage(60.0F);
+             s.root().add_child(std::move(bar));
+         }},
+        {"menu item",
+         [](stage& s) {
+             auto item = engine::menu_item::create(s.dir(), "picture.png", "picture.png", {});
+             item->set_scale(3.5F);
+             auto m = engine::menu::create(s.dir());
+             m->set_position({384, 512});
+             m->add_child(std::move(item));
+             s.root().add_child(std::move(m));
+         }},
+        {"particles",
+         [](stage& s) {
+             engine::particle_description d;
+             d.texture = "picture.png";
+             d.emission_rate = 600.0F;
+             d.max_particles = 1;  // one quad: stacked ones would add up their rounding
+             d.life = 10.0F;
+             d.start_size = 150.0F;
+             d.end_size = 150.0F;
+             d.start_spin = 20.0F;
+             d.end_spin = 20.0F;
+             auto system = std::make_unique<engine::particle_system>(s.dir(), "test.plist", d);
+             system->set_position({384, 512});
+             s.root().add_child(std::move(system))->update(0.01);
+         }},
+    };
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage s;
+        s.solid_image("navy.png", 768, 1024, {0, 0, 128});
+        s.add_sprite("navy.png", 384, 512);
+        // 40 x 30, transparent but for a gradient in x 10..25, y 8..20.
+        s.image("picture.png", 40, 30, [](int x, int y) {
+            const bool inside = x >= 10 && x < 25 && y >= 8 && y < 20;
+            return inside ? rgba{x * 10, 255 - y * 10, 90, 120 + x * 5} : rgba{0, 0, 0, 0};
+        });
+        c.build(s);
+        const engine::image whole_shot = s.shoot();
+        engine::texture* tex = s.dir().textures().find("picture.png");
+        ASSERT_NE(tex, nullptr);
+        tex->pixels = trimmed(tex->pixels, 9, 7, 17, 14);
+        tex->generation += 1000000;  // uploaded anew
+        EXPECT_EQ(tex->width(), 40);
+        EXPECT_EQ(tex->height(), 30);
+        const engine::image trimmed_shot = s.shoot();
+        ASSERT_EQ(trimmed_shot.rgba.size(), whole_shot.rgba.size());
+        int off = 0;
+        for (std::size_t i = 0; i < whole_shot.rgba.size(); ++i) {
+            off += std::abs(whole_shot.rgba[i] - trimmed_shot.rgba[i]) > 1 ? 1 : 0;
+        }
+        EXPECT_EQ(off, 0) << "channels more than one step apart";
     }
 }
 

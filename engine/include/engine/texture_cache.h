@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -26,16 +27,18 @@ using image_decoder = std::function<asset_status(const std::filesystem::path& fi
 
 // Images by bare, case-sensitive asset name, decoded on first use, within a byte budget.
 //
-// The budget bounds the decoded pixels the cache holds (default 128 MiB; the whole generated pack
-// decodes to about 80 MiB). When a new image does not fit, the cache lets go of the pixels of the
-// textures asked for least recently among those that no scene has asked for since the scene before
-// the running one: a screen asks for its images while it is built, which is while the screen before
-// it runs, so those two scenes' images are kept. A texture let go stays the same object, empty,
-// and is decoded again the next time it is asked for. When even then the image does not fit, it is
-// left out: an empty texture and one warning; it is tried again when asked for later.
+// The budget bounds the decoded pixels the cache holds, those decoded ahead included (default 32
+// MiB; the whole generated pack decodes to about 44 MiB, a screen's images to 4 to 10). When a new
+// image does not fit, the cache lets go of the pixels of the textures asked for least recently
+// among those that no scene has asked for since the scene before the running one: a screen asks
+// for its images while it is built, which is while the screen before it runs, so those two scenes'
+// images are kept. A texture let go stays the same object, empty, and is decoded again the next
+// time it is asked for. Images decoded ahead that still do not fit are let go of next, the last in
+// the worker's order first. When even then the image does not fit, it is left out: an empty
+// texture and one warning; it is tried again when asked for later.
 class texture_cache {
 public:
-    static constexpr std::size_t default_budget_bytes = std::size_t{128} << 20U;
+    static constexpr std::size_t default_budget_bytes = std::size_t{32} << 20U;
 
     // `warn` receives one line per name that could not be loaded, saying why, and once a line when
     // the asset folder itself is missing or empty.
@@ -68,27 +71,32 @@ public:
     std::uint64_t serial() const { return serial_; }
 
     // --- budget -------------------------------------------------------------------------------
-    void set_budget(std::size_t bytes) { budget_ = bytes; }
+    void set_budget(std::size_t bytes);
     std::size_t budget() const { return budget_; }
     // Decoded bytes held now.
     std::size_t bytes() const { return bytes_; }
 
     // The director tells the cache when a new scene has become the running one.
-    void scene_changed() { ++scene_; }
+    void scene_changed();
 
     // --- decoding ahead -------------------------------------------------------------------------
     // Starts decoding every PNG of the asset folder that the cache does not hold, in name order, on
-    // one worker thread, until it holds what the budget has free (the loading screen calls it: its
-    // bar runs for seconds while nothing else is loaded). add_image then takes the decoded image
-    // instead of decoding it, waiting at most for the one image the worker is on; the outcome, and
-    // every warning, is the same as without. The worker only reads and decodes files; it stops and
-    // is joined when the cache goes.
+    // one worker thread, while what it holds fits the budget beside the textures (a screen calls it
+    // where nothing else is loaded for a while: the loading screen's bar, the hub). add_image then
+    // takes the decoded image instead of decoding it, waiting at most for the one image the worker
+    // is on; the outcome, and every warning, is the same as without. What neither the scene that
+    // called it nor the next one took is let go of when the scene after them starts; a file is
+    // decoded ahead once a cache, and again only when asked for. The worker
+    // only reads and decodes files; it stops and is joined when the cache goes or is asked again.
     void preload_folder();
 
     // Decoded bytes the worker holds that no add_image has taken yet.
     std::size_t preloaded_bytes() const;
     // True while the worker is still decoding.
     bool preloading() const;
+    // Blocks until the worker has gone through its list (at once when there is none): a host that
+    // runs frames far faster than real time calls it so that screens find what a player's would.
+    void wait_for_preload() const;
 
 private:
     struct entry {
@@ -103,6 +111,8 @@ private:
     void load(entry& e);
     bool make_room(std::size_t needed, const entry& keep);
     void let_go(entry& e);
+    // Tells the worker what the budget has free beside the textures held.
+    void update_preload_room();
 
     asset_folder folder_;
     warning_sink warn_;
@@ -112,6 +122,8 @@ private:
     std::size_t bytes_ = 0;
     std::uint64_t uses_ = 0;
     std::uint64_t scene_ = 0;
+    std::uint64_t preload_scene_ = 0;                // `scene_` when the worker was started
+    std::unordered_set<std::string> decoded_ahead_;  // files ever handed to a worker
     std::uint64_t serial_;
     std::unique_ptr<image_preloader> preloader_;  // last: its worker stops before the rest goes
 };

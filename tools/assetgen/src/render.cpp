@@ -6,9 +6,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdint>
-
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,42 @@
 
 namespace assetgen {
 namespace {
+
+// A rectangle of a picture, pixels from its top left.
+struct trim_box {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+// The box around every pixel of `rgba` that is not fully transparent, one pixel wider on each side
+// where the picture goes on; its top-left pixel when all of it is transparent.
+trim_box visible_box(const std::vector<unsigned char>& rgba, int w, int h) {
+    int x0 = w;
+    int y0 = h;
+    int x1 = -1;
+    int y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+        for (int x = 0; x < w; ++x) {
+            if (row[4 * x + 3] != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0) {
+        return {0, 0, 1, 1};
+    }
+    x0 = std::max(x0 - 1, 0);
+    y0 = std::max(y0 - 1, 0);
+    x1 = std::min(x1 + 1, w - 1);
+    y1 = std::min(y1 + 1, h - 1);
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
 
 // PNG, always 8-bit RGBA (cairo itself would drop the alpha channel of opaque images).
 std::vector<unsigned char> encode_png(cairo_surface_t* surface) {
@@ -42,6 +79,11 @@ std::vector<unsigned char> encode_png(cairo_surface_t* surface) {
             out[4 * x + 3] = static_cast<unsigned char>(a);
         }
     }
+    // Only the box around what is not transparent is stored, a transparent pixel kept around it
+    // where the picture has room (so a scaled quad filters its edge the same); the picture's size
+    // and the box's offset go into a trIM chunk for the engine. An opaque background is stored whole.
+    const trim_box box = visible_box(rgba, w, h);
+    const bool trimmed = box.w != w || box.h != h;
     // Rows filtered with none, sub or up only: the engine undoes those at memory speed, while a
     // paeth row costs it about a nanosecond a byte (decoding a 768 x 1024 background took 2.4 ms with
     // libpng's default choice of filters, 1.3 ms with these); the files grow by about 1 %.
@@ -59,12 +101,34 @@ std::vector<unsigned char> encode_png(cairo_surface_t* surface) {
             out->insert(out->end(), bytes, bytes + n);
         },
         nullptr);
-    png_set_IHDR(writer, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGBA,
+    png_set_IHDR(writer, info, static_cast<png_uint_32>(box.w), static_cast<png_uint_32>(box.h), 8, PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
+    std::array<png_byte, 16> trim_data{};
+    png_unknown_chunk trim_chunk{};
+    if (trimmed) {
+        const std::array<int, 4> fields{w, h, box.x, box.y};
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const auto v = static_cast<std::uint32_t>(fields[i]);
+            trim_data[4 * i] = static_cast<png_byte>(v >> 24U);
+            trim_data[4 * i + 1] = static_cast<png_byte>(v >> 16U);
+            trim_data[4 * i + 2] = static_cast<png_byte>(v >> 8U);
+            trim_data[4 * i + 3] = static_cast<png_byte>(v);
+        }
+        std::memcpy(trim_chunk.name, "trIM", 5);
+        trim_chunk.data = trim_data.data();
+        trim_chunk.size = trim_data.size();
+        trim_chunk.location = PNG_HAVE_IHDR;
+        // An unsafe-to-copy chunk (it names pixels) is written only when asked for by name.
+        const png_byte name[] = "trIM";
+        png_set_keep_unknown_chunks(writer, PNG_HANDLE_CHUNK_ALWAYS, name, 1);
+        png_set_unknown_chunks(writer, info, &trim_chunk, 1);
+    }
     png_write_info(writer, info);
-    for (int y = 0; y < h; ++y) {
-        png_write_row(writer, rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4);
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        png_write_row(writer, rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                             static_cast<std::size_t>(box.x)) *
+                                                4);
     }
     png_write_end(writer, info);
     png_destroy_write_struct(&writer, &info);

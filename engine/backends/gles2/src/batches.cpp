@@ -13,8 +13,8 @@ void add_batches(const std::vector<draw_quad>& quads, std::vector<vertex>& verti
         if (t == nullptr || t->pixels.empty() || q.tint.a == 0 || q.src_w <= 0.0F || q.src_h <= 0.0F) {
             continue;
         }
-        const auto w = static_cast<float>(t->width());
-        const auto h = static_cast<float>(t->height());
+        const auto w = static_cast<float>(t->pixels.width);  // stored texels
+        const auto h = static_cast<float>(t->pixels.height);
         const float u0 = q.src_x / w;
         const float u1 = (q.src_x + q.src_w) / w;
         const float v0 = q.src_y / h;

@@ -36,25 +36,28 @@ GLuint texture_store::get(const texture& t, std::uint64_t frame, bool& uploaded)
     uploaded = false;
     entry& e = entries_[&t];
     e.last_drawn = frame;
-    if (e.generation == t.generation && e.width == t.width() && e.height == t.height() && (e.name != 0 || e.failed)) {
+    // The stored pixels go up: a trimmed image's box, not its whole picture.
+    const int w = t.pixels.width;
+    const int h = t.pixels.height;
+    if (e.generation == t.generation && e.width == w && e.height == h && (e.name != 0 || e.failed)) {
         return e.name;
     }
     if (e.name != 0) {
         glDeleteTextures(1, &e.name);
     }
-    e = {0, t.generation, t.width(), t.height(), frame, true};
+    e = {0, t.generation, w, h, frame, true};
     if (t.pixels.empty()) {
         return 0;
     }
     if (max_size_ == 0) {
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size_);
     }
-    if (t.width() > max_size_ || t.height() > max_size_) {
-        warn("cannot upload image " + t.name + ": " + std::to_string(t.width()) + "x" + std::to_string(t.height()) +
+    if (w > max_size_ || h > max_size_) {
+        warn("cannot upload image " + t.name + ": " + std::to_string(w) + "x" + std::to_string(h) +
              " is more than the GPU's largest texture, " + std::to_string(max_size_) + " a side");
         return 0;
     }
-    if (t.pixels.rgba.size() < static_cast<std::size_t>(t.width()) * t.height() * 4U) {
+    if (t.pixels.rgba.size() < static_cast<std::size_t>(w) * h * 4U) {
         warn("cannot upload image " + t.name + ": fewer pixels than its size");
         return 0;
     }
@@ -70,7 +73,7 @@ GLuint texture_store::get(const texture& t, std::uint64_t frame, bool& uploaded)
     // Earlier faults are not this upload's (a lost context keeps saying one: look a few times).
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.rgba.data());
     if (const GLenum fault = glGetError(); fault != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
         warn("cannot upload image " + t.name + ": GL error " + std::to_string(fault));

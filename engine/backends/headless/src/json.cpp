@@ -1,6 +1,8 @@
 #include <engine/headless/json.h>
 
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #if defined(__EMSCRIPTEN__)
@@ -268,7 +270,37 @@ std::string json_number(double value) {
 }
 void append_json_number(std::string& out, float value) { append_shortest(out, value); }
 void append_json_number(std::string& out, double value) { append_shortest(out, value); }
-char* write_json_number(char* first, float value) { return write_shortest(first, value); }
+char* write_json_number(char* first, float value) {
+    // A scene's numbers change little from one frame to the next, and the shortest form of a float
+    // that is not whole costs some tens of nanoseconds: the last ones written are remembered, by
+    // their bits, on each thread (a dump every frame writes the same boxes again and again).
+    struct remembered {
+        std::uint32_t bits = 0;
+        std::uint8_t length = 0;  // 0: nothing remembered
+        std::array<char, 15> text{};
+    };
+    constexpr std::size_t slots = 1024;
+    thread_local std::array<remembered, slots> memo{};
+    if (!std::isfinite(value) || (value > -100000 && value < 100000 && std::trunc(value) == value)) {
+        return write_shortest(first, value);  // quick already
+    }
+    std::uint32_t bits = 0;  // the float's bits (std::bit_cast is missing from the web toolchain)
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    remembered& r = memo[(bits * 2654435761U) >> 22U];
+    if (r.length != 0 && r.bits == bits) {
+        std::memcpy(first, r.text.data(), r.length);
+        return first + r.length;
+    }
+    char* end = write_shortest(first, value);
+    const auto length = static_cast<std::size_t>(end - first);
+    if (length <= r.text.size()) {
+        r.bits = bits;
+        r.length = static_cast<std::uint8_t>(length);
+        std::memcpy(r.text.data(), first, length);
+    }
+    return end;
+}
 char* write_json_number(char* first, double value) { return write_shortest(first, value); }
 
 }  // namespace engine::headless

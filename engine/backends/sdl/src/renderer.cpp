@@ -184,8 +184,8 @@ void sdl_renderer::draw_one(SDL_Texture* tex, const texture& image, const draw_q
     if ((at.sheared && !software_) || !whole_texels(q)) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
-        const auto tw = static_cast<float>(image.width());
-        const auto th = static_cast<float>(image.height());
+        const auto tw = static_cast<float>(image.pixels.width);  // stored texels
+        const auto th = static_cast<float>(image.pixels.height);
         const float ul = q.src_x / tw;
         const float ur = (q.src_x + q.src_w) / tw;
         const float vt = q.src_y / th;
@@ -217,7 +217,10 @@ SDL_Texture* sdl_renderer::upload(const texture& t) {
     }
     cached_texture& entry = textures_[&t];
     entry.last_drawn = frame_;
-    if (entry.generation == t.generation && entry.width == t.width() && entry.height == t.height()) {
+    // The stored pixels go up: a trimmed image's box, not its whole picture.
+    const int w = t.pixels.width;
+    const int h = t.pixels.height;
+    if (entry.generation == t.generation && entry.width == w && entry.height == h) {
         if (entry.handle != nullptr || entry.failed) {
             return entry.handle;
         }
@@ -225,14 +228,13 @@ SDL_Texture* sdl_renderer::upload(const texture& t) {
     if (entry.handle != nullptr) {
         SDL_DestroyTexture(entry.handle);
     }
-    entry = {nullptr, t.generation, frame_, t.width(), t.height(), true};
-    if (t.pixels.rgba.size() < static_cast<std::size_t>(t.width()) * t.height() * 4U) {
+    entry = {nullptr, t.generation, frame_, w, h, true};
+    if (t.pixels.rgba.size() < static_cast<std::size_t>(w) * h * 4U) {
         warn("cannot upload image " + t.name + ": fewer pixels than its size");
         return nullptr;
     }
-    SDL_Texture* handle =
-        SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
-    if (handle == nullptr || SDL_UpdateTexture(handle, nullptr, t.pixels.rgba.data(), t.width() * 4) != 0) {
+    SDL_Texture* handle = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (handle == nullptr || SDL_UpdateTexture(handle, nullptr, t.pixels.rgba.data(), w * 4) != 0) {
         warn("cannot upload image " + t.name + ": " + SDL_GetError());
         if (handle != nullptr) {
             SDL_DestroyTexture(handle);

@@ -1,0 +1,110 @@
+// Costs that only show in a fresh process, each run started anew: a screen's cold first visit
+// (salon_cold_visit, with the engine's decoder and with libspng), and the peak resident memory of
+// the headless program playing every screen (playthrough.txt). A long benchmark's heap has pages
+// left over from earlier runs, which hides the page faults a first visit pays for.
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct outcome {
+    bool ok = false;
+    std::string out;      // what the child printed
+    double peak_mib = 0;  // its peak resident memory
+};
+
+// Runs `args` (args[0] a program path) to its end, reading its standard output.
+outcome run(std::vector<std::string> args) {
+    outcome r;
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) {
+        return r;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[1]);
+    if (spawned != 0) {
+        ::close(pipe_fds[0]);
+        return r;
+    }
+    std::array<char, 256> buf{};
+    for (ssize_t n = 0; (n = ::read(pipe_fds[0], buf.data(), buf.size())) > 0;) {
+        r.out.append(buf.data(), static_cast<std::size_t>(n));
+    }
+    ::close(pipe_fds[0]);
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        r.ok = true;
+        r.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes
+    }
+    return r;
+}
+
+void cold_first_visit(benchmark::State& state, const char* screen, const char* decoder) {
+    for (auto _ : state) {
+        const outcome r = run({SALON_COLD_VISIT, screen, decoder});
+        if (!r.ok) {
+            state.SkipWithError("salon_cold_visit failed");
+            break;
+        }
+        state.SetIterationTime(std::stod(r.out) * 1e-9);
+    }
+}
+
+void playthrough_peak_memory(benchmark::State& state) {
+    double peak = 0;
+    for (auto _ : state) {
+        const outcome r = run({SALON_PROGRAM, "--headless", "--assets", SALON_ASSET_DIR, "--script", SALON_PLAYTHROUGH,
+                               "--trace", "/dev/null"});
+        if (!r.ok) {
+            state.SkipWithError("the salon program failed");
+            break;
+        }
+        peak = r.peak_mib;
+    }
+    state.counters["peak_MiB"] = peak;
+}
+
+const bool registered = [] {
+    for (const char* screen : {"loading", "title", "hub", "makeover", "makeup", "dressup"}) {
+        for (const char* decoder : {"engine", "libspng"}) {
+            benchmark::RegisterBenchmark((std::string("cold_first_visit/") + screen + "/" + decoder).c_str(),
+                                         cold_first_visit, screen, decoder)
+                ->UseManualTime()
+                ->Iterations(15)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::RegisterBenchmark("playthrough_peak_memory", playthrough_peak_memory)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,63 @@
+// One cold first visit of a screen in this fresh process: a new director on the generated pack,
+// nothing decoded, then the screen built once. Prints the time it took in nanoseconds, for
+// salon_cold_bench, which starts this program afresh for every run so the heap has no pages left
+// over from earlier ones.
+//
+//   salon_cold_visit SCREEN DECODER     SCREEN: loading, title, hub, makeover, makeup, dressup;
+//                                       DECODER: engine or libspng
+
+#include "libspng_decoder.h"
+
+#include "common/screens.h"
+
+#include <engine/director.h>
+#include <engine/headless/trace.h>
+#include <engine/png_decoder.h>
+#include <engine/scene.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+struct screen_row {
+    const char* name;
+    salon::screen_id id;
+};
+
+constexpr screen_row screens[] = {{"loading", salon::screen_id::loading}, {"title", salon::screen_id::title},
+                                  {"hub", salon::screen_id::hub},         {"makeover", salon::screen_id::makeover},
+                                  {"makeup", salon::screen_id::makeup},   {"dressup", salon::screen_id::dressup}};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const screen_row* screen = nullptr;
+    for (const screen_row& s : screens) {
+        if (argc == 3 && std::strcmp(argv[1], s.name) == 0) {
+            screen = &s;
+        }
+    }
+    const bool libspng = argc == 3 && std::strcmp(argv[2], "libspng") == 0;
+    if (screen == nullptr || (!libspng && std::strcmp(argv[2], "engine") != 0)) {
+        std::fputs("usage: salon_cold_visit SCREEN engine|libspng\n", stderr);
+        return 2;
+    }
+    const std::filesystem::path pack = SALON_ASSET_DIR;
+    engine::headless::trace trace;
+    engine::headless::recording_host host{trace};
+    engine::headless::recording_audio audio{trace, host, pack};
+    engine::director dir{engine::director_config{
+        &audio, &host, pack, libspng ? salon::bench::libspng_decode_file : engine::decode_png_file}};
+    const auto start = std::chrono::steady_clock::now();
+    auto scene = salon::make_scene(screen->id, dir);
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (!scene || dir.textures().bytes() == 0) {
+        std::fputs("salon_cold_visit: the screen found no images\n", stderr);
+        return 1;
+    }
+    std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()));
+    return 0;
+}
