@@ -178,8 +178,15 @@ std::string_view file_or_image(const node& n) {
                                             : image_of(n);
 }
 
-// Bitwise equality (std::bit_cast is missing from the web toolchain).
-bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// The float's bits (std::bit_cast is missing from the web toolchain).
+std::uint32_t bits_of(float v) {
+    std::uint32_t out = 0;
+    static_assert(sizeof out == sizeof v);
+    std::memcpy(&out, &v, sizeof out);
+    return out;
+}
+
+bool same_bits(float a, float b) { return bits_of(a) == bits_of(b); }
 
 bool line_values::same_as(const node& n, int at_depth) const {
     const node_kind k = n.kind();
