@@ -85,8 +85,8 @@ public:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, b.image->width(), b.image->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         b.image->pixels.rgba.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, b.image->pixels.width, b.image->pixels.height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, b.image->pixels.rgba.data());
         }
         glGenBuffers(1, &vertices_);
         glBindBuffer(GL_ARRAY_BUFFER, vertices_);
