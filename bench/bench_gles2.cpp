@@ -22,7 +22,6 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -205,29 +204,16 @@ void gles2_vs_plain_interleaved(benchmark::State& state) {
         return;
     }
     plain_loop plain(f.e.dir);
-    using clock = std::chrono::steady_clock;
-    std::chrono::duration<double> engine_time{0};
-    std::chrono::duration<double> plain_time{0};
-    std::int64_t n = 0;
-    for (auto _ : state) {
-        for (int half = 0; half < 2; ++half) {
-            const bool engine_now = (half == 0) == (n % 2 == 0);
-            const auto start = clock::now();
-            if (engine_now) {
-                f.renderer->draw(f.e.dir);
-            } else {
-                plain.draw();
-            }
+    salon::bench::interleave(
+        state,
+        [&] {
+            f.renderer->draw(f.e.dir);
             wait_for_pixels();
-            (engine_now ? engine_time : plain_time) += clock::now() - start;
-        }
-        ++n;
-    }
-    if (n > 0 && plain_time.count() > 0.0) {
-        state.counters["engine_ms"] = engine_time.count() * 1e3 / static_cast<double>(n);
-        state.counters["plain_ms"] = plain_time.count() * 1e3 / static_cast<double>(n);
-        state.counters["ratio"] = engine_time / plain_time;
-    }
+        },
+        [&] {
+            plain.draw();
+            wait_for_pixels();
+        });
     count_draws(state, *f.renderer);
 }
 BENCHMARK(gles2_vs_plain_interleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(10);
@@ -235,13 +221,5 @@ BENCHMARK(gles2_vs_plain_interleaved)->Unit(benchmark::kMillisecond)->UseRealTim
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    salon::bench::ratio_reporter reporter("gles2_vs_plain_interleaved", "gles2_renderer / plain_gles2_loop");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratio();
-    benchmark::Shutdown();
-    return 0;
+    return salon::bench::run_with_ratio(argc, argv, "gles2_vs_plain_interleaved", "gles2_renderer / plain_gles2_loop");
 }

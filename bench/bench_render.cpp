@@ -19,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -248,42 +247,21 @@ void engine_vs_plain_interleaved(benchmark::State& state) {
         return;
     }
     plain_loop plain(r->sdl(), b);
-    using clock = std::chrono::steady_clock;
-    std::chrono::duration<double> engine_time{0};
-    std::chrono::duration<double> plain_time{0};
-    std::int64_t n = 0;
-    for (auto _ : state) {
-        for (int half = 0; half < 2; ++half) {
-            const bool engine_now = (half == 0) == (n % 2 == 0);
-            const auto start = clock::now();
-            if (engine_now) {
-                r->draw(b.dir);
-            } else {
-                plain.draw();
-            }
+    salon::bench::interleave(
+        state,
+        [&] {
+            r->draw(b.dir);
             wait_for_pixels(r->sdl());
-            (engine_now ? engine_time : plain_time) += clock::now() - start;
-        }
-        ++n;
-    }
-    if (n > 0 && plain_time.count() > 0.0) {
-        state.counters["engine_ms"] = engine_time.count() * 1e3 / static_cast<double>(n);
-        state.counters["plain_ms"] = plain_time.count() * 1e3 / static_cast<double>(n);
-        state.counters["ratio"] = engine_time / plain_time;
-    }
+        },
+        [&] {
+            plain.draw();
+            wait_for_pixels(r->sdl());
+        });
 }
 BENCHMARK(engine_vs_plain_interleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(10);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    salon::bench::ratio_reporter reporter("engine_vs_plain_interleaved", "engine_renderer / plain_sdl_loop");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratio();
-    benchmark::Shutdown();
-    return 0;
+    return salon::bench::run_with_ratio(argc, argv, "engine_vs_plain_interleaved", "engine_renderer / plain_sdl_loop");
 }

@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -63,5 +65,49 @@ private:
     std::vector<double> ratios_;
     std::map<std::string, double> aggregates_;
 };
+
+// Times `engine_frame` and `plain_frame` (each draws one frame and waits for its pixels) in turns,
+// the engine first on even iterations and the plain loop first on odd ones, so that whatever the
+// machine does meanwhile falls on both alike. Sets the counters `engine_ms` and `plain_ms` (each
+// loop's mean frame) and `ratio` (engine over plain) for the repetition.
+template <class Engine, class Plain>
+void interleave(benchmark::State& state, Engine&& engine_frame, Plain&& plain_frame) {
+    using clock = std::chrono::steady_clock;
+    std::chrono::duration<double> engine_time{0};
+    std::chrono::duration<double> plain_time{0};
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        for (int half = 0; half < 2; ++half) {
+            const bool engine_now = (half == 0) == (n % 2 == 0);
+            const auto start = clock::now();
+            if (engine_now) {
+                engine_frame();
+            } else {
+                plain_frame();
+            }
+            (engine_now ? engine_time : plain_time) += clock::now() - start;
+        }
+        ++n;
+    }
+    if (n > 0 && plain_time.count() > 0.0) {
+        state.counters["engine_ms"] = engine_time.count() * 1e3 / static_cast<double>(n);
+        state.counters["plain_ms"] = plain_time.count() * 1e3 / static_cast<double>(n);
+        state.counters["ratio"] = engine_time / plain_time;
+    }
+}
+
+// The `main` of a benchmark program with an interleaved benchmark named `benchmark`: runs what the
+// command line selects and ends with the ratio line named `label`.
+inline int run_with_ratio(int argc, char** argv, std::string benchmark, std::string label) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    ratio_reporter reporter(std::move(benchmark), std::move(label));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratio();
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace salon::bench
