@@ -5,7 +5,7 @@ namespace engine {
 std::optional<std::string> repeat_counter::note(std::string_view text) {
     const auto found = counts_.find(text);
     if (found == counts_.end()) {
-        if (counts_.size() >= capacity) {
+        if (counts_.size() >= remembered_) {
             counts_.clear();
         }
         counts_.emplace(std::string(text), 1);

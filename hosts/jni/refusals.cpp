@@ -15,25 +15,9 @@ std::string cut_text(std::string_view text, std::size_t limit) {
 }
 
 std::optional<std::string> refusal_log::note(std::string_view text) {
-    std::string line = cut_text(text, longest_refusal);
+    const std::string line = cut_text(text, longest_refusal);
     const std::lock_guard<std::mutex> lock(mutex_);
-    auto found = counts_.find(line);
-    if (found == counts_.end()) {
-        if (counts_.size() >= capacity) {
-            counts_.clear();
-        }
-        counts_.emplace(line, 1);
-        return line;
-    }
-    const unsigned long long n = ++found->second;
-    unsigned long long power = 10;
-    while (power < n && power <= n / 10) {
-        power *= 10;
-    }
-    if (n != power) {
-        return std::nullopt;
-    }
-    return line + " (" + std::to_string(n) + " times so far)";
+    return counts_.note(line);
 }
 
 }  // namespace salon::jni

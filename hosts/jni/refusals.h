@@ -6,12 +6,13 @@
 // the count reaches 10, 100, 1000 and so on. Texts are cut to a readable length first, so a path of
 // megabytes in a message costs a line, not megabytes. Safe to use from any thread.
 
+#include <engine/repeats.h>
+
 #include <cstddef>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace salon::jni {
 
@@ -32,7 +33,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::unordered_map<std::string, unsigned long long> counts_;
+    engine::repeat_counter counts_{capacity};
 };
 
 }  // namespace salon::jni

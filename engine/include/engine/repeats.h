@@ -14,13 +14,16 @@ namespace engine {
 // phone's Java side, the window's console); the headless trace counts its own way. One thread.
 class repeat_counter {
 public:
+    // Different texts remembered at once by default; past the capacity the memory starts afresh.
+    static constexpr std::size_t capacity = 256;
+
+    explicit repeat_counter(std::size_t remembered = capacity) : remembered_(remembered) {}
+
     // The line to say for one more `text`, or nothing when it is only counted.
     std::optional<std::string> note(std::string_view text);
 
-    // Different texts remembered at once; past this the memory starts afresh.
-    static constexpr std::size_t capacity = 256;
-
 private:
+    std::size_t remembered_;
     std::map<std::string, unsigned long long, std::less<>> counts_;
 };
 
