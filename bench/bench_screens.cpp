@@ -9,6 +9,7 @@
 #include "libspng_decoder.h"
 
 #include "common/screens.h"
+#include "screen_rows.h"
 
 #include <engine/director.h>
 #include <engine/headless/trace.h>
@@ -31,6 +32,9 @@
 #include <vector>
 
 namespace {
+
+using salon::bench::screen_row;
+using salon::bench::screens;
 
 std::filesystem::path pack_dir() {
     const char* env = std::getenv("SALON_ASSET_DIR");
@@ -65,15 +69,6 @@ struct decoder_row {
 constexpr decoder_row decoders[] = {{"engine", engine::decode_png_file},
                                     {"libspng", salon::bench::libspng_decode_file},
                                     {"libpng_before", libpng_simplified}};
-
-struct screen_row {
-    const char* name;
-    salon::screen_id id;
-};
-
-constexpr screen_row screens[] = {{"loading", salon::screen_id::loading}, {"title", salon::screen_id::title},
-                                  {"hub", salon::screen_id::hub},         {"makeover", salon::screen_id::makeover},
-                                  {"makeup", salon::screen_id::makeup},   {"dressup", salon::screen_id::dressup}};
 
 // A director on the recording host and audio, reading the pack with `decoder`.
 struct pack_engine {

@@ -9,6 +9,7 @@
 #include "libspng_decoder.h"
 
 #include "common/screens.h"
+#include "screen_rows.h"
 
 #include <engine/director.h>
 #include <engine/headless/trace.h>
@@ -20,18 +21,8 @@
 #include <cstring>
 #include <filesystem>
 
-namespace {
-
-struct screen_row {
-    const char* name;
-    salon::screen_id id;
-};
-
-constexpr screen_row screens[] = {{"loading", salon::screen_id::loading}, {"title", salon::screen_id::title},
-                                  {"hub", salon::screen_id::hub},         {"makeover", salon::screen_id::makeover},
-                                  {"makeup", salon::screen_id::makeup},   {"dressup", salon::screen_id::dressup}};
-
-}  // namespace
+using salon::bench::screen_row;
+using salon::bench::screens;
 
 int main(int argc, char** argv) {
     const screen_row* screen = nullptr;
