@@ -106,6 +106,14 @@ texture* texture_cache::find(std::string_view name) const {
     return it == textures_.end() ? nullptr : it->second.tex.get();
 }
 
+void texture_cache::for_each_resident(const std::function<void(const texture&)>& fn) const {
+    for (const auto& [name, e] : textures_) {
+        if (e.resident) {
+            fn(*e.tex);
+        }
+    }
+}
+
 texture* texture_cache::add_image(std::string_view name) {
     folder_.check();
     auto it = textures_.find(std::string(name));

@@ -56,6 +56,10 @@ public:
     // The texture for `name` if it was asked for before, else null.
     texture* find(std::string_view name) const;
 
+    // Calls `fn` for every texture that holds decoded pixels now, in no particular order: what a
+    // renderer may upload ahead of the texture's first draw.
+    void for_each_resident(const std::function<void(const texture&)>& fn) const;
+
     // Decodes every texture that holds pixels, or failed to, again from its source; returns how many
     // textures there are.
     int reload_all();
