@@ -34,6 +34,27 @@ texture_cache::texture_cache(std::filesystem::path asset_dir, warning_sink warn,
 texture_cache::~texture_cache() { preloader_.reset(); }
 
 void texture_cache::preload_folder() {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder_.dir(), ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".png") {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    start_preload(std::move(files));
+}
+
+void texture_cache::preload(std::vector<std::string> names) {
+    std::vector<std::filesystem::path> files;
+    files.reserve(names.size());
+    for (const std::string& name : names) {
+        files.push_back(folder_.dir() / name);
+    }
+    start_preload(std::move(files));
+}
+
+void texture_cache::start_preload(std::vector<std::filesystem::path> candidates) {
     // What an earlier call decoded and no one took yet is kept, not decoded again; when that
     // leaves no room in the budget, the earlier worker is left as it is.
     if (preloader_ && bytes_ + preloader_->held_bytes() >= budget_) {
@@ -50,10 +71,9 @@ void texture_cache::preload_folder() {
         kept_names.insert(k.file.filename().string());
     }
     std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder_.dir(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (it->path().extension() != ".png" || !is_bare_name(name)) {
+    for (auto& file : candidates) {
+        const std::string name = file.filename().string();
+        if (!is_bare_name(name)) {
             continue;
         }
         // Each file is decoded ahead once: what was let go of is decoded again only when asked for,
@@ -61,10 +81,9 @@ void texture_cache::preload_folder() {
         const auto held = textures_.find(name);
         if ((held == textures_.end() || (!held->second.resident && !held->second.failed)) &&
             !kept_names.contains(name) && decoded_ahead_.insert(name).second) {
-            files.push_back(it->path());
+            files.push_back(std::move(file));
         }
     }
-    std::sort(files.begin(), files.end());
     if ((!files.empty() || !kept.empty()) && budget_ > bytes_) {
         preloader_ = std::make_unique<image_preloader>(std::move(files), decoder_, budget_ - bytes_, std::move(kept));
         preloader_->set_room(budget_ - bytes_);

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -94,6 +95,11 @@ public:
     // only reads and decodes files; it stops and is joined when the cache goes or is asked again.
     void preload_folder();
 
+    // Decodes `names` (bare asset names, in this order) ahead of their first add_image, as
+    // preload_folder does for the whole folder; names held already or decoded ahead before are
+    // skipped.
+    void preload(std::vector<std::string> names);
+
     // Decoded bytes the worker holds that no add_image has taken yet.
     std::size_t preloaded_bytes() const;
     // True while the worker is still decoding.
@@ -117,6 +123,8 @@ private:
     void let_go(entry& e);
     // Tells the worker what the budget has free beside the textures held.
     void update_preload_room();
+    // Starts a worker on `files` after what an earlier worker decoded and no one took yet.
+    void start_preload(std::vector<std::filesystem::path> files);
 
     asset_folder folder_;
     warning_sink warn_;
