@@ -161,6 +161,7 @@ void director::main_loop(double dt) {
     actions_.update(dt);
     update_particles(dt);
     scheduler_.update(dt);
+    textures_.take_decoded_ahead();  // before the draw: a renderer may upload them ahead
     if (renderer_ != nullptr && running_) {
         renderer_->draw(*this);
     }

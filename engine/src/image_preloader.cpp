@@ -1,155 +1,316 @@
 #include "image_preloader.h"
 
+#include <engine/png_decoder.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <utility>
+
 namespace engine {
 
-image_preloader::image_preloader(std::vector<std::filesystem::path> files, image_decoder decoder, std::size_t room,
-                                 std::vector<decoded_file> kept)
-    : decoder_(std::move(decoder)), room_(room) {
-    slots_.reserve(kept.size() + files.size());
-    for (decoded_file& k : kept) {
-        by_name_.emplace(k.file.filename().string(), slots_.size());
-        held_ += k.pixels.byte_count();
-        slots_.push_back({std::move(k.file), state::done, std::move(k.status), std::move(k.pixels)});
+std::size_t stored_png_bytes(const std::filesystem::path& file) {
+    // Signature (8), then the IHDR chunk: length (4), type (4), width (4), height (4).
+    std::array<char, 24> head{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(head.data(), head.size())) {
+        return 0;
     }
-    for (auto& f : files) {
-        by_name_.emplace(f.filename().string(), slots_.size());
-        slots_.emplace_back().file = std::move(f);
-    }
-#if defined(__EMSCRIPTEN__)
-    static_cast<void>(room_);
-    for (slot& s : slots_) {
-        if (s.now == state::queued) {
-            s.now = state::gone;
+    static constexpr std::array<unsigned char, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto byte = [&head](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(head[i]));
+    };
+    for (std::size_t i = 0; i < signature.size(); ++i) {
+        if (byte(i) != signature[i]) {
+            return 0;
         }
     }
-    finished_ = true;
+    if (head[12] != 'I' || head[13] != 'H' || head[14] != 'D' || head[15] != 'R') {
+        return 0;
+    }
+    const auto word = [&byte](std::size_t i) {
+        return byte(i) << 24U | byte(i + 1) << 16U | byte(i + 2) << 8U | byte(i + 3);
+    };
+    const std::uint32_t width = word(16);
+    const std::uint32_t height = word(20);
+    constexpr auto side = static_cast<std::uint32_t>(max_image_side);
+    if (width == 0 || height == 0 || width > side || height > side) {
+        return 0;
+    }
+    return std::size_t{width} * height * 4;
+}
+
+image_preloader::image_preloader(std::filesystem::path dir, image_decoder decoder, int workers)
+    : dir_(std::move(dir)), decoder_(std::move(decoder)) {
+#if defined(__EMSCRIPTEN__)
+    static_cast<void>(workers);
 #else
-    worker_ = std::jthread([this](const std::stop_token& stop) { run(stop); });
+    workers_ = std::max(workers, 0);
+    for (int i = 0; i < workers_; ++i) {
+        threads_.emplace_back([this] { run(); });
+    }
 #endif
 }
 
 image_preloader::~image_preloader() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
 #if !defined(__EMSCRIPTEN__)
-    worker_.request_stop();
-    if (worker_.joinable()) {
-        worker_.join();
+    for (std::thread& t : threads_) {
+        t.join();
     }
 #endif
 }
 
 #if !defined(__EMSCRIPTEN__)
-
-void image_preloader::run(const std::stop_token& stop) {
-    for (std::size_t i = 0; i < slots_.size() && !stop.stop_requested(); ++i) {
-        std::filesystem::path file;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            if (slots_[i].now != state::queued) {
-                continue;  // taken by the game's thread meanwhile
-            }
-            if (held_ >= room_) {
-                break;  // no room left: nothing more is decoded to be thrown away
-            }
-            slots_[i].now = state::decoding;
-            file = slots_[i].file;
+void image_preloader::run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || (!queue_.empty() && wanted_ == 0); });
+        if (stopping_) {
+            return;
         }
+        const std::size_t i = queue_.front();
+        queue_.pop_front();
+        slots_[i].now = state::decoding;
+        ++decoding_;
+        const std::filesystem::path file = dir_ / slots_[i].name;
+        lock.unlock();
+        const std::size_t need = stored_png_bytes(file);
+        lock.lock();
+        if (slots_[i].drop) {
+            slots_[i].drop = false;
+            slots_[i].now = state::gone;
+            --decoding_;
+            changed_.notify_all();
+            continue;
+        }
+        if (need > 0 && held_ + reserved_ + need > room_) {
+            // No room for it now: it stays first, and the workers wait until the room changes.
+            slots_[i].now = state::queued;
+            queue_.push_front(i);
+            wanted_ = need;
+            --decoding_;
+            changed_.notify_all();
+            continue;
+        }
+        slots_[i].reserved = need;
+        reserved_ += need;
+        lock.unlock();
         image decoded;
-        const asset_status status = decoder_ ? decoder_(file, decoded) : asset_status{asset_fault::missing, {}};
+        asset_status status = decoder_ ? decoder_(file, decoded) : asset_status{asset_fault::missing, {}};
+        lock.lock();
+        slot& s = slots_[i];
+        reserved_ -= s.reserved;
+        s.reserved = 0;
+        --decoding_;
         const std::size_t size = decoded.byte_count();
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            slot& s = slots_[i];
-            if (held_ + size > room_) {
-                s.now = state::gone;  // does not fit: the rest is left to the game's thread
-                filled_.notify_all();
-                break;
-            }
-            s.status = status;
+        image unwanted;
+        if (s.drop || held_ + reserved_ + size > room_) {
+            s.drop = false;
+            s.now = state::gone;  // given up on meanwhile, or no room left for it
+            unwanted = std::move(decoded);
+        } else {
+            s.status = std::move(status);
             s.pixels = std::move(decoded);
             s.now = state::done;
             held_ += size;
         }
-        filled_.notify_all();
-    }
-    // Whatever was not reached is the caller's to decode; nobody may wait for it.
-    const std::lock_guard<std::mutex> lock(mutex_);
-    for (slot& s : slots_) {
-        if (s.now == state::queued) {
-            s.now = state::gone;
+        changed_.notify_all();
+        if (!unwanted.rgba.empty()) {
+            lock.unlock();
+            unwanted = image{};  // freed outside the lock
+            lock.lock();
         }
     }
-    finished_ = true;
-    filled_.notify_all();
 }
 #endif
 
-std::optional<std::pair<asset_status, image>> image_preloader::take(const std::string& name) {
+bool image_preloader::knows(const std::string& name) const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return by_name_.contains(name);
+}
+
+void image_preloader::add(const std::vector<std::string>& names, std::uint64_t tag) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        // Orders count down from call to call, up within one: the latest call's first name is the
+        // most urgent.
+        constexpr std::uint64_t per_call = std::uint64_t{1} << 24U;
+        const std::uint64_t base = (std::uint64_t{1} << 62U) - (++next_order_ * per_call);
+        std::vector<std::size_t> front;
+        std::vector<bool> moved(slots_.size() + names.size(), false);
+        for (std::size_t pos = 0; pos < names.size() && pos < per_call; ++pos) {
+            const std::string& name = names[pos];
+            std::size_t i = 0;
+            if (const auto it = by_name_.find(name); it != by_name_.end()) {
+                i = it->second;
+                if (slots_[i].now == state::gone || moved[i]) {
+                    continue;
+                }
+            } else {
+                i = slots_.size();
+                by_name_.emplace(name, i);
+                slots_.emplace_back().name = name;
+            }
+            slot& s = slots_[i];
+            s.tag = tag;
+            s.order = base + pos;
+            moved[i] = true;
+            if (s.now == state::queued) {
+                front.push_back(i);
+            }
+        }
+        for (const std::size_t i : queue_) {
+            if (!moved[i]) {
+                front.push_back(i);
+            }
+        }
+        queue_.assign(front.begin(), front.end());
+        wanted_ = 0;
+    }
+    changed_.notify_all();
+}
+
+std::optional<image_preloader::decoded_file> image_preloader::take(const std::string& name) {
     std::unique_lock<std::mutex> lock(mutex_);
     const auto it = by_name_.find(name);
     if (it == by_name_.end()) {
         return std::nullopt;
     }
-    slot& s = slots_[it->second];
-    if (s.now == state::queued || s.now == state::gone) {
+    const std::size_t i = it->second;
+    changed_.wait(lock, [this, i] { return slots_[i].now != state::decoding; });
+    slot& s = slots_[i];
+    if (s.now == state::queued) {
+        const bool first = !queue_.empty() && queue_.front() == i;
+        queue_.erase(std::find(queue_.begin(), queue_.end(), i));
         s.now = state::gone;
+        if (first) {
+            wanted_ = 0;
+            lock.unlock();
+            changed_.notify_all();
+        }
         return std::nullopt;
     }
-    filled_.wait(lock, [&s] { return s.now != state::decoding; });
     if (s.now != state::done) {
         return std::nullopt;
     }
     s.now = state::gone;
     held_ -= s.pixels.byte_count();
-    std::pair<asset_status, image> out{std::move(s.status), std::move(s.pixels)};
+    decoded_file out{s.name, std::move(s.status), std::move(s.pixels), s.tag, s.order};
     s.pixels = image{};
     return out;
 }
 
-std::vector<image_preloader::decoded_file> image_preloader::hand_over() {
-#if !defined(__EMSCRIPTEN__)
-    worker_.request_stop();
-    if (worker_.joinable()) {
-        worker_.join();
-    }
-#endif
+std::vector<image_preloader::decoded_file> image_preloader::collect() {
     std::vector<decoded_file> out;
     const std::lock_guard<std::mutex> lock(mutex_);
+    if (held_ == 0) {
+        return out;
+    }
     for (slot& s : slots_) {
-        if (s.now == state::done) {
-            out.push_back({std::move(s.file), std::move(s.status), std::move(s.pixels)});
+        if (s.now == state::done && s.status) {
+            held_ -= s.pixels.byte_count();
+            out.push_back({s.name, std::move(s.status), std::move(s.pixels), s.tag, s.order});
+            s.pixels = image{};
             s.now = state::gone;
         }
     }
-    held_ = 0;
+    std::sort(out.begin(), out.end(), [](const decoded_file& a, const decoded_file& b) { return a.order < b.order; });
     return out;
 }
 
+void image_preloader::let_go_locked(slot& s) {
+    held_ -= s.pixels.byte_count();
+    s.pixels = image{};
+    s.status = {};
+    s.now = state::gone;
+}
+
 void image_preloader::set_room(std::size_t room) {
-    const std::lock_guard<std::mutex> lock(mutex_);
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (room == room_) {
+            return;
+        }
+        room_ = room;
+        wanted_ = 0;
+    }
+    changed_.notify_all();
+}
+
+void image_preloader::shrink_to(std::size_t room) {
+    std::unique_lock<std::mutex> lock(mutex_);
     room_ = room;
-    for (auto it = slots_.rbegin(); it != slots_.rend() && held_ > room_; ++it) {
-        if (it->now == state::done) {
-            held_ -= it->pixels.byte_count();
-            it->pixels = image{};
-            it->status = {};
-            it->now = state::gone;
+    wanted_ = 0;
+    if (held_ + reserved_ > room_) {
+        std::vector<slot*> done;
+        for (slot& s : slots_) {
+            if (s.now == state::done) {
+                done.push_back(&s);
+            }
+        }
+        std::sort(done.begin(), done.end(), [](const slot* a, const slot* b) { return a->order > b->order; });
+        for (slot* s : done) {
+            if (held_ + reserved_ <= room_) {
+                break;
+            }
+            let_go_locked(*s);
         }
     }
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return held_ + reserved_ <= room_ || decoding_ == 0; });
 }
 
-std::size_t image_preloader::held_bytes() const {
+void image_preloader::drop_tagged_below(std::uint64_t tag) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        bool any = false;
+        for (slot& s : slots_) {
+            if (s.tag >= tag || s.now == state::gone) {
+                continue;
+            }
+            any = true;
+            if (s.now == state::decoding) {
+                s.drop = true;
+            } else if (s.now == state::done) {
+                let_go_locked(s);
+            } else {
+                s.now = state::gone;
+            }
+        }
+        if (!any) {
+            return;
+        }
+        std::erase_if(queue_, [this](std::size_t i) { return slots_[i].now != state::queued; });
+        wanted_ = 0;
+    }
+    changed_.notify_all();
+}
+
+std::size_t image_preloader::bytes_in_use() const {
     const std::lock_guard<std::mutex> lock(mutex_);
-    return held_;
+    return held_ + reserved_;
 }
 
-void image_preloader::wait_finished() const {
+std::size_t image_preloader::room_wanted() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return wanted_;
+}
+
+bool image_preloader::busy_locked() const { return decoding_ > 0 || (workers_ > 0 && !queue_.empty() && wanted_ == 0); }
+
+bool image_preloader::busy() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return busy_locked();
+}
+
+void image_preloader::wait_idle() const {
     std::unique_lock<std::mutex> lock(mutex_);
-    filled_.wait(lock, [this] { return finished_; });
-}
-
-bool image_preloader::finished() const {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return finished_;
+    changed_.wait(lock, [this] { return !busy_locked(); });
 }
 
 }  // namespace engine

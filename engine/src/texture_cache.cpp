@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <system_error>
-#include <unordered_set>
+#if !defined(__EMSCRIPTEN__)
+#include <thread>
+#endif
 #include <vector>
 
 namespace engine {
@@ -33,70 +35,80 @@ texture_cache::texture_cache(std::filesystem::path asset_dir, warning_sink warn,
 
 texture_cache::~texture_cache() { preloader_.reset(); }
 
+int texture_cache::default_preload_workers() {
+#if defined(__EMSCRIPTEN__)
+    return 0;
+#else
+    const int hardware = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(hardware - 1, 1, 3);
+#endif
+}
+
+void texture_cache::set_preload_workers(int workers) {
+    if (!preloader_) {
+        preload_workers_ = std::max(workers, 0);
+    }
+}
+
 void texture_cache::preload_folder() {
-    std::vector<std::filesystem::path> files;
+    std::vector<std::string> names;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder_.dir(), ec), end; !ec && it != end; it.increment(ec)) {
         if (it->path().extension() == ".png") {
-            files.push_back(it->path());
+            names.push_back(it->path().filename().string());
         }
     }
-    std::sort(files.begin(), files.end());
-    start_preload(std::move(files));
+    std::sort(names.begin(), names.end());
+    preload(std::move(names));
 }
 
 void texture_cache::preload(std::vector<std::string> names) {
-    std::vector<std::filesystem::path> files;
-    files.reserve(names.size());
-    for (const std::string& name : names) {
-        files.push_back(folder_.dir() / name);
+    if (preload_workers_ == 0) {
+        return;  // nothing would decode them: add_image does, as without
     }
-    start_preload(std::move(files));
-}
-
-void texture_cache::start_preload(std::vector<std::filesystem::path> candidates) {
-    // What an earlier call decoded and no one took yet is kept, not decoded again; when that
-    // leaves no room in the budget, the earlier worker is left as it is.
-    if (preloader_ && bytes_ + preloader_->held_bytes() >= budget_) {
-        preload_scene_ = scene_;
-        return;
+    if (!preloader_) {
+        preloader_ = std::make_unique<image_preloader>(folder_.dir(), decoder_, preload_workers_);
+        update_preload_room();
     }
-    std::vector<image_preloader::decoded_file> kept;
-    if (preloader_) {
-        kept = preloader_->hand_over();
-        preloader_.reset();
-    }
-    std::unordered_set<std::string> kept_names;
-    for (const auto& k : kept) {
-        kept_names.insert(k.file.filename().string());
-    }
-    std::vector<std::filesystem::path> files;
-    for (auto& file : candidates) {
-        const std::string name = file.filename().string();
+    std::vector<std::string> wanted;
+    wanted.reserve(names.size());
+    for (std::string& name : names) {
         if (!is_bare_name(name)) {
             continue;
         }
-        // Each file is decoded ahead once: what was let go of is decoded again only when asked for,
-        // so a child going back and forth between screens does not keep the worker busy.
         const auto held = textures_.find(name);
-        if ((held == textures_.end() || (!held->second.resident && !held->second.failed)) &&
-            !kept_names.contains(name) && decoded_ahead_.insert(name).second) {
-            files.push_back(std::move(file));
+        if (held != textures_.end() && held->second.resident) {
+            if (held->second.ahead) {
+                held->second.ahead_scene = scene_;  // still wanted: kept for this call's scenes
+            }
+            continue;
         }
+        if (held != textures_.end() && held->second.failed) {
+            continue;
+        }
+        // The preloader skips what it decoded before: what was let go of is decoded again only
+        // when asked for, so a child going back and forth between screens does not keep the
+        // workers busy.
+        wanted.push_back(std::move(name));
     }
-    if ((!files.empty() || !kept.empty()) && budget_ > bytes_) {
-        preloader_ = std::make_unique<image_preloader>(std::move(files), decoder_, budget_ - bytes_, std::move(kept));
-        preloader_->set_room(budget_ - bytes_);
-        preload_scene_ = scene_;
-    }
+    preloader_->add(wanted, scene_);
 }
 
 void texture_cache::scene_changed() {
     ++scene_;
     // Decoded ahead for the scene that asked and the next one: what neither took is let go.
-    if (preloader_ && scene_ >= preload_scene_ + 2) {
-        preloader_.reset();
+    if (scene_ >= 2) {
+        const std::uint64_t oldest_kept = scene_ - 1;
+        for (auto& [name, e] : textures_) {
+            if (e.ahead && e.resident && e.ahead_scene < oldest_kept) {
+                let_go(e);
+            }
+        }
+        if (preloader_) {
+            preloader_->drop_tagged_below(oldest_kept);
+        }
     }
+    take_decoded_ahead();
 }
 
 void texture_cache::set_budget(std::size_t bytes) {
@@ -104,25 +116,73 @@ void texture_cache::set_budget(std::size_t bytes) {
     update_preload_room();
 }
 
+std::size_t texture_cache::in_flight() const { return preloader_ ? preloader_->bytes_in_use() : 0; }
+
 void texture_cache::update_preload_room() {
     if (preloader_) {
         preloader_->set_room(budget_ > bytes_ ? budget_ - bytes_ : 0);
     }
 }
 
-std::size_t texture_cache::preloaded_bytes() const { return preloader_ ? preloader_->held_bytes() : 0; }
+void texture_cache::take_decoded_ahead() {
+    if (!preloader_) {
+        return;
+    }
+    for (image_preloader::decoded_file& d : preloader_->collect()) {
+        entry& e = entry_for(d.name);
+        if (e.resident || bytes_ + in_flight() + d.pixels.byte_count() > budget_) {
+            continue;  // no room left for it meanwhile: decoded again when asked for
+        }
+        adopt(e, std::move(d.pixels), d.tag, d.order);
+    }
+    // The next image ahead waits for room: textures of scenes gone make way for it.
+    if (const std::size_t wanted = preloader_->room_wanted(); wanted > 0) {
+        std::vector<entry*> stale;
+        std::size_t freeable = 0;
+        for (auto& [name, e] : textures_) {
+            if (e.resident && !e.ahead && e.scene + 1 < scene_) {
+                stale.push_back(&e);
+                freeable += e.tex->pixels.byte_count();
+            }
+        }
+        const std::size_t used = bytes_ + in_flight();
+        if (used + wanted > budget_ && used - freeable + wanted <= budget_) {
+            std::sort(stale.begin(), stale.end(),
+                      [](const entry* a, const entry* b) { return a->last_use < b->last_use; });
+            for (entry* e : stale) {
+                if (bytes_ + in_flight() + wanted <= budget_) {
+                    break;
+                }
+                let_go(*e);
+            }
+        }
+    }
+    update_preload_room();
+}
 
-bool texture_cache::preloading() const { return preloader_ && !preloader_->finished(); }
+std::size_t texture_cache::preloaded_bytes() const { return in_flight(); }
+
+std::size_t texture_cache::ahead_bytes() const {
+    std::size_t n = 0;
+    for (const auto& [name, e] : textures_) {
+        if (e.ahead && e.resident) {
+            n += e.tex->pixels.byte_count();
+        }
+    }
+    return n;
+}
+
+bool texture_cache::preloading() const { return preloader_ && preloader_->busy(); }
 
 void texture_cache::wait_for_preload() const {
     if (preloader_) {
-        preloader_->wait_finished();
+        preloader_->wait_idle();
     }
 }
 
 texture* texture_cache::find(std::string_view name) const {
     const auto it = textures_.find(std::string(name));
-    return it == textures_.end() ? nullptr : it->second.tex.get();
+    return it == textures_.end() || !it->second.asked ? nullptr : it->second.tex.get();
 }
 
 void texture_cache::for_each_resident(const std::function<void(const texture&)>& fn) const {
@@ -133,17 +193,26 @@ void texture_cache::for_each_resident(const std::function<void(const texture&)>&
     }
 }
 
-texture* texture_cache::add_image(std::string_view name) {
-    folder_.check();
+texture_cache::entry& texture_cache::entry_for(std::string_view name) {
     auto it = textures_.find(std::string(name));
     if (it == textures_.end()) {
         entry fresh;
         fresh.tex = std::make_unique<texture>();
         fresh.tex->name = std::string(name);
         it = textures_.emplace(fresh.tex->name, std::move(fresh)).first;
-        entry& e = it->second;
-        e.last_use = ++uses_;
-        e.scene = scene_;
+    }
+    return it->second;
+}
+
+texture* texture_cache::add_image(std::string_view name) {
+    folder_.check();
+    entry& e = entry_for(name);
+    e.last_use = ++uses_;
+    e.scene = scene_;
+    e.ahead = false;
+    if (!e.asked) {
+        e.asked = true;
+        ++asked_count_;
         if (!is_bare_name(name)) {
             e.failed = true;
             e.warned = true;
@@ -151,16 +220,11 @@ texture* texture_cache::add_image(std::string_view name) {
             if (warn_) {
                 warn_("refused image name " + std::string(name));
             }
-        } else {
-            load(e);
+            return e.tex.get();
         }
-        return e.tex.get();
     }
-    entry& e = it->second;
-    e.last_use = ++uses_;
-    e.scene = scene_;
     if (!e.resident && !e.failed) {
-        load(e);  // let go of, or left out, before
+        load(e);  // new, let go of, or left out before
     }
     return e.tex.get();
 }
@@ -173,10 +237,16 @@ void texture_cache::load(entry& e) {
     image decoded;
     asset_status status;
     if (auto ahead = preloader_ ? preloader_->take(t.name) : std::nullopt) {
-        status = std::move(ahead->first);
-        decoded = std::move(ahead->second);
+        status = std::move(ahead->status);
+        decoded = std::move(ahead->pixels);
     } else {
-        status = decoder_ ? decoder_(folder_.dir() / t.name, decoded) : asset_status{asset_fault::missing, {}};
+        const std::filesystem::path file = folder_.dir() / t.name;
+        // Room first, from the header: the new pixels do not come on top of those let go for them.
+        // An image that will not fit is still decoded, so that a broken file says so.
+        if (const std::size_t stored = stored_png_bytes(file); stored > 0) {
+            make_room(stored, &e);
+        }
+        status = decoder_ ? decoder_(file, decoded) : asset_status{asset_fault::missing, {}};
     }
     t.generation = next_generation();
     if (!status) {
@@ -189,7 +259,7 @@ void texture_cache::load(entry& e) {
     }
     e.failed = false;
     const std::size_t size = decoded.byte_count();
-    if (!make_room(size, e)) {
+    if (!make_room(size, &e)) {
         if (!e.warned && warn_) {
             warn_("image " + t.name + " is left out (" + std::to_string(size) +
                   " bytes do not fit the texture budget of " + budget_text(budget_) + ")");
@@ -203,32 +273,56 @@ void texture_cache::load(entry& e) {
     update_preload_room();
 }
 
-bool texture_cache::make_room(std::size_t needed, const entry& keep) {
-    // What was decoded ahead counts too; it is kept before textures of scenes gone, and let go of
-    // after them (update_preload_room), as the last thing before leaving the image out.
-    const std::size_t ahead = preloaded_bytes();
-    if (bytes_ + needed + ahead <= budget_) {
+void texture_cache::adopt(entry& e, image pixels, std::uint64_t tag, std::uint64_t order) {
+    bytes_ += pixels.byte_count();
+    e.tex->pixels = std::move(pixels);
+    e.tex->generation = next_generation();
+    e.resident = true;
+    e.failed = false;
+    e.ahead = true;
+    e.ahead_scene = tag;
+    e.ahead_order = order;
+}
+
+bool texture_cache::make_room(std::size_t needed, const entry* keep) {
+    if (bytes_ + needed + in_flight() <= budget_) {
         return true;
     }
-    // Only textures no scene asked for since the scene before the running one may go.
-    std::vector<entry*> candidates;
+    // Textures no scene asked for since the scene before the running one, least recent first;
+    // then images decoded ahead that no one asked for yet, least urgent first.
+    std::vector<entry*> stale;
+    std::vector<entry*> ahead;
     std::size_t freeable = 0;
     for (auto& [name, e] : textures_) {
-        if (e.resident && &e != &keep && e.scene + 1 < scene_) {
-            candidates.push_back(&e);
-            freeable += e.tex->pixels.byte_count();
+        if (!e.resident || &e == keep) {
+            continue;
         }
+        if (e.ahead) {
+            ahead.push_back(&e);
+        } else if (e.scene + 1 < scene_) {
+            stale.push_back(&e);
+        } else {
+            continue;
+        }
+        freeable += e.tex->pixels.byte_count();
     }
     if (bytes_ - freeable + needed > budget_) {
         return false;  // letting go of all of them would not do: keep them
     }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const entry* a, const entry* b) { return a->last_use < b->last_use; });
-    for (entry* e : candidates) {
-        if (bytes_ + needed + ahead <= budget_) {
+    std::sort(stale.begin(), stale.end(), [](const entry* a, const entry* b) { return a->last_use < b->last_use; });
+    std::sort(ahead.begin(), ahead.end(),
+              [](const entry* a, const entry* b) { return a->ahead_order > b->ahead_order; });
+    stale.insert(stale.end(), ahead.begin(), ahead.end());
+    std::size_t busy = in_flight();
+    for (entry* e : stale) {
+        if (bytes_ + needed + busy <= budget_) {
             break;
         }
         let_go(*e);
+    }
+    if (bytes_ + needed + busy > budget_ && preloader_) {
+        // What the workers hold or decode goes last: the decodes under way are waited for.
+        preloader_->shrink_to(budget_ - bytes_ - needed);
     }
     return true;
 }
@@ -238,11 +332,16 @@ void texture_cache::let_go(entry& e) {
     e.tex->pixels = image{};
     e.tex->generation = next_generation();
     e.resident = false;
+    e.ahead = false;
 }
 
 int texture_cache::reload_all() {
     for (auto& [name, e] : textures_) {
-        if (is_bare_name(name) && (e.resident || e.failed)) {
+        if (!e.asked) {
+            if (e.resident) {
+                let_go(e);  // decoded ahead, never asked for: decoded when it is
+            }
+        } else if (is_bare_name(name) && (e.resident || e.failed)) {
             load(e);
         }
     }

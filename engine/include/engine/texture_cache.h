@@ -14,29 +14,30 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
 
 class image_preloader;
 
-// Decodes a file into `out`; the status says why it could not. A decoder used while the cache
-// preloads (preload_folder) is called from the preloading worker too, so it must be safe to call
-// from another thread at the same time (decode_png_file is: it keeps no state).
+// Decodes a file into `out`; the status says why it could not. The cache's decode-ahead calls it
+// from its worker threads too, several at a time, so it must be safe to call from other threads at
+// once (decode_png_file is: it keeps no state).
 using image_decoder = std::function<asset_status(const std::filesystem::path& file, image& out)>;
 
 // Images by bare, case-sensitive asset name, decoded on first use, within a byte budget.
 //
-// The budget bounds the decoded pixels the cache holds, those decoded ahead included (default 32
-// MiB; the whole generated pack decodes to about 44 MiB, a screen's images to 4 to 10). When a new
-// image does not fit, the cache lets go of the pixels of the textures asked for least recently
-// among those that no scene has asked for since the scene before the running one: a screen asks
-// for its images while it is built, which is while the screen before it runs, so those two scenes'
-// images are kept. A texture let go stays the same object, empty, and is decoded again the next
-// time it is asked for. Images decoded ahead that still do not fit are let go of next, the last in
-// the worker's order first. When even then the image does not fit, it is left out: an empty
-// texture and one warning; it is tried again when asked for later.
+// The budget bounds the decoded pixels the cache holds, those decoded ahead and those its workers
+// are decoding included (default 32 MiB; the whole generated pack decodes to about 44 MiB, a
+// screen's images to 4 to 10). An image's room is made from its PNG header before it is decoded.
+// When a new image does not fit, the cache lets go of the pixels of the textures asked for least
+// recently among those that no scene has asked for since the scene before the running one: a
+// screen asks for its images while it is built, which is while the screen before it runs, so those
+// two scenes' images are kept. A texture let go stays the same object, empty, and is decoded again
+// the next time it is asked for. Images decoded ahead and not asked for yet go next, those of the
+// earliest call first and the last of a call's order first, then what the workers hold or decode.
+// When even then the image does not fit, it is left out: an empty texture and one warning; it is
+// tried again when asked for later.
 class texture_cache {
 public:
     static constexpr std::size_t default_budget_bytes = std::size_t{32} << 20U;
@@ -65,7 +66,8 @@ public:
     // textures there are.
     int reload_all();
 
-    int count() const { return static_cast<int>(textures_.size()); }
+    // Textures asked for by name (those only decoded ahead not counted).
+    int count() const { return asked_count_; }
     const std::filesystem::path& asset_dir() const { return folder_.dir(); }
     // The folder the images are read from, which the particle descriptions come from too.
     asset_folder& folder() { return folder_; }
@@ -85,46 +87,63 @@ public:
     void scene_changed();
 
     // --- decoding ahead -------------------------------------------------------------------------
-    // Starts decoding every PNG of the asset folder that the cache does not hold, in name order, on
-    // one worker thread, while what it holds fits the budget beside the textures (a screen calls it
-    // where nothing else is loaded for a while: the loading screen's bar, the hub). add_image then
-    // takes the decoded image instead of decoding it, waiting at most for the one image the worker
-    // is on; the outcome, and every warning, is the same as without. What neither the scene that
-    // called it nor the next one took is let go of when the scene after them starts; a file is
-    // decoded ahead once a cache, and again only when asked for. The worker
-    // only reads and decodes files; it stops and is joined when the cache goes or is asked again.
-    void preload_folder();
-
-    // Decodes `names` (bare asset names, in this order) ahead of their first add_image, as
-    // preload_folder does for the whole folder; names held already or decoded ahead before are
-    // skipped.
+    // Decodes `names` (bare asset names, in this order) ahead of their first add_image, on the
+    // cache's worker threads, within the budget. A later call puts its names ahead of what is
+    // still queued; names the cache holds already, or that were decoded ahead before, are skipped.
+    // add_image takes a decoded image, waits for one a worker is on, or decodes a queued one itself,
+    // so the outcome and every warning are the same as without. Images decoded ahead become
+    // resident textures at the next take_decoded_ahead (listed by for_each_resident, counted in
+    // bytes(), but not by find() or count() until asked for); what neither the scene that called it
+    // nor the next one took is let go of when the scene after them starts. The workers only read
+    // and decode files; they stop and are joined when the cache goes.
     void preload(std::vector<std::string> names);
 
-    // Decoded bytes the worker holds that no add_image has taken yet.
+    // Calls preload() with every PNG of the asset folder, in name order.
+    void preload_folder();
+
+    // Makes what the workers finished resident textures, on the game's thread (the director calls
+    // it every frame), and lets go of textures no scene needs when the next image ahead waits for
+    // room.
+    void take_decoded_ahead();
+
+    // Worker threads of the decode-ahead: default_preload_workers() unless set before the first
+    // preload(); 0 decodes nothing ahead (as in the browser, which has no threads).
+    void set_preload_workers(int workers);
+    // A few, not every core: min(3, hardware threads - 1), at least 1; 0 under Emscripten.
+    static int default_preload_workers();
+
+    // Decoded bytes the workers hold or are decoding that are not resident textures yet.
     std::size_t preloaded_bytes() const;
-    // True while the worker is still decoding.
+    // Decoded bytes of resident textures decoded ahead that no add_image has asked for since.
+    std::size_t ahead_bytes() const;
+    // True while a worker is decoding or has a file it could decode now.
     bool preloading() const;
-    // Blocks until the worker has gone through its list (at once when there is none): a host that
-    // runs frames far faster than real time calls it so that screens find what a player's would.
+    // Blocks until preloading() is false (at once when nothing is queued): a host that runs frames
+    // far faster than real time calls it so that screens find what a player's would.
     void wait_for_preload() const;
 
 private:
     struct entry {
         std::unique_ptr<texture> tex;
-        std::uint64_t last_use = 0;  // `uses_` when it was last asked for
-        std::uint64_t scene = 0;     // `scene_` then
-        bool resident = false;       // holds decoded pixels
-        bool failed = false;         // the file could not be decoded
+        std::uint64_t last_use = 0;     // `uses_` when it was last asked for
+        std::uint64_t scene = 0;        // `scene_` then
+        std::uint64_t ahead_scene = 0;  // `scene_` of the preload() call it was decoded ahead for
+        std::uint64_t ahead_order = 0;  // its urgency then: lower is more urgent
+        bool asked = false;             // add_image asked for it at least once
+        bool ahead = false;             // resident from the decode-ahead, not asked for since
+        bool resident = false;          // holds decoded pixels
+        bool failed = false;            // the file could not be decoded
         bool warned = false;
     };
 
+    entry& entry_for(std::string_view name);
     void load(entry& e);
-    bool make_room(std::size_t needed, const entry& keep);
+    bool make_room(std::size_t needed, const entry* keep);
     void let_go(entry& e);
-    // Tells the worker what the budget has free beside the textures held.
+    void adopt(entry& e, image pixels, std::uint64_t tag, std::uint64_t order);
+    // Tells the workers what the budget has free beside the textures held.
     void update_preload_room();
-    // Starts a worker on `files` after what an earlier worker decoded and no one took yet.
-    void start_preload(std::vector<std::filesystem::path> files);
+    std::size_t in_flight() const;
 
     asset_folder folder_;
     warning_sink warn_;
@@ -134,8 +153,8 @@ private:
     std::size_t bytes_ = 0;
     std::uint64_t uses_ = 0;
     std::uint64_t scene_ = 0;
-    std::uint64_t preload_scene_ = 0;                // `scene_` when the worker was started
-    std::unordered_set<std::string> decoded_ahead_;  // files ever handed to a worker
+    int asked_count_ = 0;
+    int preload_workers_ = default_preload_workers();
     std::uint64_t serial_;
     std::unique_ptr<image_preloader> preloader_;  // last: its worker stops before the rest goes
 };
