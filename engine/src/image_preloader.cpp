@@ -69,34 +69,23 @@ image_preloader::~image_preloader() {
 void image_preloader::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || (!queue_.empty() && wanted_ == 0); });
+        changed_.wait(lock, [this] { return stopping_ || (!queue_.empty() && !waiting_for_room()); });
         if (stopping_) {
             return;
         }
         const std::size_t i = queue_.front();
+        const std::filesystem::path file = dir_ / slots_[i].name;
+        // The header is read under the lock, so that images are given room in the queue's order.
+        const std::size_t need = stored_png_bytes(file);
+        if (need > 0 && held_ + reserved_ + need > room_) {
+            wanted_ = need;  // no room for it now: the workers wait until the room changes
+            changed_.notify_all();
+            continue;
+        }
         queue_.pop_front();
+        wanted_ = 0;
         slots_[i].now = state::decoding;
         ++decoding_;
-        const std::filesystem::path file = dir_ / slots_[i].name;
-        lock.unlock();
-        const std::size_t need = stored_png_bytes(file);
-        lock.lock();
-        if (slots_[i].drop) {
-            slots_[i].drop = false;
-            slots_[i].now = state::gone;
-            --decoding_;
-            changed_.notify_all();
-            continue;
-        }
-        if (need > 0 && held_ + reserved_ + need > room_) {
-            // No room for it now: it stays first, and the workers wait until the room changes.
-            slots_[i].now = state::queued;
-            queue_.push_front(i);
-            wanted_ = need;
-            --decoding_;
-            changed_.notify_all();
-            continue;
-        }
         slots_[i].reserved = need;
         reserved_ += need;
         lock.unlock();
@@ -200,8 +189,11 @@ std::optional<image_preloader::decoded_file> image_preloader::take(const std::st
     }
     s.now = state::gone;
     held_ -= s.pixels.byte_count();
+    room_ -= std::min(room_, s.pixels.byte_count());  // the cache holds them now
     decoded_file out{s.name, std::move(s.status), std::move(s.pixels), s.tag, s.order};
     s.pixels = image{};
+    lock.unlock();
+    changed_.notify_all();
     return out;
 }
 
@@ -214,6 +206,7 @@ std::vector<image_preloader::decoded_file> image_preloader::collect() {
     for (slot& s : slots_) {
         if (s.now == state::done && s.status) {
             held_ -= s.pixels.byte_count();
+            room_ -= std::min(room_, s.pixels.byte_count());  // the cache holds them now
             out.push_back({s.name, std::move(s.status), std::move(s.pixels), s.tag, s.order});
             s.pixels = image{};
             s.now = state::gone;
@@ -237,7 +230,6 @@ void image_preloader::set_room(std::size_t room) {
             return;
         }
         room_ = room;
-        wanted_ = 0;
     }
     changed_.notify_all();
 }
@@ -298,10 +290,14 @@ std::size_t image_preloader::bytes_in_use() const {
 
 std::size_t image_preloader::room_wanted() const {
     const std::lock_guard<std::mutex> lock(mutex_);
-    return wanted_;
+    return waiting_for_room() ? wanted_ : 0;
 }
 
-bool image_preloader::busy_locked() const { return decoding_ > 0 || (workers_ > 0 && !queue_.empty() && wanted_ == 0); }
+bool image_preloader::waiting_for_room() const { return wanted_ > 0 && held_ + reserved_ + wanted_ > room_; }
+
+bool image_preloader::busy_locked() const {
+    return decoding_ > 0 || (workers_ > 0 && !queue_.empty() && !waiting_for_room());
+}
 
 bool image_preloader::busy() const {
     const std::lock_guard<std::mutex> lock(mutex_);

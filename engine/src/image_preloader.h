@@ -74,6 +74,7 @@ public:
     std::optional<decoded_file> take(const std::string& name);
 
     // Hands over every slot decoded well and not taken, most urgent first; failures stay for take().
+    // What take() and collect() hand over leaves the room with them: the cache holds it now.
     std::vector<decoded_file> collect();
 
     // Sets the bytes the slots and the decodes under way may take from now on.
@@ -113,6 +114,8 @@ private:
     };
 
     bool busy_locked() const;
+    // A worker found no room for the queue's head, and there is none yet.
+    bool waiting_for_room() const;
     void let_go_locked(slot& s);
 #if !defined(__EMSCRIPTEN__)
     void run();

@@ -135,6 +135,7 @@ void texture_cache::take_decoded_ahead() {
         }
         adopt(e, std::move(d.pixels), d.tag, d.order);
     }
+    update_preload_room();
     // The next image ahead waits for room: textures of scenes gone make way for it.
     if (const std::size_t wanted = preloader_->room_wanted(); wanted > 0) {
         std::vector<entry*> stale;
