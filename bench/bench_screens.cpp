@@ -1,7 +1,8 @@
 // Building each screen from the generated pack: on its first visit (a fresh texture cache, every
-// image read and decoded) and on a later one (every image cached), and decoding each full-screen
-// background alone. The engine's decoder runs side by side with libspng and with libpng's simplified
-// reader into a zero-filled buffer, which is how the engine decoded before, so one run shows all three.
+// image read and decoded, on the game's thread and the cache's workers: timed on the wall clock),
+// after the screens before it were played with their decode-ahead, and on a later one (every image cached), and
+// decoding each full-screen background alone. The engine's decoder runs side by side with libspng and with libpng's
+// simplified reader into a zero-filled buffer, which is how the engine decoded before, so one run shows all three.
 //
 // The pack is the one the build generated; the environment variable SALON_ASSET_DIR picks another
 // (an older pack, say, to compare how it was written).
@@ -20,14 +21,12 @@
 #include <png.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -103,20 +102,38 @@ void first_visit(benchmark::State& state, const screen_row& screen, const decode
     state.counters["decoded_MiB"] = static_cast<double>(decoded) / mib;
 }
 
-// The first visit in a game that went through the loading screen: its bar runs for nine seconds
-// while the engine's worker decodes the pack ahead (some tens of milliseconds), so the screen finds
-// its images decoded and only takes them into the cache.
+// How long a player stays on a screen on the way to the next: the loading screen's bar starts
+// decoding ahead some seconds in, the hub as it is built.
+struct stay_row {
+    salon::screen_id id;
+    double seconds;
+};
+constexpr stay_row route[] = {
+    {salon::screen_id::loading, 4.0}, {salon::screen_id::title, 1.5}, {salon::screen_id::hub, 1.0}};
+
+// The first visit in a game played up to it as a player does: the loading screen with its bar's
+// decode-ahead, the title, the hub with its own, each for a player's seconds, in which the
+// engine's workers finish (waited for before every frame, as the headless driver does). Only the
+// visited screen's build is timed, on the wall clock: its images not decoded ahead yet are
+// decoded on the workers too.
 void first_visit_preloaded(benchmark::State& state, const screen_row& screen) {
-    double preload_ms = 0;
+    double ahead_mib = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto e = std::make_unique<pack_engine>(decoders[0]);
-        const auto start = std::chrono::steady_clock::now();
-        e->dir.textures().preload_folder();
-        while (e->dir.textures().preloading()) {
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        engine::texture_cache& cache = e->dir.textures();
+        for (const stay_row& stay : route) {
+            if (stay.id == screen.id) {
+                break;
+            }
+            e->dir.replace_scene(salon::make_scene(stay.id, e->dir));
+            for (double t = 0; t < stay.seconds; t += 1.0 / 60.0) {
+                cache.wait_for_preload();
+                e->dir.main_loop(1.0 / 60.0);
+            }
         }
-        preload_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        cache.wait_for_preload();
+        ahead_mib = static_cast<double>(cache.ahead_bytes()) / mib;
         state.ResumeTiming();
         auto scene = salon::make_scene(screen.id, e->dir);
         benchmark::DoNotOptimize(scene.get());
@@ -125,7 +142,7 @@ void first_visit_preloaded(benchmark::State& state, const screen_row& screen) {
         e.reset();
         state.ResumeTiming();
     }
-    state.counters["preload_ms"] = preload_ms;
+    state.counters["ahead_MiB"] = ahead_mib;
 }
 
 void later_visit(benchmark::State& state, const screen_row& screen) {
@@ -186,12 +203,16 @@ int register_all() {
         for (const decoder_row& d : decoders) {
             benchmark::RegisterBenchmark((std::string("first_visit/") + s.name + "/" + d.name).c_str(),
                                          [&s, &d](benchmark::State& st) { first_visit(st, s, d); })
+                ->UseRealTime()  // the cache's workers decode beside the game's thread
                 ->Unit(benchmark::kMillisecond);
         }
-        benchmark::RegisterBenchmark((std::string("first_visit/") + s.name + "/engine_preloaded").c_str(),
-                                     [&s](benchmark::State& st) { first_visit_preloaded(st, s); })
-            ->Iterations(20)  // each one decodes the whole pack first, untimed
-            ->Unit(benchmark::kMillisecond);
+        if (s.id != salon::screen_id::loading) {  // the first screen: nothing is decoded ahead of it
+            benchmark::RegisterBenchmark((std::string("first_visit/") + s.name + "/engine_preloaded").c_str(),
+                                         [&s](benchmark::State& st) { first_visit_preloaded(st, s); })
+                ->Iterations(20)  // each one plays the screens before it first, untimed
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
         benchmark::RegisterBenchmark((std::string("later_visit/") + s.name).c_str(), [&s](benchmark::State& st) {
             later_visit(st, s);
         })->Unit(benchmark::kMicrosecond);
