@@ -113,6 +113,9 @@ void texture_cache::scene_changed() {
 
 void texture_cache::set_budget(std::size_t bytes) {
     budget_ = bytes;
+    if (preloader_ && bytes_ + in_flight() > budget_) {
+        preloader_->shrink_to(budget_ > bytes_ ? budget_ - bytes_ : 0);
+    }
     update_preload_room();
 }
 

@@ -36,7 +36,8 @@ void headless_driver::run_frames(long long n) {
         ++frames_;
         trace_.set_time(time());
         // A player's frames take real time, in which the engine's decoding ahead finishes long
-        // before the next screen: the driver, far faster, lets it finish first, as a player would.
+        // before the next screen: the driver, far faster, lets the cache's workers decode what the
+        // budget has room for first, as a player would; the frame then makes it resident.
         library_->director().textures().wait_for_preload();
         library_->frame(salon::frame_seconds);
     }
