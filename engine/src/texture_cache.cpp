@@ -31,7 +31,10 @@ texture_cache::texture_cache(std::filesystem::path asset_dir, warning_sink warn,
     : folder_(std::move(asset_dir), warn),
       warn_(std::move(warn)),
       decoder_(std::move(decoder)),
-      serial_(next_generation()) {}
+      serial_(next_generation()) {
+    // The workers start with the cache, at the game's launch, not in the first screen's build.
+    set_preload_workers(default_preload_workers());
+}
 
 texture_cache::~texture_cache() { preloader_.reset(); }
 
@@ -45,8 +48,13 @@ int texture_cache::default_preload_workers() {
 }
 
 void texture_cache::set_preload_workers(int workers) {
-    if (!preloader_) {
-        preload_workers_ = std::max(workers, 0);
+    if (preload_called_) {
+        return;
+    }
+    preloader_.reset();
+    if (workers > 0) {
+        preloader_ = std::make_unique<image_preloader>(folder_.dir(), decoder_, workers);
+        update_preload_room();
     }
 }
 
@@ -63,12 +71,9 @@ void texture_cache::preload_folder() {
 }
 
 void texture_cache::preload(std::vector<std::string> names) {
-    if (preload_workers_ == 0) {
-        return;  // nothing would decode them: add_image does, as without
-    }
+    preload_called_ = true;
     if (!preloader_) {
-        preloader_ = std::make_unique<image_preloader>(folder_.dir(), decoder_, preload_workers_);
-        update_preload_room();
+        return;  // no workers: add_image decodes every image, as without
     }
     std::vector<std::string> wanted;
     wanted.reserve(names.size());

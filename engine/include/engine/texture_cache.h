@@ -106,8 +106,9 @@ public:
     // room.
     void take_decoded_ahead();
 
-    // Worker threads of the decode-ahead: default_preload_workers() unless set before the first
-    // preload(); 0 decodes nothing ahead (as in the browser, which has no threads).
+    // Worker threads of the decode-ahead, started with the cache: default_preload_workers() unless
+    // set before the first preload() (later calls change nothing); 0 decodes nothing ahead, as in
+    // the browser, which has no threads.
     void set_preload_workers(int workers);
     // A few, not every core: min(3, hardware threads - 1), at least 1; 0 under Emscripten.
     static int default_preload_workers();
@@ -154,7 +155,7 @@ private:
     std::uint64_t uses_ = 0;
     std::uint64_t scene_ = 0;
     int asked_count_ = 0;
-    int preload_workers_ = default_preload_workers();
+    bool preload_called_ = false;
     std::uint64_t serial_;
     std::unique_ptr<image_preloader> preloader_;  // last: its worker stops before the rest goes
 };
