@@ -90,8 +90,7 @@ screen_images read_screen_images(engine::asset_folder& folder) {
     return parse_screen_images(text).value_or(screen_images{});
 }
 
-void decode_ahead(engine::director& dir, std::initializer_list<screen_id> screens) {
-    const screen_images list = read_screen_images(dir.textures().folder());
+std::vector<std::string> images_ahead(const screen_images& list, std::initializer_list<screen_id> screens) {
     std::vector<std::string> names;
     std::unordered_set<std::string_view> named;
     for (const screen_id id : screens) {
@@ -101,6 +100,11 @@ void decode_ahead(engine::director& dir, std::initializer_list<screen_id> screen
             }
         }
     }
+    return names;
+}
+
+void decode_ahead(engine::director& dir, std::initializer_list<screen_id> screens) {
+    std::vector<std::string> names = images_ahead(read_screen_images(dir.textures().folder()), screens);
     if (!names.empty()) {
         dir.textures().preload(std::move(names));
     }

@@ -30,9 +30,9 @@ struct screen_name {
 };
 
 // Every screen, in the order of screen_id.
-inline constexpr screen_name screen_names[] = {
-    {screen_id::loading, "loading"}, {screen_id::title, "title"},     {screen_id::hub, "hub"},
-    {screen_id::makeover, "makeover"}, {screen_id::makeup, "makeup"}, {screen_id::dressup, "dressup"}};
+inline constexpr screen_name screen_names[] = {{screen_id::loading, "loading"}, {screen_id::title, "title"},
+                                               {screen_id::hub, "hub"},         {screen_id::makeover, "makeover"},
+                                               {screen_id::makeup, "makeup"},   {screen_id::dressup, "dressup"}};
 
 inline constexpr std::size_t screen_count = std::size(screen_names);
 
@@ -64,8 +64,11 @@ std::optional<screen_images> parse_screen_images(std::string_view text);
 // without the list (a test's small folder) plays the same, only without decoding ahead.
 screen_images read_screen_images(engine::asset_folder& folder);
 
-// Asks the director's texture cache to decode ahead the images of `screens` from the pack's list,
-// in that order, each name once (at its first place).
+// The images of `screens` in `list`, in that order, each name once (at its first place).
+std::vector<std::string> images_ahead(const screen_images& list, std::initializer_list<screen_id> screens);
+
+// Asks the director's texture cache to decode ahead the images_ahead of `screens` in the pack's
+// list (nothing without a list).
 void decode_ahead(engine::director& dir, std::initializer_list<screen_id> screens);
 
 }  // namespace salon

@@ -45,7 +45,7 @@ survey survey_screen(const fs::path& pack, salon::screen_id id) {
     std::mutex lock;
     const std::thread::id game_thread = std::this_thread::get_id();
     auto record = [&](const fs::path& file, engine::image& pixels) {
-        const engine::asset_status status = engine::decode_png_file(file, pixels);
+        engine::asset_status status = engine::decode_png_file(file, pixels);
         const std::lock_guard<std::mutex> hold(lock);
         if (std::this_thread::get_id() != game_thread) {
             out.asked_off_thread = true;
