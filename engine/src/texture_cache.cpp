@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
 #if !defined(__EMSCRIPTEN__)
 #include <thread>
 #endif
@@ -56,18 +55,6 @@ void texture_cache::set_preload_workers(int workers) {
         preloader_ = std::make_unique<image_preloader>(folder_.dir(), decoder_, workers);
         update_preload_room();
     }
-}
-
-void texture_cache::preload_folder() {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder_.dir(), ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() == ".png") {
-            names.push_back(it->path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    preload(std::move(names));
 }
 
 void texture_cache::preload(std::vector<std::string> names) {

@@ -324,7 +324,11 @@ TEST(texture_preload, a_cache_that_goes_while_its_workers_decode_joins_them) {
     fill_folder(h.assets);
     for (int i = 0; i < 5; ++i) {
         engine::texture_cache early(h.assets.path(), [](std::string_view) {});
-        early.preload_folder();
+        std::vector<std::string> all;
+        for (int n = 0; n < 24; ++n) {
+            all.push_back("img" + std::to_string(n) + ".png");
+        }
+        early.preload(all);
         early.add_image("img2.png");
     }
 }

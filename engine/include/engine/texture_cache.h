@@ -98,9 +98,6 @@ public:
     // and decode files; they stop and are joined when the cache goes.
     void preload(std::vector<std::string> names);
 
-    // Calls preload() with every PNG of the asset folder, in name order.
-    void preload_folder();
-
     // Makes what the workers finished resident textures, on the game's thread (the director calls
     // it every frame), and lets go of textures no scene needs when the next image ahead waits for
     // room.
