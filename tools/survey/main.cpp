@@ -102,8 +102,7 @@ int run(const fs::path& pack) {
     for (const salon::screen_name& screen : salon::screen_names) {
         const survey s = survey_screen(pack, screen.id);
         for (const std::string& w : s.warnings) {
-            std::fprintf(stderr, "screen_survey: the %.*s screen: %s\n", static_cast<int>(screen.name.size()),
-                         screen.name.data(), w.c_str());
+            std::fprintf(stderr, "screen_survey: the %s screen: %s\n", screen.name, w.c_str());
         }
         if (s.asked_off_thread) {
             return fail("images were decoded ahead while the " + std::string(screen.name) +
@@ -118,8 +117,8 @@ int run(const fs::path& pack) {
                 return fail("the " + std::string(screen.name) + " screen asked for an image the list cannot name");
             }
         }
-        std::printf("screen_survey: %-8.*s %3zu images, %5.1f MiB decoded\n", static_cast<int>(screen.name.size()),
-                    screen.name.data(), s.names.size(), static_cast<double>(s.decoded_bytes) / (1024.0 * 1024.0));
+        std::printf("screen_survey: %-8s %3zu images, %5.1f MiB decoded\n", screen.name, s.names.size(),
+                    static_cast<double>(s.decoded_bytes) / (1024.0 * 1024.0));
         list.of(screen.id) = s.names;
     }
 
