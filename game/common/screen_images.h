@@ -23,10 +23,10 @@ namespace salon {
 // The list's asset name in the pack.
 inline constexpr std::string_view screen_images_file = "screen_images.txt";
 
-// A screen and the name the list gives it.
+// A screen and its name, as the list and the benchmarks write it.
 struct screen_name {
     screen_id id;
-    std::string_view name;
+    const char* name;
 };
 
 // Every screen, in the order of screen_id.

@@ -4,8 +4,9 @@
 // the pack the images each one asks the texture cache for while it is built, in that order (the
 // game decodes them ahead; see common/screen_images.h). The list of an earlier run is removed
 // first, so that nothing is decoded ahead while the screens are surveyed and every image a screen
-// asks for is decoded on this thread, in its order. A screen that asks for no image stops the run
-// with status 1: the survey found nothing, and the game would decode nothing ahead.
+// asks for is decoded on this thread, in its order. Only images that decode are listed; a screen
+// that has none stops the run with status 1 (the survey found nothing: no pack, or not this one),
+// and what the engine warned of is printed.
 #include "common/screen_images.h"
 #include "common/screens.h"
 #include "common/shared_selections.h"
@@ -34,7 +35,7 @@ namespace {
 
 // What one screen asked for while it was built.
 struct survey {
-    std::vector<std::string> names;     // each image once, at its first ask
+    std::vector<std::string> names;     // each image decoded, once, at its first ask
     std::size_t decoded_bytes = 0;      // their decoded pixels
     std::vector<std::string> warnings;  // what the engine said meanwhile
     bool asked_off_thread = false;      // an image was decoded on another thread: decoded ahead
@@ -50,8 +51,9 @@ survey survey_screen(const fs::path& pack, salon::screen_id id) {
         if (std::this_thread::get_id() != game_thread) {
             out.asked_off_thread = true;
         }
+        // An image the pack lacks, or cannot be decoded, is no image to decode ahead.
         std::string name = file.filename().string();
-        if (std::find(out.names.begin(), out.names.end(), name) == out.names.end()) {
+        if (status && std::find(out.names.begin(), out.names.end(), name) == out.names.end()) {
             out.names.push_back(std::move(name));
             out.decoded_bytes += pixels.byte_count();
         }
@@ -102,15 +104,14 @@ int run(const fs::path& pack) {
     for (const salon::screen_name& screen : salon::screen_names) {
         const survey s = survey_screen(pack, screen.id);
         for (const std::string& w : s.warnings) {
-            std::fprintf(stderr, "screen_survey: the %.*s screen: %s\n", static_cast<int>(screen.name.size()),
-                         screen.name.data(), w.c_str());
+            std::fprintf(stderr, "screen_survey: the %s screen: %s\n", screen.name, w.c_str());
         }
         if (s.asked_off_thread) {
             return fail("images were decoded ahead while the " + std::string(screen.name) +
                         " screen was surveyed: its order is unknown");
         }
         if (s.names.empty()) {
-            return fail("the " + std::string(screen.name) + " screen asked for no image on " + pack.string() +
+            return fail("the " + std::string(screen.name) + " screen found no image it asks for in " + pack.string() +
                         ": nothing to decode ahead");
         }
         for (const std::string& name : s.names) {
@@ -118,8 +119,8 @@ int run(const fs::path& pack) {
                 return fail("the " + std::string(screen.name) + " screen asked for an image the list cannot name");
             }
         }
-        std::printf("screen_survey: %-8.*s %3zu images, %5.1f MiB decoded\n", static_cast<int>(screen.name.size()),
-                    screen.name.data(), s.names.size(), static_cast<double>(s.decoded_bytes) / (1024.0 * 1024.0));
+        std::printf("screen_survey: %-8s %3zu images, %5.1f MiB decoded\n", screen.name, s.names.size(),
+                    static_cast<double>(s.decoded_bytes) / (1024.0 * 1024.0));
         list.of(screen.id) = s.names;
     }
 
