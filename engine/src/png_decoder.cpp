@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -182,45 +183,85 @@ std::uint8_t paeth(int a, int b, int c) {
     return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : (pb <= pc ? b : c));
 }
 
-// Undoes one row's filter in place; `prev` is the row above, already undone (zeros for the first).
+// Sixteen bytes added lane by lane modulo 256 (the compilers' vector extension: SSE2 on x86, NEON
+// on arm, SIMD128 or scalar code on the web).
+using bytes16 = std::uint8_t __attribute__((vector_size(16)));
+
+bytes16 load16(const std::uint8_t* p) {
+    bytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void store16(std::uint8_t* p, bytes16 v) { std::memcpy(p, &v, sizeof v); }
+
+// A row above the first: zeros, as wide as the widest row.
+constexpr std::size_t widest_row = std::size_t{max_image_side} * 4;
+constexpr std::array<std::uint8_t, widest_row> zero_row{};
+
+// Undoes one row's filter: `src` holds the filtered row of `n` bytes, `dst` receives it, `prev` is
+// the row above, already undone (zero_row for the first). `dst` may lie up to a row before `src`
+// in the same buffer: every byte of `src` is read before a byte at or after it in `dst` is written.
 template <std::size_t bpp>
-bool unfilter_row(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t n) {
+bool unfilter_row(std::uint8_t filter, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prev,
+                  std::size_t n) {
+    std::size_t i = 0;
     switch (filter) {
-        case 0: return true;
+        case 0: std::memmove(dst, src, n); return true;
         case 1:
             if constexpr (bpp == 4) {
-                std::uint32_t left = 0;
-                for (std::size_t i = 0; i < n; i += 4) {
+                // Four pixels at a time: a prefix sum of the pixels in two shifted additions, plus
+                // the pixel on their left.
+                const bytes16 zero{};
+                bytes16 left{};
+                for (; i + 16 <= n; i += 16) {
+                    bytes16 x = load16(src + i);
+                    x += __builtin_shufflevector(x, zero, 16, 16, 16, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11);
+                    x += __builtin_shufflevector(x, zero, 16, 16, 16, 16, 16, 16, 16, 16, 0, 1, 2, 3, 4, 5, 6, 7);
+                    x += left;
+                    store16(dst + i, x);
+                    left =
+                        __builtin_shufflevector(x, x, 12, 13, 14, 15, 12, 13, 14, 15, 12, 13, 14, 15, 12, 13, 14, 15);
+                }
+                std::uint32_t last = 0;
+                std::memcpy(&last, &left, 4);
+                for (; i < n; i += 4) {
                     std::uint32_t x = 0;
-                    std::memcpy(&x, row + i, 4);
-                    left = add_bytes(x, left);
-                    std::memcpy(row + i, &left, 4);
+                    std::memcpy(&x, src + i, 4);
+                    last = add_bytes(x, last);
+                    std::memcpy(dst + i, &last, 4);
                 }
             } else {
-                for (std::size_t i = bpp; i < n; ++i) {
-                    row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
+                for (; i < bpp; ++i) {
+                    dst[i] = src[i];
+                }
+                for (; i < n; ++i) {
+                    dst[i] = static_cast<std::uint8_t>(src[i] + dst[i - bpp]);
                 }
             }
             return true;
         case 2:
-            for (std::size_t i = 0; i < n; ++i) {
-                row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+            for (; i + 16 <= n; i += 16) {
+                store16(dst + i, load16(src + i) + load16(prev + i));
+            }
+            for (; i < n; ++i) {
+                dst[i] = static_cast<std::uint8_t>(src[i] + prev[i]);
             }
             return true;
         case 3:
-            for (std::size_t i = 0; i < bpp; ++i) {
-                row[i] = static_cast<std::uint8_t>(row[i] + (prev[i] >> 1U));
+            for (; i < bpp; ++i) {
+                dst[i] = static_cast<std::uint8_t>(src[i] + (prev[i] >> 1U));
             }
-            for (std::size_t i = bpp; i < n; ++i) {
-                row[i] = static_cast<std::uint8_t>(row[i] + ((unsigned{row[i - bpp]} + prev[i]) >> 1U));
+            for (; i < n; ++i) {
+                dst[i] = static_cast<std::uint8_t>(src[i] + ((unsigned{dst[i - bpp]} + prev[i]) >> 1U));
             }
             return true;
         case 4:
-            for (std::size_t i = 0; i < bpp; ++i) {
-                row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+            for (; i < bpp; ++i) {
+                dst[i] = static_cast<std::uint8_t>(src[i] + prev[i]);
             }
-            for (std::size_t i = bpp; i < n; ++i) {
-                row[i] = static_cast<std::uint8_t>(row[i] + paeth(row[i - bpp], prev[i], prev[i - bpp]));
+            for (; i < n; ++i) {
+                dst[i] = static_cast<std::uint8_t>(src[i] + paeth(dst[i - bpp], prev[i], prev[i - bpp]));
             }
             return true;
         default: return false;
@@ -231,9 +272,26 @@ struct decompressor_deleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-// Inflates the image data into exactly `size` bytes at `dest`.
+// Scratch kept by a thread between images up to this size, bytes; a larger one is let go after use.
+constexpr std::size_t kept_scratch_bytes = std::size_t{1} << 20U;
+
+// Empties `v`, and lets its memory go when it grew beyond what a thread keeps.
+void trim_scratch(std::vector<std::uint8_t>& v) {
+    v.clear();
+    if (v.capacity() > kept_scratch_bytes) {
+        std::vector<std::uint8_t>().swap(v);
+    }
+}
+
+// Inflates the image data into exactly `size` bytes at `dest`. Each thread keeps its decompressor
+// and the buffer that joins the data of several IDAT chunks, so no image pays for them again.
 asset_status inflate(const png_layout& layout, std::uint8_t* dest, std::size_t size) {
-    std::vector<std::uint8_t> joined;
+    thread_local const std::unique_ptr<libdeflate_decompressor, decompressor_deleter> decompressor(
+        libdeflate_alloc_decompressor());
+    thread_local std::vector<std::uint8_t> joined;
+    if (!decompressor) {
+        return {asset_fault::unreadable, "out of memory"};
+    }
     std::span<const std::uint8_t> in = layout.data.front();
     if (layout.data.size() > 1) {
         joined.reserve(layout.data_bytes);
@@ -242,11 +300,10 @@ asset_status inflate(const png_layout& layout, std::uint8_t* dest, std::size_t s
         }
         in = joined;
     }
-    const std::unique_ptr<libdeflate_decompressor, decompressor_deleter> d(libdeflate_alloc_decompressor());
-    if (!d) {
-        return {asset_fault::unreadable, "out of memory"};
-    }
-    switch (libdeflate_zlib_decompress(d.get(), in.data(), in.size(), dest, size, nullptr)) {
+    const libdeflate_result r =
+        libdeflate_zlib_decompress(decompressor.get(), in.data(), in.size(), dest, size, nullptr);
+    trim_scratch(joined);
+    switch (r) {
         case LIBDEFLATE_SUCCESS: return {};
         case LIBDEFLATE_SHORT_OUTPUT: return {asset_fault::corrupt, "less image data than its size"};
         case LIBDEFLATE_INSUFFICIENT_SPACE: return {asset_fault::corrupt, "more image data than its size"};
@@ -254,8 +311,8 @@ asset_status inflate(const png_layout& layout, std::uint8_t* dest, std::size_t s
     }
 }
 
-// 8-bit RGBA, not interlaced: inflated straight into the pixel buffer, each row undone in place and
-// moved down over the filter bytes.
+// 8-bit RGBA, not interlaced: inflated straight into the pixel buffer, each row undone from where
+// it was inflated to its place a little further up (rows shed their filter bytes as they go).
 asset_status decode_rgba8(const png_layout& layout, image& out) {
     const std::size_t w = layout.header.width;
     const std::size_t h = layout.header.height;
@@ -265,15 +322,13 @@ asset_status decode_rgba8(const png_layout& layout, image& out) {
     if (asset_status s = inflate(layout, base, out.rgba.size()); !s) {
         return s;
     }
-    const std::vector<std::uint8_t> zeros(stride, 0);
-    const std::uint8_t* prev = zeros.data();
+    const std::uint8_t* prev = zero_row.data();
     for (std::size_t y = 0; y < h; ++y) {
-        std::uint8_t* row = base + y * (stride + 1);
-        if (!unfilter_row<4>(row[0], row + 1, prev, stride)) {
+        const std::uint8_t* row = base + y * (stride + 1);
+        std::uint8_t* dest = base + y * stride;
+        if (!unfilter_row<4>(row[0], row + 1, dest, prev, stride)) {
             return {asset_fault::corrupt, "an unknown row filter"};
         }
-        std::uint8_t* dest = base + y * stride;
-        std::memmove(dest, row + 1, stride);
         prev = dest;
     }
     out.rgba.resize(h * stride);
@@ -293,11 +348,10 @@ asset_status decode_rgb8(const png_layout& layout, image& out) {
         return s;
     }
     out.rgba.resize(w * h * 4);
-    const std::vector<std::uint8_t> zeros(stride, 0);
-    const std::uint8_t* prev = zeros.data();
+    const std::uint8_t* prev = zero_row.data();
     for (std::size_t y = 0; y < h; ++y) {
         std::uint8_t* row = raw.get() + y * (stride + 1);
-        if (!unfilter_row<3>(row[0], row + 1, prev, stride)) {
+        if (!unfilter_row<3>(row[0], row + 1, row + 1, prev, stride)) {
             return {asset_fault::corrupt, "an unknown row filter"};
         }
         const std::uint8_t* src = row + 1;
@@ -363,11 +417,14 @@ asset_status decode_png(std::span<const std::uint8_t> bytes, image& out) {
 
 asset_status decode_png_file(const std::filesystem::path& file, image& out) {
     out = image{};
-    std::vector<std::uint8_t> bytes;
-    if (asset_status s = read_asset_file(file, max_png_file_bytes, bytes); !s) {
-        return s;
+    // Each thread reads its files into one buffer, so no file costs fresh pages of its own.
+    thread_local std::vector<std::uint8_t> bytes;
+    asset_status s = read_asset_file(file, max_png_file_bytes, bytes);
+    if (s) {
+        s = decode_png(bytes, out);
     }
-    return decode_png(bytes, out);
+    trim_scratch(bytes);
+    return s;
 }
 
 }  // namespace engine
