@@ -1,5 +1,7 @@
 #include <engine/png_decoder.h>
 
+#include "band_helpers.h"
+
 #include <libdeflate.h>
 #include <png.h>
 
@@ -38,6 +40,9 @@ struct png_layout {
     std::size_t data_bytes = 0;
     bool colour_key = false;  // a tRNS chunk
     image_trim trim;          // from a trIM chunk; none when the image is stored whole
+    // From a baND chunk: rows a band, and where each band after the first starts in the zlib stream.
+    std::uint32_t band_rows = 0;
+    std::vector<std::uint32_t> band_starts;
 };
 
 // The pack's own chunk: the picture a trimmed image was cut from. Four big-endian 32-bit numbers:
@@ -101,6 +106,35 @@ asset_status read_trim(std::span<const std::uint8_t> data, const std::uint8_t* c
     return {};
 }
 
+// The pack's chunk for large images: the zlib stream is flushed whole (the window emptied, the
+// bits aligned) at the start of every band of rows, and no band's first row looks at the row above
+// it, so each band can be inflated and undone by itself. A big-endian 32-bit count of rows a band,
+// then for each band after the first the offset of its first byte in the zlib stream.
+constexpr char band_chunk[] = "baND";
+
+// Reads a baND chunk (its checksum checked: the decoder uses it) once the header is known.
+asset_status read_bands(std::span<const std::uint8_t> data, const std::uint8_t* chunk, png_layout& out) {
+    const auto length = static_cast<std::uint32_t>(data.size());
+    const std::uint32_t rows = data.size() >= 4 ? be32(data.data()) : 0;
+    const std::uint32_t h = out.header.height;
+    const bool sized = rows != 0 && length % 4 == 0 && (length - 4) / 4 == (h - 1) / rows;
+    if (!sized || libdeflate_crc32(0, chunk + 4, std::size_t{length} + 4) != be32(chunk + 8 + length)) {
+        return {asset_fault::corrupt, "a bad baND chunk"};
+    }
+    out.band_rows = rows;
+    out.band_starts.clear();
+    std::uint32_t last = 2;  // after the zlib header
+    for (std::uint32_t at = 4; at < length; at += 4) {
+        const std::uint32_t start = be32(data.data() + at);
+        if (start <= last) {
+            return {asset_fault::corrupt, "a bad baND chunk"};
+        }
+        out.band_starts.push_back(start);
+        last = start;
+    }
+    return {};
+}
+
 // Walks the chunks from the signature to IEND: lengths within the file, known critical chunks in
 // order, their checksums right. Ancillary chunks are skipped unread (their checksums unchecked: the
 // decoder uses none of them but tRNS's presence). Stops at the header when the size is refused.
@@ -157,6 +191,10 @@ asset_status walk_chunks(std::span<const std::uint8_t> bytes, png_layout& out) {
             out.colour_key = true;
         } else if (name == trim_chunk) {
             if (asset_status s = read_trim(data, at, out); !s) {
+                return s;
+            }
+        } else if (name == band_chunk) {
+            if (asset_status s = read_bands(data, at, out); !s) {
                 return s;
             }
         } else if (critical && name != "PLTE") {
@@ -283,25 +321,35 @@ void trim_scratch(std::vector<std::uint8_t>& v) {
     }
 }
 
+// This thread's decompressor, made once: null when there was no memory for it.
+libdeflate_decompressor* thread_decompressor() {
+    thread_local const std::unique_ptr<libdeflate_decompressor, decompressor_deleter> decompressor(
+        libdeflate_alloc_decompressor());
+    return decompressor.get();
+}
+
+// The image data in one piece: the single IDAT chunk's, or those of several joined in `joined`.
+std::span<const std::uint8_t> image_data(const png_layout& layout, std::vector<std::uint8_t>& joined) {
+    if (layout.data.size() == 1) {
+        return layout.data.front();
+    }
+    joined.reserve(layout.data_bytes);
+    for (const auto& part : layout.data) {
+        joined.insert(joined.end(), part.begin(), part.end());
+    }
+    return joined;
+}
+
 // Inflates the image data into exactly `size` bytes at `dest`. Each thread keeps its decompressor
 // and the buffer that joins the data of several IDAT chunks, so no image pays for them again.
 asset_status inflate(const png_layout& layout, std::uint8_t* dest, std::size_t size) {
-    thread_local const std::unique_ptr<libdeflate_decompressor, decompressor_deleter> decompressor(
-        libdeflate_alloc_decompressor());
     thread_local std::vector<std::uint8_t> joined;
-    if (!decompressor) {
+    libdeflate_decompressor* decompressor = thread_decompressor();
+    if (decompressor == nullptr) {
         return {asset_fault::unreadable, "out of memory"};
     }
-    std::span<const std::uint8_t> in = layout.data.front();
-    if (layout.data.size() > 1) {
-        joined.reserve(layout.data_bytes);
-        for (const auto& part : layout.data) {
-            joined.insert(joined.end(), part.begin(), part.end());
-        }
-        in = joined;
-    }
-    const libdeflate_result r =
-        libdeflate_zlib_decompress(decompressor.get(), in.data(), in.size(), dest, size, nullptr);
+    const std::span<const std::uint8_t> in = image_data(layout, joined);
+    const libdeflate_result r = libdeflate_zlib_decompress(decompressor, in.data(), in.size(), dest, size, nullptr);
     trim_scratch(joined);
     switch (r) {
         case LIBDEFLATE_SUCCESS: return {};
@@ -333,6 +381,98 @@ asset_status decode_rgba8(const png_layout& layout, image& out) {
     }
     out.rgba.resize(h * stride);
     return {};
+}
+
+// Adler-32 of two pieces one after the other, from each piece's own (`second_bytes` long).
+std::uint32_t adler32_joined(std::uint32_t first, std::uint32_t second, std::size_t second_bytes) {
+    constexpr std::uint32_t base = 65521;
+    const auto rem = static_cast<std::uint32_t>(second_bytes % base);
+    std::uint32_t sum1 = first & 0xFFFFU;
+    std::uint32_t sum2 = static_cast<std::uint32_t>((std::uint64_t{rem} * sum1) % base);
+    sum1 += (second & 0xFFFFU) + base - 1;
+    sum2 += ((first >> 16U) & 0xFFFFU) + ((second >> 16U) & 0xFFFFU) + base - rem;
+    sum1 -= sum1 >= base ? base : 0;
+    sum1 -= sum1 >= base ? base : 0;
+    sum2 -= sum2 >= 2 * base ? 2 * base : 0;
+    sum2 -= sum2 >= base ? base : 0;
+    return sum1 | (sum2 << 16U);
+}
+
+// A raw deflate stream's final block holding nothing (fixed codes, just the end code): closes a
+// band's data, which ends at a full flush, so that it inflates as a stream by itself.
+constexpr std::array<std::uint8_t, 2> final_empty_block = {0x03, 0x00};
+
+// One band of an 8-bit RGBA image: inflated into this thread's scratch, checked, undone into
+// `out`'s rows. Its Adler-32 goes to `adler`; false when the band does not stand by itself.
+bool decode_band(std::span<const std::uint8_t> in, const png_layout& layout, std::size_t band, std::uint8_t* out,
+                 std::uint32_t& adler) {
+    thread_local std::vector<std::uint8_t> packed;
+    thread_local std::vector<std::uint8_t> raw;
+    const std::size_t stride = std::size_t{layout.header.width} * 4;
+    const std::size_t first_row = band * layout.band_rows;
+    const std::size_t rows = std::min<std::size_t>(layout.band_rows, layout.header.height - first_row);
+    const std::size_t from = band == 0 ? 2 : layout.band_starts[band - 1];
+    const bool last = band == layout.band_starts.size();
+    const std::size_t to = last ? in.size() - 4 : layout.band_starts[band];
+    libdeflate_decompressor* decompressor = thread_decompressor();
+    if (decompressor == nullptr || to > in.size() - 4 || from >= to) {
+        return false;
+    }
+    packed.assign(in.begin() + static_cast<std::ptrdiff_t>(from), in.begin() + static_cast<std::ptrdiff_t>(to));
+    if (!last) {
+        packed.insert(packed.end(), final_empty_block.begin(), final_empty_block.end());
+    }
+    raw.resize(rows * (stride + 1));
+    bool fine = libdeflate_deflate_decompress(decompressor, packed.data(), packed.size(), raw.data(), raw.size(),
+                                              nullptr) == LIBDEFLATE_SUCCESS &&
+                raw[0] <= 1;  // none or sub: the row above is another band's
+    if (fine) {
+        adler = libdeflate_adler32(1, raw.data(), raw.size());
+        const std::uint8_t* prev = zero_row.data();
+        for (std::size_t y = 0; y < rows && fine; ++y) {
+            const std::uint8_t* row = raw.data() + y * (stride + 1);
+            std::uint8_t* dest = out + (first_row + y) * stride;
+            fine = unfilter_row<4>(row[0], row + 1, dest, prev, stride);
+            prev = dest;
+        }
+    }
+    trim_scratch(packed);
+    trim_scratch(raw);
+    return fine;
+}
+
+// 8-bit RGBA in bands (a baND chunk): every band inflated and undone at once, on this thread and
+// the helpers. False when the bands do not hold the image (the whole stream is decoded instead,
+// which says what is wrong with it); the Adler-32 of the bands together must be the stream's.
+bool decode_rgba8_bands(const png_layout& layout, image& out) {
+    thread_local std::vector<std::uint8_t> joined;
+    const std::span<const std::uint8_t> in = image_data(layout, joined);
+    const std::size_t bands = layout.band_starts.size() + 1;
+    const std::size_t stride = std::size_t{layout.header.width} * 4;
+    bool fine = in.size() >= 6 && (in[0] & 0x0FU) == 8 && (in[0] >> 4U) <= 7 && (in[1] & 0x20U) == 0 &&
+                ((unsigned{in[0]} << 8U) | in[1]) % 31 == 0;
+    if (fine) {
+        out.rgba.resize(stride * layout.header.height);
+        std::vector<std::uint32_t> adlers(bands, 0);
+        std::vector<char> band_fine(bands, 0);
+        run_in_bands(bands, [&](std::size_t band) {
+            try {
+                band_fine[band] = decode_band(in, layout, band, out.rgba.data(), adlers[band]) ? 1 : 0;
+            } catch (...) {
+                band_fine[band] = 0;  // out of memory for the scratch: the whole stream is tried instead
+            }
+        });
+        fine = std::all_of(band_fine.begin(), band_fine.end(), [](char f) { return f != 0; });
+        std::uint32_t adler = adlers[0];
+        for (std::size_t b = 1; b < bands; ++b) {
+            const std::size_t rows =
+                std::min<std::size_t>(layout.band_rows, layout.header.height - b * layout.band_rows);
+            adler = adler32_joined(adler, adlers[b], rows * (stride + 1));
+        }
+        fine = fine && adler == be32(in.data() + in.size() - 4);
+    }
+    trim_scratch(joined);
+    return fine;
 }
 
 // 8-bit RGB, not interlaced: inflated into a scratch buffer, undone there, widened to RGBA.
@@ -398,7 +538,9 @@ asset_status decode_png(std::span<const std::uint8_t> bytes, image& out) {
     }
     const png_header& h = layout.header;
     asset_status s;
-    if (h.depth == 8 && h.interlace == 0 && h.colour == 6) {
+    if (h.depth == 8 && h.interlace == 0 && h.colour == 6 && layout.band_rows != 0 && decode_rgba8_bands(layout, out)) {
+        s = {};
+    } else if (h.depth == 8 && h.interlace == 0 && h.colour == 6) {
         s = decode_rgba8(layout, out);
     } else if (h.depth == 8 && h.interlace == 0 && h.colour == 2 && !layout.colour_key) {
         s = decode_rgb8(layout, out);
