@@ -313,9 +313,8 @@ struct decompressor_deleter {
 // Scratch kept by a thread between images up to this size, bytes; a larger one is let go after use.
 constexpr std::size_t kept_scratch_bytes = std::size_t{1} << 20U;
 
-// Empties `v`, and lets its memory go when it grew beyond what a thread keeps.
+// Lets the memory of `v` go when it grew beyond what a thread keeps; else keeps it, contents and all.
 void trim_scratch(std::vector<std::uint8_t>& v) {
-    v.clear();
     if (v.capacity() > kept_scratch_bytes) {
         std::vector<std::uint8_t>().swap(v);
     }
@@ -333,12 +332,38 @@ std::span<const std::uint8_t> image_data(const png_layout& layout, std::vector<s
     if (layout.data.size() == 1) {
         return layout.data.front();
     }
+    joined.clear();
     joined.reserve(layout.data_bytes);
     for (const auto& part : layout.data) {
         joined.insert(joined.end(), part.begin(), part.end());
     }
     return joined;
 }
+
+// Bytes a thread writes before it reads them, kept between images up to kept_scratch_bytes.
+class scratch_bytes {
+public:
+    // At least `n` bytes, as they were left.
+    std::uint8_t* get(std::size_t n) {
+        if (n > size_) {
+            // Left unfilled (make_unique_for_overwrite, which the web build's C++ library lacks).
+            data_.reset(new std::uint8_t[n]);
+            size_ = n;
+        }
+        return data_.get();
+    }
+    // Lets the bytes go when they are more than a thread keeps.
+    void trim() {
+        if (size_ > kept_scratch_bytes) {
+            data_.reset();
+            size_ = 0;
+        }
+    }
+
+private:
+    std::unique_ptr<std::uint8_t[]> data_;
+    std::size_t size_ = 0;
+};
 
 // Inflates the image data into exactly `size` bytes at `dest`. Each thread keeps its decompressor
 // and the buffer that joins the data of several IDAT chunks, so no image pays for them again.
@@ -407,7 +432,7 @@ constexpr std::array<std::uint8_t, 2> final_empty_block = {0x03, 0x00};
 bool decode_band(std::span<const std::uint8_t> in, const png_layout& layout, std::size_t band, std::uint8_t* out,
                  std::uint32_t& adler) {
     thread_local std::vector<std::uint8_t> packed;
-    thread_local std::vector<std::uint8_t> raw;
+    thread_local scratch_bytes raw_scratch;
     const std::size_t stride = std::size_t{layout.header.width} * 4;
     const std::size_t first_row = band * layout.band_rows;
     const std::size_t rows = std::min<std::size_t>(layout.band_rows, layout.header.height - first_row);
@@ -422,22 +447,23 @@ bool decode_band(std::span<const std::uint8_t> in, const png_layout& layout, std
     if (!last) {
         packed.insert(packed.end(), final_empty_block.begin(), final_empty_block.end());
     }
-    raw.resize(rows * (stride + 1));
-    bool fine = libdeflate_deflate_decompress(decompressor, packed.data(), packed.size(), raw.data(), raw.size(),
-                                              nullptr) == LIBDEFLATE_SUCCESS &&
+    const std::size_t raw_size = rows * (stride + 1);
+    std::uint8_t* raw = raw_scratch.get(raw_size);
+    bool fine = libdeflate_deflate_decompress(decompressor, packed.data(), packed.size(), raw, raw_size, nullptr) ==
+                    LIBDEFLATE_SUCCESS &&
                 raw[0] <= 1;  // none or sub: the row above is another band's
     if (fine) {
-        adler = libdeflate_adler32(1, raw.data(), raw.size());
+        adler = libdeflate_adler32(1, raw, raw_size);
         const std::uint8_t* prev = zero_row.data();
         for (std::size_t y = 0; y < rows && fine; ++y) {
-            const std::uint8_t* row = raw.data() + y * (stride + 1);
+            const std::uint8_t* row = raw + y * (stride + 1);
             std::uint8_t* dest = out + (first_row + y) * stride;
             fine = unfilter_row<4>(row[0], row + 1, dest, prev, stride);
             prev = dest;
         }
     }
     trim_scratch(packed);
-    trim_scratch(raw);
+    raw_scratch.trim();
     return fine;
 }
 
