@@ -124,7 +124,7 @@ std::vector<unsigned char> store_in_bands(const std::vector<unsigned char>& png,
     if (deflateInit2(&z, 9, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK) {
         throw std::runtime_error("zlib: cannot compress an image");
     }
-    std::vector<unsigned char> stream(deflateBound(&z, static_cast<uLong>(raw.size())) + 64 * 8);
+    std::vector<unsigned char> stream(deflateBound(&z, static_cast<uLong>(raw.size())) + 512);  // and the flushes
     std::vector<unsigned char> bands;
     put_be32(bands, band_rows);
     z.next_out = stream.data();
