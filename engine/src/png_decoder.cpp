@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -340,31 +341,6 @@ std::span<const std::uint8_t> image_data(const png_layout& layout, std::vector<s
     return joined;
 }
 
-// Bytes a thread writes before it reads them, kept between images up to kept_scratch_bytes.
-class scratch_bytes {
-public:
-    // At least `n` bytes, as they were left.
-    std::uint8_t* get(std::size_t n) {
-        if (n > size_) {
-            // Left unfilled (make_unique_for_overwrite, which the web build's C++ library lacks).
-            data_.reset(new std::uint8_t[n]);
-            size_ = n;
-        }
-        return data_.get();
-    }
-    // Lets the bytes go when they are more than a thread keeps.
-    void trim() {
-        if (size_ > kept_scratch_bytes) {
-            data_.reset();
-            size_ = 0;
-        }
-    }
-
-private:
-    std::unique_ptr<std::uint8_t[]> data_;
-    std::size_t size_ = 0;
-};
-
 // Inflates the image data into exactly `size` bytes at `dest`. Each thread keeps its decompressor
 // and the buffer that joins the data of several IDAT chunks, so no image pays for them again.
 asset_status inflate(const png_layout& layout, std::uint8_t* dest, std::size_t size) {
@@ -427,12 +403,11 @@ std::uint32_t adler32_joined(std::uint32_t first, std::uint32_t second, std::siz
 // band's data, which ends at a full flush, so that it inflates as a stream by itself.
 constexpr std::array<std::uint8_t, 2> final_empty_block = {0x03, 0x00};
 
-// One band of an 8-bit RGBA image: inflated into this thread's scratch, checked, undone into
-// `out`'s rows. Its Adler-32 goes to `adler`; false when the band does not stand by itself.
-bool decode_band(std::span<const std::uint8_t> in, const png_layout& layout, std::size_t band, std::uint8_t* out,
-                 std::uint32_t& adler) {
+// Inflates one band of an 8-bit RGBA image to where the whole stream would inflate it in `base`
+// (rows with their filter bytes) and checks that it stands by itself. Its Adler-32 goes to `adler`.
+bool inflate_band(std::span<const std::uint8_t> in, const png_layout& layout, std::size_t band, std::uint8_t* base,
+                  std::uint32_t& adler) {
     thread_local std::vector<std::uint8_t> packed;
-    thread_local scratch_bytes raw_scratch;
     const std::size_t stride = std::size_t{layout.header.width} * 4;
     const std::size_t first_row = band * layout.band_rows;
     const std::size_t rows = std::min<std::size_t>(layout.band_rows, layout.header.height - first_row);
@@ -447,55 +422,72 @@ bool decode_band(std::span<const std::uint8_t> in, const png_layout& layout, std
     if (!last) {
         packed.insert(packed.end(), final_empty_block.begin(), final_empty_block.end());
     }
+    std::uint8_t* raw = base + first_row * (stride + 1);
     const std::size_t raw_size = rows * (stride + 1);
-    std::uint8_t* raw = raw_scratch.get(raw_size);
-    bool fine = libdeflate_deflate_decompress(decompressor, packed.data(), packed.size(), raw, raw_size, nullptr) ==
-                    LIBDEFLATE_SUCCESS &&
-                raw[0] <= 1;  // none or sub: the row above is another band's
+    const bool fine = libdeflate_deflate_decompress(decompressor, packed.data(), packed.size(), raw, raw_size,
+                                                    nullptr) == LIBDEFLATE_SUCCESS &&
+                      raw[0] <= 1;  // none or sub: the row above is another band's
     if (fine) {
         adler = libdeflate_adler32(1, raw, raw_size);
-        const std::uint8_t* prev = zero_row.data();
-        for (std::size_t y = 0; y < rows && fine; ++y) {
-            const std::uint8_t* row = raw + y * (stride + 1);
-            std::uint8_t* dest = out + (first_row + y) * stride;
-            fine = unfilter_row<4>(row[0], row + 1, dest, prev, stride);
-            prev = dest;
-        }
     }
     trim_scratch(packed);
-    raw_scratch.trim();
     return fine;
 }
 
-// 8-bit RGBA in bands (a baND chunk): every band inflated and undone at once, on this thread and
-// the helpers. False when the bands do not hold the image (the whole stream is decoded instead,
-// which says what is wrong with it); the Adler-32 of the bands together must be the stream's.
+// 8-bit RGBA in bands (a baND chunk): the bands inflated at once, on this thread and the helpers,
+// into the pixel buffer as the whole stream would be; each band's rows are then undone up into
+// their places once the band above has been (its last row's bytes lie under this band's first
+// row). False when the bands do not hold the image (the whole stream is decoded instead, which
+// says what is wrong with it); the Adler-32 of the bands together must be the stream's.
 bool decode_rgba8_bands(const png_layout& layout, image& out) {
     thread_local std::vector<std::uint8_t> joined;
     const std::span<const std::uint8_t> in = image_data(layout, joined);
     const std::size_t bands = layout.band_starts.size() + 1;
     const std::size_t stride = std::size_t{layout.header.width} * 4;
+    const std::size_t h = layout.header.height;
     bool fine = in.size() >= 6 && (in[0] & 0x0FU) == 8 && (in[0] >> 4U) <= 7 && (in[1] & 0x20U) == 0 &&
                 ((unsigned{in[0]} << 8U) | in[1]) % 31 == 0;
     if (fine) {
-        out.rgba.resize(stride * layout.header.height);
+        out.rgba.resize(h * (stride + 1));
+        std::uint8_t* base = out.rgba.data();
         std::vector<std::uint32_t> adlers(bands, 0);
         std::vector<char> band_fine(bands, 0);
+        // Bands are handed out in order, so the band above is always someone's already: no wait is
+        // for a band nobody has.
+        std::vector<std::atomic<bool>> finished(bands);
         run_in_bands(bands, [&](std::size_t band) {
+            bool ok = false;
             try {
-                band_fine[band] = decode_band(in, layout, band, out.rgba.data(), adlers[band]) ? 1 : 0;
+                ok = inflate_band(in, layout, band, base, adlers[band]);
             } catch (...) {
-                band_fine[band] = 0;  // out of memory for the scratch: the whole stream is tried instead
+                ok = false;  // out of memory for the band's data: the whole stream is tried instead
             }
+            if (band > 0) {
+                finished[band - 1].wait(false, std::memory_order_acquire);
+            }
+            const std::size_t first_row = band * layout.band_rows;
+            const std::size_t last_row = std::min<std::size_t>(first_row + layout.band_rows, h);
+            const std::uint8_t* prev = zero_row.data();
+            for (std::size_t y = first_row; y < last_row && ok; ++y) {
+                const std::uint8_t* row = base + y * (stride + 1);
+                std::uint8_t* dest = base + y * stride;
+                ok = unfilter_row<4>(row[0], row + 1, dest, prev, stride);
+                prev = dest;
+            }
+            band_fine[band] = ok ? 1 : 0;
+            finished[band].store(true, std::memory_order_release);
+            finished[band].notify_all();
         });
         fine = std::all_of(band_fine.begin(), band_fine.end(), [](char f) { return f != 0; });
         std::uint32_t adler = adlers[0];
         for (std::size_t b = 1; b < bands; ++b) {
-            const std::size_t rows =
-                std::min<std::size_t>(layout.band_rows, layout.header.height - b * layout.band_rows);
+            const std::size_t rows = std::min<std::size_t>(layout.band_rows, h - b * layout.band_rows);
             adler = adler32_joined(adler, adlers[b], rows * (stride + 1));
         }
         fine = fine && adler == be32(in.data() + in.size() - 4);
+        if (fine) {
+            out.rgba.resize(h * stride);
+        }
     }
     trim_scratch(joined);
     return fine;

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <new>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/mman.h>
-#include <unistd.h>
 #define SALON_MAP_PIXELS 1
 #endif
 
@@ -31,52 +29,16 @@ void count_allocated(std::size_t bytes) {
 }
 
 #ifdef SALON_MAP_PIXELS
-#if defined(MADV_HUGEPAGE)
-// A huge page of the system's transparent huge pages (2 MiB on x86-64 and 4 KiB-page arm64).
-constexpr std::size_t huge_page = std::size_t{2} << 20U;
-#endif
+// Up to this size a block's pages are made present in one pass when it is mapped; a larger one's
+// fault in as they are first written. A fresh page costs a fault of about 2 us here, and a large
+// image (a background, stored in bands) is decoded on several threads at once: the faults of its
+// bands come in parallel, beside the inflating, rather than all up front on one thread.
+constexpr std::size_t populated_below = std::size_t{1} << 20U;
 
-// Faults in every page of [p, p + bytes) now, in one pass of the kernel where it can.
-void populate(std::uint8_t* p, std::size_t bytes, std::size_t page) {
-#if defined(MADV_POPULATE_WRITE)
-    if (::madvise(p, bytes, MADV_POPULATE_WRITE) == 0) {
-        return;
-    }
-#endif
-    for (std::size_t at = 0; at < bytes; at += page) {
-        p[at] = 0;  // a kernel without the advice: touched one page at a time instead
-    }
-}
-
-// A block of its own from the system, its pages present. A block of a huge page or more is placed
-// on a huge-page boundary and offered to the kernel's transparent huge pages: a fresh page costs a
-// fault each, about 2 us, which for a full-screen background is more than decoding it; a huge page
-// is one fault. The tail past the last whole huge page stays in small pages, so no memory is taken
-// beyond the block's own.
+// A block of its own from the system.
 void* map_pixels(std::size_t bytes) {
-    static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const std::size_t span = (bytes + page - 1) / page * page;
-#if defined(MADV_HUGEPAGE)
-    if (span >= huge_page) {
-        void* raw = ::mmap(nullptr, span + huge_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (raw == MAP_FAILED) {
-            throw std::bad_alloc();
-        }
-        auto* first = static_cast<std::uint8_t*>(raw);
-        const auto first_at = reinterpret_cast<std::uintptr_t>(first);
-        auto* at = first + ((huge_page - first_at % huge_page) % huge_page);
-        if (at != first) {
-            ::munmap(first, static_cast<std::size_t>(at - first));
-        }
-        if (const std::size_t after = static_cast<std::size_t>(first + span + huge_page - (at + span)); after > 0) {
-            ::munmap(at + span, after);
-        }
-        ::madvise(at, span / huge_page * huge_page, MADV_HUGEPAGE);  // refused where huge pages are off: fine
-        populate(at, span, page);
-        return at;
-    }
-#endif
-    void* p = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    const int populate = bytes < populated_below ? MAP_POPULATE : 0;
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
     if (p == MAP_FAILED) {
         throw std::bad_alloc();
     }
