@@ -434,11 +434,44 @@ bool inflate_band(std::span<const std::uint8_t> in, const png_layout& layout, st
     return fine;
 }
 
+// Where the bands of one image are. A band is undone once it is inflated and the band above is
+// undone (its last row's bytes lie under this band's first row), by whichever thread makes the
+// later of the two true: nobody waits for another band.
+struct band_progress {
+    explicit band_progress(std::size_t bands) : inflated(bands), undone(bands), taken(bands), fine(bands) {}
+    std::vector<std::atomic<bool>> inflated;
+    std::vector<std::atomic<bool>> undone;
+    std::vector<std::atomic<bool>> taken;  // its undoing started
+    std::vector<std::atomic<bool>> fine;   // inflated, and undone, rightly
+};
+
+// Undoes band `band` and those below it, as far as they are ready and nobody else has taken them.
+void undo_bands_from(std::size_t band, const png_layout& layout, std::uint8_t* base, band_progress& p) {
+    const std::size_t stride = std::size_t{layout.header.width} * 4;
+    const std::size_t h = layout.header.height;
+    for (; band < p.undone.size(); ++band) {
+        if (!p.inflated[band] || (band > 0 && !p.undone[band - 1]) || p.taken[band].exchange(true)) {
+            return;
+        }
+        bool ok = p.fine[band];
+        const std::size_t first_row = band * layout.band_rows;
+        const std::size_t last_row = std::min<std::size_t>(first_row + layout.band_rows, h);
+        const std::uint8_t* prev = zero_row.data();
+        for (std::size_t y = first_row; y < last_row && ok; ++y) {
+            const std::uint8_t* row = base + y * (stride + 1);
+            std::uint8_t* dest = base + y * stride;
+            ok = unfilter_row<4>(row[0], row + 1, dest, prev, stride);
+            prev = dest;
+        }
+        p.fine[band] = ok;
+        p.undone[band] = true;
+    }
+}
+
 // 8-bit RGBA in bands (a baND chunk): the bands inflated at once, on this thread and the helpers,
-// into the pixel buffer as the whole stream would be; each band's rows are then undone up into
-// their places once the band above has been (its last row's bytes lie under this band's first
-// row). False when the bands do not hold the image (the whole stream is decoded instead, which
-// says what is wrong with it); the Adler-32 of the bands together must be the stream's.
+// into the pixel buffer as the whole stream would be, and each undone up into its rows in turn.
+// False when the bands do not hold the image (the whole stream is decoded instead, which says
+// what is wrong with it); the Adler-32 of the bands together must be the stream's.
 bool decode_rgba8_bands(const png_layout& layout, image& out) {
     thread_local std::vector<std::uint8_t> joined;
     const std::span<const std::uint8_t> in = image_data(layout, joined);
@@ -451,10 +484,7 @@ bool decode_rgba8_bands(const png_layout& layout, image& out) {
         out.rgba.resize(h * (stride + 1));
         std::uint8_t* base = out.rgba.data();
         std::vector<std::uint32_t> adlers(bands, 0);
-        std::vector<char> band_fine(bands, 0);
-        // Bands are handed out in order, so the band above is always someone's already: no wait is
-        // for a band nobody has.
-        std::vector<std::atomic<bool>> finished(bands);
+        band_progress progress(bands);
         run_in_bands(bands, [&](std::size_t band) {
             bool ok = false;
             try {
@@ -462,23 +492,14 @@ bool decode_rgba8_bands(const png_layout& layout, image& out) {
             } catch (...) {
                 ok = false;  // out of memory for the band's data: the whole stream is tried instead
             }
-            if (band > 0) {
-                finished[band - 1].wait(false, std::memory_order_acquire);
-            }
-            const std::size_t first_row = band * layout.band_rows;
-            const std::size_t last_row = std::min<std::size_t>(first_row + layout.band_rows, h);
-            const std::uint8_t* prev = zero_row.data();
-            for (std::size_t y = first_row; y < last_row && ok; ++y) {
-                const std::uint8_t* row = base + y * (stride + 1);
-                std::uint8_t* dest = base + y * stride;
-                ok = unfilter_row<4>(row[0], row + 1, dest, prev, stride);
-                prev = dest;
-            }
-            band_fine[band] = ok ? 1 : 0;
-            finished[band].store(true, std::memory_order_release);
-            finished[band].notify_all();
+            progress.fine[band] = ok;
+            progress.inflated[band] = true;
+            undo_bands_from(band, layout, base, progress);
         });
-        fine = std::all_of(band_fine.begin(), band_fine.end(), [](char f) { return f != 0; });
+        const auto all = [](const std::vector<std::atomic<bool>>& v) {
+            return std::all_of(v.begin(), v.end(), [](const std::atomic<bool>& b) { return b.load(); });
+        };
+        fine = all(progress.fine) && all(progress.undone);
         std::uint32_t adler = adlers[0];
         for (std::size_t b = 1; b < bands; ++b) {
             const std::size_t rows = std::min<std::size_t>(layout.band_rows, h - b * layout.band_rows);
