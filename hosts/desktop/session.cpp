@@ -132,10 +132,14 @@ void session::step(bool draw) {
     const Uint64 drawn = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_.get());
     const Uint64 shown = SDL_GetPerformanceCounter();
+    // The spare time after showing the frame: the textures the next screens will draw go up now, a
+    // few MiB a frame, so that their first frames only draw.
+    const std::size_t ahead = drawer_.upload_ahead(game_->director().textures());
+    const Uint64 done = SDL_GetPerformanceCounter();
     const auto seconds = [](Uint64 from, Uint64 to) {
         return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
     };
-    log_.write({frames_, console_.screen(), seconds(start, drawn), seconds(drawn, shown), 0.0, 0});
+    log_.write({frames_, console_.screen(), seconds(start, drawn), seconds(drawn, shown), seconds(shown, done), ahead});
 }
 
 void session::play(const script_input& in) {
