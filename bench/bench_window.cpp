@@ -6,7 +6,8 @@
 // The window draws with the render driver it would pick on a desktop (OpenGL) on an X display: the
 // one in DISPLAY, else a private Xvfb started here, where Mesa's llvmpipe is the OpenGL. There the
 // uploads and the drawing are the CPU's work and the copies of textures count in the resident
-// memory, as a GPU's copies would count on it.
+// memory, as a GPU's copies would count on it. Of the peak, the OpenGL libraries' mapped pages
+// (llvmpipe brings LLVM) are about 70 MiB: the private memory is reported beside it.
 
 #include <benchmark/benchmark.h>
 
@@ -102,9 +103,29 @@ private:
     bool ok_ = false;
 };
 
-// Runs `args` to its end with its output to /dev/null; its peak resident MiB, or below 0 when it
-// failed.
-double run(std::vector<std::string> args) {
+// What a run of the program held at its peak.
+struct peaks {
+    bool ok = false;
+    double resident_mib = 0;  // all of it, the libraries' mapped pages included
+    double private_mib = 0;   // its own memory alone (anonymous pages), sampled as it runs
+};
+
+// The anonymous resident memory of process `pid` now, in MiB; 0 when it cannot be read.
+double private_mib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    double kb = 0;
+    while (status >> key) {
+        if (key == "RssAnon:" && status >> kb) {
+            return kb / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// Runs `args` to its end with its output to /dev/null.
+peaks run(std::vector<std::string> args) {
+    peaks p;
     std::vector<char*> argv;
     for (std::string& a : args) {
         argv.push_back(a.data());
@@ -118,14 +139,22 @@ double run(std::vector<std::string> args) {
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        return -1;
+        return p;
     }
     int status = 0;
     rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return -1;
+    pid_t done = 0;
+    // Sampled every 10 ms: images come and go with screens, far slower.
+    while ((done = ::wait4(pid, &status, WNOHANG, &usage)) == 0) {
+        p.private_mib = std::max(p.private_mib, private_mib(pid));
+        ::usleep(10000);
     }
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes
+    if (done != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return p;
+    }
+    p.ok = true;
+    p.resident_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes
+    return p;
 }
 
 struct logged_frame {
@@ -179,12 +208,12 @@ void window_playthrough(benchmark::State& state) {
     }
     ::close(fd);
     const std::string log = log_name.data();
-    double peak = 0;
+    peaks peak;
     std::vector<logged_frame> frames;
     for (auto _ : state) {
         peak = run({SALON_PROGRAM, "--assets", SALON_ASSET_DIR, "--frame", "768x1024", "--script", SALON_PLAYTHROUGH,
                     "--frame-log", log});
-        if (peak < 0) {
+        if (!peak.ok) {
             state.SkipWithError("the window failed");
             break;
         }
@@ -214,7 +243,8 @@ void window_playthrough(benchmark::State& state) {
         state.counters["first_work_ms_" + name] = first_work[c.layer];
         state.counters["next_ms_" + name] = median(steady[c.layer]);
     }
-    state.counters["peak_MiB"] = peak;
+    state.counters["peak_MiB"] = peak.resident_mib;
+    state.counters["peak_private_MiB"] = peak.private_mib;
 }
 
 const bool registered = [] {

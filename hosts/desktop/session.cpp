@@ -65,6 +65,11 @@ float session::pixels_per_point() const {
 }
 
 void session::run() {
+    // The window shows black from the moment it opens, and the first showing's setup, the slowest
+    // one, is done before the game's first frame.
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderPresent(renderer_.get());
     output_size(surface_w_, surface_h_);
     record_.begin(surface_w_, surface_h_);
     game_->on_load(nullptr);
