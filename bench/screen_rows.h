@@ -1,18 +1,13 @@
-// The six screens by the names the benchmarks give them, for programs that pick or loop over them.
+// The six screens by the names the benchmarks give them, for programs that pick or loop over them:
+// the game's own table of its screens.
 #pragma once
 
-#include "common/screens.h"
+#include "common/screen_images.h"
 
 namespace salon::bench {
 
-struct screen_row {
-    const char* name;  // as benchmark names and command lines write it
-    salon::screen_id id;
-};
+using screen_row = salon::screen_name;
 
-inline constexpr screen_row screens[] = {
-    {"loading", salon::screen_id::loading}, {"title", salon::screen_id::title},
-    {"hub", salon::screen_id::hub},         {"makeover", salon::screen_id::makeover},
-    {"makeup", salon::screen_id::makeup},   {"dressup", salon::screen_id::dressup}};
+inline constexpr const auto& screens = salon::screen_names;
 
 }  // namespace salon::bench

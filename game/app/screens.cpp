@@ -1,6 +1,8 @@
 // The one place that knows every screen class.
 #include "common/screens.h"
 
+#include "common/screen_images.h"
+
 #include "screens/HelloWorld.h"
 #include "screens/level_screen.h"
 #include "screens/lodingscreen.h"
@@ -11,6 +13,8 @@
 namespace salon {
 
 std::unique_ptr<engine::scene> make_scene(screen_id id, engine::director& dir) {
+    // The screen's own images first: those not decoded ahead yet are decoded while it is built.
+    decode_ahead(dir, {id});
     switch (id) {
         case screen_id::loading: return lodingscreen::scene(dir);
         case screen_id::title: return HelloWorld::scene(dir);

@@ -1,6 +1,7 @@
 #include "screens/level_screen.h"
 
 #include "common/host_commands.h"
+#include "common/screen_images.h"
 #include "common/shared_selections.h"
 #include "common/sounds.h"
 
@@ -43,8 +44,8 @@ bool level_screen::init() {
 
     game_trailer_create({666, 80});
     // A child looks the hub over before choosing a section: the engine decodes the sections'
-    // images meanwhile, so that their first visits do not wait for the decoder.
-    dir().textures().preload_folder();
+    // images meanwhile, the makeover's first (its first visit has the most to decode).
+    salon::decode_ahead(dir(), {salon::screen_id::makeover, salon::screen_id::makeup, salon::screen_id::dressup});
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "screens/lodingscreen.h"
 
 #include "common/host_commands.h"
+#include "common/screen_images.h"
 
 #include <engine/director.h>
 
@@ -45,9 +46,9 @@ bool lodingscreen::init() {
 
 void lodingscreen::progressbar_fill_start() {
     schedule(&lodingscreen::progress_done, 0.1);
-    // The bar fills for nine seconds while nothing else is loaded: the engine decodes the other
-    // screens' images meanwhile, so that their first visits do not wait for the decoder.
-    dir().textures().preload_folder();
+    // The bar fills for nine seconds while nothing else is loaded: the engine decodes the images of
+    // the title and the hub meanwhile, so that their first visits do not wait for the decoder.
+    salon::decode_ahead(dir(), {salon::screen_id::title, salon::screen_id::hub});
 }
 
 void lodingscreen::progress_done(float /*dt*/) {
