@@ -1,9 +1,13 @@
 #include <engine/png_decoder.h>
 
+#include "band_helpers.h"
+
 #include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -37,6 +41,9 @@ struct png_layout {
     std::size_t data_bytes = 0;
     bool colour_key = false;  // a tRNS chunk
     image_trim trim;          // from a trIM chunk; none when the image is stored whole
+    // From a baND chunk: rows a band, and where each band after the first starts in the zlib stream.
+    std::uint32_t band_rows = 0;
+    std::vector<std::uint32_t> band_starts;
 };
 
 // The pack's own chunk: the picture a trimmed image was cut from. Four big-endian 32-bit numbers:
@@ -100,6 +107,35 @@ asset_status read_trim(std::span<const std::uint8_t> data, const std::uint8_t* c
     return {};
 }
 
+// The pack's chunk for large images: the zlib stream is flushed whole (the window emptied, the
+// bits aligned) at the start of every band of rows, and no band's first row looks at the row above
+// it, so each band can be inflated and undone by itself. A big-endian 32-bit count of rows a band,
+// then for each band after the first the offset of its first byte in the zlib stream.
+constexpr char band_chunk[] = "baND";
+
+// Reads a baND chunk (its checksum checked: the decoder uses it) once the header is known.
+asset_status read_bands(std::span<const std::uint8_t> data, const std::uint8_t* chunk, png_layout& out) {
+    const auto length = static_cast<std::uint32_t>(data.size());
+    const std::uint32_t rows = data.size() >= 4 ? be32(data.data()) : 0;
+    const std::uint32_t h = out.header.height;
+    const bool sized = rows != 0 && length % 4 == 0 && (length - 4) / 4 == (h - 1) / rows;
+    if (!sized || libdeflate_crc32(0, chunk + 4, std::size_t{length} + 4) != be32(chunk + 8 + length)) {
+        return {asset_fault::corrupt, "a bad baND chunk"};
+    }
+    out.band_rows = rows;
+    out.band_starts.clear();
+    std::uint32_t last = 2;  // after the zlib header
+    for (std::uint32_t at = 4; at < length; at += 4) {
+        const std::uint32_t start = be32(data.data() + at);
+        if (start <= last) {
+            return {asset_fault::corrupt, "a bad baND chunk"};
+        }
+        out.band_starts.push_back(start);
+        last = start;
+    }
+    return {};
+}
+
 // Walks the chunks from the signature to IEND: lengths within the file, known critical chunks in
 // order, their checksums right. Ancillary chunks are skipped unread (their checksums unchecked: the
 // decoder uses none of them but tRNS's presence). Stops at the header when the size is refused.
@@ -158,6 +194,10 @@ asset_status walk_chunks(std::span<const std::uint8_t> bytes, png_layout& out) {
             if (asset_status s = read_trim(data, at, out); !s) {
                 return s;
             }
+        } else if (name == band_chunk) {
+            if (asset_status s = read_bands(data, at, out); !s) {
+                return s;
+            }
         } else if (critical && name != "PLTE") {
             return {asset_fault::corrupt, "an unknown critical chunk " + name};
         }
@@ -182,45 +222,85 @@ std::uint8_t paeth(int a, int b, int c) {
     return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : (pb <= pc ? b : c));
 }
 
-// Undoes one row's filter in place; `prev` is the row above, already undone (zeros for the first).
+// Sixteen bytes added lane by lane modulo 256 (the compilers' vector extension: SSE2 on x86, NEON
+// on arm, SIMD128 or scalar code on the web).
+using bytes16 = std::uint8_t __attribute__((vector_size(16)));
+
+bytes16 load16(const std::uint8_t* p) {
+    bytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void store16(std::uint8_t* p, bytes16 v) { std::memcpy(p, &v, sizeof v); }
+
+// A row above the first: zeros, as wide as the widest row.
+constexpr std::size_t widest_row = std::size_t{max_image_side} * 4;
+constexpr std::array<std::uint8_t, widest_row> zero_row{};
+
+// Undoes one row's filter: `src` holds the filtered row of `n` bytes, `dst` receives it, `prev` is
+// the row above, already undone (zero_row for the first). `dst` may lie up to a row before `src`
+// in the same buffer: every byte of `src` is read before a byte at or after it in `dst` is written.
 template <std::size_t bpp>
-bool unfilter_row(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t n) {
+bool unfilter_row(std::uint8_t filter, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prev,
+                  std::size_t n) {
+    std::size_t i = 0;
     switch (filter) {
-        case 0: return true;
+        case 0: std::memmove(dst, src, n); return true;
         case 1:
             if constexpr (bpp == 4) {
-                std::uint32_t left = 0;
-                for (std::size_t i = 0; i < n; i += 4) {
+                // Four pixels at a time: a prefix sum of the pixels in two shifted additions, plus
+                // the pixel on their left.
+                const bytes16 zero{};
+                bytes16 left{};
+                for (; i + 16 <= n; i += 16) {
+                    bytes16 x = load16(src + i);
+                    x += __builtin_shufflevector(x, zero, 16, 16, 16, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11);
+                    x += __builtin_shufflevector(x, zero, 16, 16, 16, 16, 16, 16, 16, 16, 0, 1, 2, 3, 4, 5, 6, 7);
+                    x += left;
+                    store16(dst + i, x);
+                    left =
+                        __builtin_shufflevector(x, x, 12, 13, 14, 15, 12, 13, 14, 15, 12, 13, 14, 15, 12, 13, 14, 15);
+                }
+                std::uint32_t last = 0;
+                std::memcpy(&last, &left, 4);
+                for (; i < n; i += 4) {
                     std::uint32_t x = 0;
-                    std::memcpy(&x, row + i, 4);
-                    left = add_bytes(x, left);
-                    std::memcpy(row + i, &left, 4);
+                    std::memcpy(&x, src + i, 4);
+                    last = add_bytes(x, last);
+                    std::memcpy(dst + i, &last, 4);
                 }
             } else {
-                for (std::size_t i = bpp; i < n; ++i) {
-                    row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
+                for (; i < bpp; ++i) {
+                    dst[i] = src[i];
+                }
+                for (; i < n; ++i) {
+                    dst[i] = static_cast<std::uint8_t>(src[i] + dst[i - bpp]);
                 }
             }
             return true;
         case 2:
-            for (std::size_t i = 0; i < n; ++i) {
-                row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+            for (; i + 16 <= n; i += 16) {
+                store16(dst + i, load16(src + i) + load16(prev + i));
+            }
+            for (; i < n; ++i) {
+                dst[i] = static_cast<std::uint8_t>(src[i] + prev[i]);
             }
             return true;
         case 3:
-            for (std::size_t i = 0; i < bpp; ++i) {
-                row[i] = static_cast<std::uint8_t>(row[i] + (prev[i] >> 1U));
+            for (; i < bpp; ++i) {
+                dst[i] = static_cast<std::uint8_t>(src[i] + (prev[i] >> 1U));
             }
-            for (std::size_t i = bpp; i < n; ++i) {
-                row[i] = static_cast<std::uint8_t>(row[i] + ((unsigned{row[i - bpp]} + prev[i]) >> 1U));
+            for (; i < n; ++i) {
+                dst[i] = static_cast<std::uint8_t>(src[i] + ((unsigned{dst[i - bpp]} + prev[i]) >> 1U));
             }
             return true;
         case 4:
-            for (std::size_t i = 0; i < bpp; ++i) {
-                row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+            for (; i < bpp; ++i) {
+                dst[i] = static_cast<std::uint8_t>(src[i] + prev[i]);
             }
-            for (std::size_t i = bpp; i < n; ++i) {
-                row[i] = static_cast<std::uint8_t>(row[i] + paeth(row[i - bpp], prev[i], prev[i - bpp]));
+            for (; i < n; ++i) {
+                dst[i] = static_cast<std::uint8_t>(src[i] + paeth(dst[i - bpp], prev[i], prev[i - bpp]));
             }
             return true;
         default: return false;
@@ -231,22 +311,48 @@ struct decompressor_deleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-// Inflates the image data into exactly `size` bytes at `dest`.
-asset_status inflate(const png_layout& layout, std::uint8_t* dest, std::size_t size) {
-    std::vector<std::uint8_t> joined;
-    std::span<const std::uint8_t> in = layout.data.front();
-    if (layout.data.size() > 1) {
-        joined.reserve(layout.data_bytes);
-        for (const auto& part : layout.data) {
-            joined.insert(joined.end(), part.begin(), part.end());
-        }
-        in = joined;
+// Scratch kept by a thread between images up to this size, bytes; a larger one is let go after use.
+constexpr std::size_t kept_scratch_bytes = std::size_t{1} << 20U;
+
+// Lets the memory of `v` go when it grew beyond what a thread keeps; else keeps it, contents and all.
+void trim_scratch(std::vector<std::uint8_t>& v) {
+    if (v.capacity() > kept_scratch_bytes) {
+        std::vector<std::uint8_t>().swap(v);
     }
-    const std::unique_ptr<libdeflate_decompressor, decompressor_deleter> d(libdeflate_alloc_decompressor());
-    if (!d) {
+}
+
+// This thread's decompressor, made once: null when there was no memory for it.
+libdeflate_decompressor* thread_decompressor() {
+    thread_local const std::unique_ptr<libdeflate_decompressor, decompressor_deleter> decompressor(
+        libdeflate_alloc_decompressor());
+    return decompressor.get();
+}
+
+// The image data in one piece: the single IDAT chunk's, or those of several joined in `joined`.
+std::span<const std::uint8_t> image_data(const png_layout& layout, std::vector<std::uint8_t>& joined) {
+    if (layout.data.size() == 1) {
+        return layout.data.front();
+    }
+    joined.clear();
+    joined.reserve(layout.data_bytes);
+    for (const auto& part : layout.data) {
+        joined.insert(joined.end(), part.begin(), part.end());
+    }
+    return joined;
+}
+
+// Inflates the image data into exactly `size` bytes at `dest`. Each thread keeps its decompressor
+// and the buffer that joins the data of several IDAT chunks, so no image pays for them again.
+asset_status inflate(const png_layout& layout, std::uint8_t* dest, std::size_t size) {
+    thread_local std::vector<std::uint8_t> joined;
+    libdeflate_decompressor* decompressor = thread_decompressor();
+    if (decompressor == nullptr) {
         return {asset_fault::unreadable, "out of memory"};
     }
-    switch (libdeflate_zlib_decompress(d.get(), in.data(), in.size(), dest, size, nullptr)) {
+    const std::span<const std::uint8_t> in = image_data(layout, joined);
+    const libdeflate_result r = libdeflate_zlib_decompress(decompressor, in.data(), in.size(), dest, size, nullptr);
+    trim_scratch(joined);
+    switch (r) {
         case LIBDEFLATE_SUCCESS: return {};
         case LIBDEFLATE_SHORT_OUTPUT: return {asset_fault::corrupt, "less image data than its size"};
         case LIBDEFLATE_INSUFFICIENT_SPACE: return {asset_fault::corrupt, "more image data than its size"};
@@ -254,8 +360,8 @@ asset_status inflate(const png_layout& layout, std::uint8_t* dest, std::size_t s
     }
 }
 
-// 8-bit RGBA, not interlaced: inflated straight into the pixel buffer, each row undone in place and
-// moved down over the filter bytes.
+// 8-bit RGBA, not interlaced: inflated straight into the pixel buffer, each row undone from where
+// it was inflated to its place a little further up (rows shed their filter bytes as they go).
 asset_status decode_rgba8(const png_layout& layout, image& out) {
     const std::size_t w = layout.header.width;
     const std::size_t h = layout.header.height;
@@ -265,19 +371,147 @@ asset_status decode_rgba8(const png_layout& layout, image& out) {
     if (asset_status s = inflate(layout, base, out.rgba.size()); !s) {
         return s;
     }
-    const std::vector<std::uint8_t> zeros(stride, 0);
-    const std::uint8_t* prev = zeros.data();
+    const std::uint8_t* prev = zero_row.data();
     for (std::size_t y = 0; y < h; ++y) {
-        std::uint8_t* row = base + y * (stride + 1);
-        if (!unfilter_row<4>(row[0], row + 1, prev, stride)) {
+        const std::uint8_t* row = base + y * (stride + 1);
+        std::uint8_t* dest = base + y * stride;
+        if (!unfilter_row<4>(row[0], row + 1, dest, prev, stride)) {
             return {asset_fault::corrupt, "an unknown row filter"};
         }
-        std::uint8_t* dest = base + y * stride;
-        std::memmove(dest, row + 1, stride);
         prev = dest;
     }
     out.rgba.resize(h * stride);
     return {};
+}
+
+// Adler-32 of two pieces one after the other, from each piece's own (`second_bytes` long).
+std::uint32_t adler32_joined(std::uint32_t first, std::uint32_t second, std::size_t second_bytes) {
+    constexpr std::uint32_t base = 65521;
+    const auto rem = static_cast<std::uint32_t>(second_bytes % base);
+    std::uint32_t sum1 = first & 0xFFFFU;
+    std::uint32_t sum2 = static_cast<std::uint32_t>((std::uint64_t{rem} * sum1) % base);
+    sum1 += (second & 0xFFFFU) + base - 1;
+    sum2 += ((first >> 16U) & 0xFFFFU) + ((second >> 16U) & 0xFFFFU) + base - rem;
+    sum1 -= sum1 >= base ? base : 0;
+    sum1 -= sum1 >= base ? base : 0;
+    sum2 -= sum2 >= 2 * base ? 2 * base : 0;
+    sum2 -= sum2 >= base ? base : 0;
+    return sum1 | (sum2 << 16U);
+}
+
+// A raw deflate stream's final block holding nothing (fixed codes, just the end code): closes a
+// band's data, which ends at a full flush, so that it inflates as a stream by itself.
+constexpr std::array<std::uint8_t, 2> final_empty_block = {0x03, 0x00};
+
+// Inflates one band of an 8-bit RGBA image to where the whole stream would inflate it in `base`
+// (rows with their filter bytes) and checks that it stands by itself. Its Adler-32 goes to `adler`.
+bool inflate_band(std::span<const std::uint8_t> in, const png_layout& layout, std::size_t band, std::uint8_t* base,
+                  std::uint32_t& adler) {
+    thread_local std::vector<std::uint8_t> packed;
+    const std::size_t stride = std::size_t{layout.header.width} * 4;
+    const std::size_t first_row = band * layout.band_rows;
+    const std::size_t rows = std::min<std::size_t>(layout.band_rows, layout.header.height - first_row);
+    const std::size_t from = band == 0 ? 2 : layout.band_starts[band - 1];
+    const bool last = band == layout.band_starts.size();
+    const std::size_t to = last ? in.size() - 4 : layout.band_starts[band];
+    libdeflate_decompressor* decompressor = thread_decompressor();
+    if (decompressor == nullptr || to > in.size() - 4 || from >= to) {
+        return false;
+    }
+    packed.assign(in.begin() + static_cast<std::ptrdiff_t>(from), in.begin() + static_cast<std::ptrdiff_t>(to));
+    if (!last) {
+        packed.insert(packed.end(), final_empty_block.begin(), final_empty_block.end());
+    }
+    std::uint8_t* raw = base + first_row * (stride + 1);
+    const std::size_t raw_size = rows * (stride + 1);
+    const bool fine = libdeflate_deflate_decompress(decompressor, packed.data(), packed.size(), raw, raw_size,
+                                                    nullptr) == LIBDEFLATE_SUCCESS &&
+                      raw[0] <= 1;  // none or sub: the row above is another band's
+    if (fine) {
+        adler = libdeflate_adler32(1, raw, raw_size);
+    }
+    trim_scratch(packed);
+    return fine;
+}
+
+// Where the bands of one image are. A band is undone once it is inflated and the band above is
+// undone (its last row's bytes lie under this band's first row), by whichever thread makes the
+// later of the two true: nobody waits for another band.
+struct band_progress {
+    explicit band_progress(std::size_t bands) : inflated(bands), undone(bands), taken(bands), fine(bands) {}
+    std::vector<std::atomic<bool>> inflated;
+    std::vector<std::atomic<bool>> undone;
+    std::vector<std::atomic<bool>> taken;  // its undoing started
+    std::vector<std::atomic<bool>> fine;   // inflated, and undone, rightly
+};
+
+// Undoes band `band` and those below it, as far as they are ready and nobody else has taken them.
+void undo_bands_from(std::size_t band, const png_layout& layout, std::uint8_t* base, band_progress& p) {
+    const std::size_t stride = std::size_t{layout.header.width} * 4;
+    const std::size_t h = layout.header.height;
+    for (; band < p.undone.size(); ++band) {
+        if (!p.inflated[band] || (band > 0 && !p.undone[band - 1]) || p.taken[band].exchange(true)) {
+            return;
+        }
+        bool ok = p.fine[band];
+        const std::size_t first_row = band * layout.band_rows;
+        const std::size_t last_row = std::min<std::size_t>(first_row + layout.band_rows, h);
+        const std::uint8_t* prev = zero_row.data();
+        for (std::size_t y = first_row; y < last_row && ok; ++y) {
+            const std::uint8_t* row = base + y * (stride + 1);
+            std::uint8_t* dest = base + y * stride;
+            ok = unfilter_row<4>(row[0], row + 1, dest, prev, stride);
+            prev = dest;
+        }
+        p.fine[band] = ok;
+        p.undone[band] = true;
+    }
+}
+
+// 8-bit RGBA in bands (a baND chunk): the bands inflated at once, on this thread and the helpers,
+// into the pixel buffer as the whole stream would be, and each undone up into its rows in turn.
+// False when the bands do not hold the image (the whole stream is decoded instead, which says
+// what is wrong with it); the Adler-32 of the bands together must be the stream's.
+bool decode_rgba8_bands(const png_layout& layout, image& out) {
+    thread_local std::vector<std::uint8_t> joined;
+    const std::span<const std::uint8_t> in = image_data(layout, joined);
+    const std::size_t bands = layout.band_starts.size() + 1;
+    const std::size_t stride = std::size_t{layout.header.width} * 4;
+    const std::size_t h = layout.header.height;
+    bool fine = in.size() >= 6 && (in[0] & 0x0FU) == 8 && (in[0] >> 4U) <= 7 && (in[1] & 0x20U) == 0 &&
+                ((unsigned{in[0]} << 8U) | in[1]) % 31 == 0;
+    if (fine) {
+        out.rgba.resize(h * (stride + 1));
+        std::uint8_t* base = out.rgba.data();
+        std::vector<std::uint32_t> adlers(bands, 0);
+        band_progress progress(bands);
+        run_in_bands(bands, [&](std::size_t band) {
+            bool ok = false;
+            try {
+                ok = inflate_band(in, layout, band, base, adlers[band]);
+            } catch (...) {
+                ok = false;  // out of memory for the band's data: the whole stream is tried instead
+            }
+            progress.fine[band] = ok;
+            progress.inflated[band] = true;
+            undo_bands_from(band, layout, base, progress);
+        });
+        const auto all = [](const std::vector<std::atomic<bool>>& v) {
+            return std::all_of(v.begin(), v.end(), [](const std::atomic<bool>& b) { return b.load(); });
+        };
+        fine = all(progress.fine) && all(progress.undone);
+        std::uint32_t adler = adlers[0];
+        for (std::size_t b = 1; b < bands; ++b) {
+            const std::size_t rows = std::min<std::size_t>(layout.band_rows, h - b * layout.band_rows);
+            adler = adler32_joined(adler, adlers[b], rows * (stride + 1));
+        }
+        fine = fine && adler == be32(in.data() + in.size() - 4);
+        if (fine) {
+            out.rgba.resize(h * stride);
+        }
+    }
+    trim_scratch(joined);
+    return fine;
 }
 
 // 8-bit RGB, not interlaced: inflated into a scratch buffer, undone there, widened to RGBA.
@@ -293,11 +527,10 @@ asset_status decode_rgb8(const png_layout& layout, image& out) {
         return s;
     }
     out.rgba.resize(w * h * 4);
-    const std::vector<std::uint8_t> zeros(stride, 0);
-    const std::uint8_t* prev = zeros.data();
+    const std::uint8_t* prev = zero_row.data();
     for (std::size_t y = 0; y < h; ++y) {
         std::uint8_t* row = raw.get() + y * (stride + 1);
-        if (!unfilter_row<3>(row[0], row + 1, prev, stride)) {
+        if (!unfilter_row<3>(row[0], row + 1, row + 1, prev, stride)) {
             return {asset_fault::corrupt, "an unknown row filter"};
         }
         const std::uint8_t* src = row + 1;
@@ -344,7 +577,9 @@ asset_status decode_png(std::span<const std::uint8_t> bytes, image& out) {
     }
     const png_header& h = layout.header;
     asset_status s;
-    if (h.depth == 8 && h.interlace == 0 && h.colour == 6) {
+    if (h.depth == 8 && h.interlace == 0 && h.colour == 6 && layout.band_rows != 0 && decode_rgba8_bands(layout, out)) {
+        s = {};
+    } else if (h.depth == 8 && h.interlace == 0 && h.colour == 6) {
         s = decode_rgba8(layout, out);
     } else if (h.depth == 8 && h.interlace == 0 && h.colour == 2 && !layout.colour_key) {
         s = decode_rgb8(layout, out);
@@ -363,11 +598,14 @@ asset_status decode_png(std::span<const std::uint8_t> bytes, image& out) {
 
 asset_status decode_png_file(const std::filesystem::path& file, image& out) {
     out = image{};
-    std::vector<std::uint8_t> bytes;
-    if (asset_status s = read_asset_file(file, max_png_file_bytes, bytes); !s) {
-        return s;
+    // Each thread reads its files into one buffer, so no file costs fresh pages of its own.
+    thread_local std::vector<std::uint8_t> bytes;
+    asset_status s = read_asset_file(file, max_png_file_bytes, bytes);
+    if (s) {
+        s = decode_png(bytes, out);
     }
-    return decode_png(bytes, out);
+    trim_scratch(bytes);
+    return s;
 }
 
 }  // namespace engine

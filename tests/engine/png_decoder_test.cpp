@@ -8,6 +8,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -281,6 +282,128 @@ TEST(png_decoder, reads_the_picture_a_trimmed_image_was_cut_from) {
         EXPECT_TRUE(out.rgba == whole.rgba);
     }
     EXPECT_EQ(whole.full_width(), 64) << "a PNG without the chunk is its own picture";
+}
+
+// --- images stored in bands ----------------------------------------------------------------
+
+// The parts of a PNG stored in bands of rows: each band flushed whole in the zlib stream, its first
+// row filtered with `band_filter`, later rows with up; `starts` are where bands after the first
+// begin in the stream.
+struct banded {
+    std::vector<std::uint8_t> stream;
+    std::vector<std::uint32_t> starts;
+};
+
+banded band_stream(int w, int h, int rows, std::uint8_t band_filter) {
+    const auto stride = static_cast<std::size_t>(w) * 4;
+    std::vector<std::uint8_t> raw;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t filter = y % rows == 0 ? band_filter : 2;
+        raw.push_back(filter);
+        for (std::size_t i = 0; i < stride; ++i) {
+            const int x = static_cast<int>(i / 4);
+            const int c = static_cast<int>(i % 4);
+            const std::uint8_t left = i >= 4 ? sample(x - 1, y, c) : 0;
+            const std::uint8_t up = y > 0 ? sample(x, y - 1, c) : 0;
+            const std::uint8_t base = filter == 1 ? left : filter == 2 ? up : 0;
+            raw.push_back(static_cast<std::uint8_t>(sample(x, y, c) - base));
+        }
+    }
+    banded out;
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, 9), Z_OK);
+    out.stream.resize(deflateBound(&z, static_cast<uLong>(raw.size())) + 1024);
+    z.next_out = out.stream.data();
+    z.avail_out = static_cast<uInt>(out.stream.size());
+    for (int y = 0; y < h; y += rows) {
+        if (y > 0) {
+            out.starts.push_back(static_cast<std::uint32_t>(z.total_out));
+        }
+        const int n = std::min(rows, h - y);
+        z.next_in = raw.data() + static_cast<std::size_t>(y) * (stride + 1);
+        z.avail_in = static_cast<uInt>(static_cast<std::size_t>(n) * (stride + 1));
+        deflate(&z, y + n < h ? Z_FULL_FLUSH : Z_FINISH);
+    }
+    out.stream.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// A whole PNG of `w` x `h` RGBA: the stream in one IDAT chunk, after a baND chunk of `fields` when
+// there are any.
+std::vector<std::uint8_t> banded_png(int w, int h, const std::vector<std::uint32_t>& fields,
+                                     const std::vector<std::uint8_t>& stream) {
+    std::vector<std::uint8_t> out = header_only(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
+    if (!fields.empty()) {
+        std::vector<std::uint8_t> data;
+        for (std::uint32_t f : fields) {
+            put32(data, f);
+        }
+        chunk(out, "baND", data);
+    }
+    chunk(out, "IDAT", stream);
+    chunk(out, "IEND", {});
+    return out;
+}
+
+// A baND chunk lets the decoder inflate bands by themselves; whatever it says, the pixels are the
+// stream's, and a stream at fault is refused for the same reason as without the chunk. Only a chunk
+// that cannot describe the image (a wrong count of bands, starts out of order) is refused as such.
+TEST(png_decoder, decodes_images_in_bands_to_the_pixels_of_their_one_stream) {
+    struct row {
+        const char* what;
+        int w, h, rows;
+        std::uint8_t band_filter;  // of each band's first row
+        int shift_start;           // moves the second band's start: a chunk that lies
+        bool break_stream;         // a byte of the stream changed (the checksum kept right)
+        int extra_starts;          // starts more or fewer than the bands
+    };
+    static constexpr row rows[] = {
+        {"bands of whole rows", 16, 12, 4, 1, 0, false, 0},
+        {"an odd width, a short last band", 37, 11, 3, 0, 0, false, 0},
+        {"one row a band", 5, 4, 1, 1, 0, false, 0},
+        {"bands whose first row looks up", 16, 12, 4, 2, 0, false, 0},
+        {"a start a byte late", 16, 12, 4, 1, 1, false, 0},
+        {"a start a byte early", 16, 12, 4, 1, -1, false, 0},
+        {"a broken stream", 16, 12, 4, 1, 0, true, 0},
+        {"a start too many", 16, 12, 4, 1, 0, false, 1},
+        {"a start too few", 16, 12, 4, 1, 0, false, -1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        banded b = band_stream(r.w, r.h, r.rows, r.band_filter);
+        if (r.break_stream) {
+            b.stream[b.starts[0] + 3] ^= 0x55U;
+        }
+        std::vector<std::uint32_t> fields = {static_cast<std::uint32_t>(r.rows)};
+        fields.insert(fields.end(), b.starts.begin(), b.starts.end());
+        fields[1] = static_cast<std::uint32_t>(static_cast<int>(fields[1]) + r.shift_start);
+        if (r.extra_starts > 0) {
+            fields.push_back(fields.back() + 1);
+        } else if (r.extra_starts < 0) {
+            fields.pop_back();
+        }
+        engine::image plain;
+        const engine::asset_status plain_status = engine::decode_png(banded_png(r.w, r.h, {}, b.stream), plain);
+        engine::image out;
+        const engine::asset_status s = engine::decode_png(banded_png(r.w, r.h, fields, b.stream), out);
+        if (r.extra_starts != 0) {
+            EXPECT_EQ(s.fault, asset_fault::corrupt);
+            EXPECT_NE(s.detail.find("baND"), std::string::npos) << s.detail;
+            EXPECT_TRUE(out.rgba.empty());
+            continue;
+        }
+        EXPECT_EQ(s.fault, plain_status.fault) << s.detail;
+        EXPECT_EQ(s.detail, plain_status.detail);
+        EXPECT_TRUE(out.rgba == plain.rgba);
+        if (!r.break_stream) {
+            ASSERT_TRUE(s) << s.detail;
+            ASSERT_EQ(out.rgba.size(), static_cast<std::size_t>(r.w * r.h * 4));
+            for (int i = 0; i < r.w * r.h * 4; ++i) {
+                ASSERT_EQ(out.rgba[static_cast<std::size_t>(i)], sample((i / 4) % r.w, i / 4 / r.w, i % 4)) << i;
+            }
+        }
+    }
 }
 
 TEST(png_decoder, reads_only_regular_files_and_names_the_reason) {

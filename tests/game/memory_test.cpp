@@ -1,13 +1,17 @@
 // The headless driver's memory stays flat however long it plays: a short and a long run of the same
 // round trips (hub -> section -> hub) reach the same high-water mark of live heap bytes, give or
-// take 1 MiB. The script is made up as it is read and the trace goes to a stream that keeps
-// nothing, so whatever grows is the driver's or the game's.
+// take 1 MiB, and so does the engine's pixel memory (large images are mapped from the system, so
+// operator new does not see them; the engine counts those blocks itself). The script is made up as
+// it is read and the trace goes to a stream that keeps nothing, so whatever grows is the driver's
+// or the game's.
 //
 // This program counts the bytes that operator new hands out and gets back; it is a program of its
 // own so no other test pays for that.
 
 #include "driver/driver.h"
 #include "driver/script.h"
+
+#include <engine/texture.h>
 
 #include <gtest/gtest.h>
 
@@ -150,12 +154,13 @@ private:
 };
 
 struct run_figures {
-    long long peak_above_start;
+    long long peak_above_start;        // live heap bytes
+    long long pixel_peak_above_start;  // pixel memory bytes, mapped or not
     std::size_t trace_lines;
 };
 
-// Plays `round_trips` as the salon program would and returns the high-water mark of live heap
-// bytes above what was live before the driver was made.
+// Plays `round_trips` as the salon program would and returns the high-water marks of live heap
+// bytes and of pixel memory above what was held before the driver was made.
 run_figures play(int round_trips) {
     counting_sink sink;
     std::ostream trace(&sink);
@@ -163,6 +168,8 @@ run_figures play(int round_trips) {
     std::istream in(&text);
     const long long start = live_bytes.load();
     peak_bytes = start;
+    engine::reset_pixel_memory_peak();
+    const auto pixels_start = static_cast<long long>(engine::pixel_memory().live);
     {
         salon::driver::options opts;
         opts.asset_dir = SALON_ASSET_DIR;
@@ -171,7 +178,7 @@ run_figures play(int round_trips) {
         salon::driver::script_reader script(in);
         EXPECT_EQ(driver.run(script), 0) << driver.error();
     }
-    return {peak_bytes.load() - start, sink.lines};
+    return {peak_bytes.load() - start, static_cast<long long>(engine::pixel_memory().peak) - pixels_start, sink.lines};
 }
 
 TEST(memory, a_long_run_peaks_where_a_short_one_does) {
@@ -182,7 +189,14 @@ TEST(memory, a_long_run_peaks_where_a_short_one_does) {
     EXPECT_GT(long_run.trace_lines, short_run.trace_lines + 2 * 2000);
     EXPECT_LT(long_run.peak_above_start - short_run.peak_above_start, 1LL << 20)
         << "short run peak " << short_run.peak_above_start << " bytes, long run " << long_run.peak_above_start;
+    // The pixels are there to be counted: the pack's screens decode tens of MiB.
+    EXPECT_GT(short_run.pixel_peak_above_start, 8LL << 20);
+    EXPECT_LT(long_run.pixel_peak_above_start - short_run.pixel_peak_above_start, 1LL << 20)
+        << "short run pixel peak " << short_run.pixel_peak_above_start << " bytes, long run "
+        << long_run.pixel_peak_above_start;
     RecordProperty("short_run_peak_bytes", std::to_string(short_run.peak_above_start));
+    RecordProperty("short_run_pixel_peak_bytes", std::to_string(short_run.pixel_peak_above_start));
+    RecordProperty("long_run_pixel_peak_bytes", std::to_string(long_run.pixel_peak_above_start));
     RecordProperty("long_run_peak_bytes", std::to_string(long_run.peak_above_start));
 }
 

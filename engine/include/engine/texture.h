@@ -16,6 +16,17 @@ void* allocate_pixel_memory(std::size_t bytes);
 // Frees a block of allocate_pixel_memory, of the same `bytes`.
 void free_pixel_memory(void* p, std::size_t bytes) noexcept;
 
+// The bytes of pixel memory the process holds: blocks of allocate_pixel_memory, heap and mapped.
+struct pixel_memory_figures {
+    std::size_t live = 0;  // held now, bytes
+    std::size_t peak = 0;  // the most held at once since the last reset_pixel_memory_peak, bytes
+};
+// What the process holds in pixel memory now and at its peak (large blocks are mapped, so a count
+// of operator new does not see them).
+pixel_memory_figures pixel_memory();
+// Starts a new peak from what is held now.
+void reset_pixel_memory_peak();
+
 // An allocator whose `resize` leaves new bytes as they are: a decoder writes every pixel itself, so
 // zero-filling megabytes first would only cost time. `assign(n, 0)` still fills. Large buffers are
 // mapped from the system directly (allocate_pixel_memory).

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -54,6 +55,99 @@ trim_box visible_box(const std::vector<unsigned char>& rgba, int w, int h) {
     x1 = std::min(x1 + 1, w - 1);
     y1 = std::min(y1 + 1, h - 1);
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+void put_be32(std::vector<unsigned char>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<unsigned char>(v >> static_cast<unsigned>(shift)));
+    }
+}
+
+void put_chunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data) {
+    put_be32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    put_be32(out, static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+// Rows a band of a large image, and the smallest image (decoded bytes) stored in bands.
+constexpr int band_rows = 128;
+constexpr std::size_t banded_from = std::size_t{512} << 10U;
+
+// Stores a large image in bands of rows that the engine inflates and undoes at once, several at a
+// time: the zlib stream is flushed whole (the window emptied) at each band's first row, which is
+// filtered with sub where it looked at the row above, and a baND chunk before the image data
+// records the rows a band and where each later band starts in the stream. The pixels stay the same;
+// any other decoder reads it as the one stream it is. `row(y)` is the y-th stored row's RGBA.
+template <class row_fn>
+std::vector<unsigned char> store_in_bands(const std::vector<unsigned char>& png, int w, int h, row_fn row) {
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    if (h < 2 * band_rows || stride * static_cast<std::size_t>(h) < banded_from) {
+        return png;
+    }
+    std::vector<unsigned char> out(png.begin(), png.begin() + 8);
+    std::vector<unsigned char> packed;
+    std::vector<unsigned char> tail;
+    for (std::size_t pos = 8; pos + 12 <= png.size();) {
+        const std::uint32_t length = (std::uint32_t{png[pos]} << 24U) | (std::uint32_t{png[pos + 1]} << 16U) |
+                                     (std::uint32_t{png[pos + 2]} << 8U) | png[pos + 3];
+        const std::string type(reinterpret_cast<const char*>(&png[pos + 4]), 4);
+        const auto begin = png.begin() + static_cast<std::ptrdiff_t>(pos);
+        const auto end = begin + static_cast<std::ptrdiff_t>(length) + 12;
+        if (type == "IDAT") {
+            packed.insert(packed.end(), begin + 8, end - 4);
+        } else if (packed.empty()) {
+            out.insert(out.end(), begin, end);
+        } else {
+            tail.insert(tail.end(), begin, end);
+        }
+        pos += std::size_t{length} + 12;
+    }
+    std::vector<unsigned char> raw((stride + 1) * static_cast<std::size_t>(h));
+    uLongf raw_size = raw.size();
+    if (uncompress(raw.data(), &raw_size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+        raw_size != raw.size()) {
+        throw std::runtime_error("zlib: cannot read back an image");
+    }
+    for (int y = band_rows; y < h; y += band_rows) {
+        unsigned char* filtered = raw.data() + static_cast<std::size_t>(y) * (stride + 1);
+        if (filtered[0] > 1) {
+            const unsigned char* pixels = row(y);
+            filtered[0] = 1;
+            for (std::size_t i = 0; i < stride; ++i) {
+                filtered[1 + i] = static_cast<unsigned char>(pixels[i] - (i >= 4 ? pixels[i - 4] : 0));
+            }
+        }
+    }
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK) {
+        throw std::runtime_error("zlib: cannot compress an image");
+    }
+    std::vector<unsigned char> stream(deflateBound(&z, static_cast<uLong>(raw.size())) + 512);  // and the flushes
+    std::vector<unsigned char> bands;
+    put_be32(bands, band_rows);
+    z.next_out = stream.data();
+    z.avail_out = static_cast<uInt>(stream.size());
+    for (int y = 0; y < h; y += band_rows) {
+        if (y > 0) {
+            put_be32(bands, static_cast<std::uint32_t>(z.total_out));
+        }
+        const int rows = std::min(band_rows, h - y);
+        z.next_in = raw.data() + static_cast<std::size_t>(y) * (stride + 1);
+        z.avail_in = static_cast<uInt>(static_cast<std::size_t>(rows) * (stride + 1));
+        const int flush = y + rows < h ? Z_FULL_FLUSH : Z_FINISH;
+        if (deflate(&z, flush) != (flush == Z_FINISH ? Z_STREAM_END : Z_OK) || z.avail_in != 0) {
+            deflateEnd(&z);
+            throw std::runtime_error("zlib: cannot compress an image");
+        }
+    }
+    stream.resize(z.total_out);
+    deflateEnd(&z);
+    put_chunk(out, "baND", bands);
+    put_chunk(out, "IDAT", stream);
+    out.insert(out.end(), tail.begin(), tail.end());
+    return out;
 }
 
 // PNG, always 8-bit RGBA (cairo itself would drop the alpha channel of opaque images).
@@ -132,7 +226,11 @@ std::vector<unsigned char> encode_png(cairo_surface_t* surface) {
     }
     png_write_end(writer, info);
     png_destroy_write_struct(&writer, &info);
-    return png;
+    return store_in_bands(png, box.w, box.h, [&](int y) {
+        return rgba.data() +
+               (static_cast<std::size_t>(box.y + y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(box.x)) *
+                   4;
+    });
 }
 
 std::vector<unsigned char> render_image(const asset_row& row) {

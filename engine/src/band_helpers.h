@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace engine {
+
+// Runs `task(i)` for every i in [0, count), on the calling thread and on whichever of the process's
+// few helper threads are free (none where the platform has no threads), and returns when all are
+// done. The calling thread always works too, so a call never waits for a busy helper to start.
+// Tasks run in any order and at once: each must touch only what its own i names.
+void run_in_bands(std::size_t count, const std::function<void(std::size_t)>& task);
+
+}  // namespace engine
