@@ -1,6 +1,8 @@
 #include "desktop/desktop.h"
 
+#include "desktop/frame_log.h"
 #include "desktop/recorder.h"
+#include "desktop/script_player.h"
 #include "desktop/session.h"
 #include "desktop/window.h"
 
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace salon::desktop {
@@ -24,9 +27,16 @@ engine::point frame_view::window_point(engine::point design) const {
 int run_desktop(const desktop_options& options) {
     // The files first: a run that cannot keep what it was asked to keep does not start.
     recorder record;
+    frame_log log;
+    std::optional<script_player> script;
     std::ofstream trace_out;
     std::string error;
-    if (!options.record_file.empty() && !record.open(options.record_file, error)) {
+    if (!options.script_file.empty() && !script.emplace().load(options.script_file, error)) {
+        std::cerr << "salon: " << error << "\n";
+        return 2;
+    }
+    if ((!options.record_file.empty() && !record.open(options.record_file, error)) ||
+        (!options.frame_log_file.empty() && !log.open(options.frame_log_file, error))) {
         std::cerr << "salon: " << error << "\n";
         return 2;
     }
@@ -60,12 +70,18 @@ int run_desktop(const desktop_options& options) {
         SDL_DestroyWindow(window);
         return 1;
     }
-    {
-        session s(options, window, renderer, trace_out.is_open() ? &trace_out : nullptr, record);
-        s.run();
-    }
     int status = 0;
+    {
+        session s(options, window, renderer, trace_out.is_open() ? &trace_out : nullptr, record, log,
+                  script ? &*script : nullptr);
+        s.run();
+        status = s.failed() ? 1 : 0;
+    }
     if (!record.finish(error)) {
+        std::cerr << "salon: " << error << "\n";
+        status = 1;
+    }
+    if (!log.finish(error)) {
         std::cerr << "salon: " << error << "\n";
         status = 1;
     }

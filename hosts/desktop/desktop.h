@@ -48,6 +48,11 @@ struct desktop_options {
     std::filesystem::path record_file;
     // Writes the game's trace, as the headless driver writes it; none when empty.
     std::filesystem::path trace_file;
+    // Plays this script of the headless driver in the window, at the window's pace, and closes the
+    // window after its last line (see script_player.h); none when empty.
+    std::filesystem::path script_file;
+    // Writes what each drawn frame cost (see frame_log.h); none when empty.
+    std::filesystem::path frame_log_file;
     // Called at the start of every pass of the window's loop, before the events are read (a test
     // pushes events here). A pass runs the frames due by then: mostly one, none or a few to catch up.
     std::function<void(const frame_view&)> frame_hook;
@@ -55,8 +60,9 @@ struct desktop_options {
 
 // Opens the window and runs the game until it ends or the window is closed, on the headless
 // driver's clock (a frame of 1/60 s for every 1/60 s of real time). Returns 0 then; 1 when no
-// window can be opened or the recording or the trace could not be written to the end; 2 when
-// either cannot be created. One line on standard error says why.
+// window can be opened, the recording, the trace or the frame log could not be written to the end,
+// or a screenshot of the script could not be; 2 when a file cannot be created or the script cannot
+// be read or played in the window. One line on standard error says why.
 int run_desktop(const desktop_options& options);
 
 // Reads the desktop program's arguments into `out` (which keeps its values for options not given);

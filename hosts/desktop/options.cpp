@@ -11,11 +11,14 @@ constexpr int largest_window = 16384;
 
 const char* const usage =
     "usage: salon [--assets DIR] [--frame WxH] [--report-scenes] [--record FILE] [--trace FILE]\n"
+    "             [--script FILE] [--frame-log FILE]\n"
     "       salon --headless [--script FILE] [--trace FILE] [--frame WxH] [--assets DIR]\n"
     "In the window: the mouse is the finger, Esc or Backspace the back key, F11 or Alt+Enter\n"
     "fullscreen, M mutes, P saves a photo (salon-photo-NNN.png in the current folder).\n"
     "--record FILE writes what the player does as a script that salon --headless replays;\n"
-    "--trace FILE writes the game's trace as salon --headless does.\n";
+    "--trace FILE writes the game's trace as salon --headless does;\n"
+    "--script FILE plays a script of salon --headless in the window, in real time, then closes it;\n"
+    "--frame-log FILE writes what each drawn frame cost, a line a frame.\n";
 
 bool parse_int(std::string_view text, int& out) {
     const auto* end = text.data() + text.size();
@@ -29,7 +32,8 @@ bool parse_desktop_args(std::span<const std::string_view> args, desktop_options&
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         const bool has_value = i + 1 < args.size();
-        if (arg == "--assets" || arg == "--frame" || arg == "--record" || arg == "--trace") {
+        if (arg == "--assets" || arg == "--frame" || arg == "--record" || arg == "--trace" || arg == "--script" ||
+            arg == "--frame-log") {
             if (!has_value) {
                 error = std::string(arg) + " needs a value";
                 return false;
@@ -41,7 +45,11 @@ bool parse_desktop_args(std::span<const std::string_view> args, desktop_options&
                     return false;
                 }
                 const std::filesystem::path path{std::string(value)};
-                (arg == "--assets" ? out.asset_dir : arg == "--record" ? out.record_file : out.trace_file) = path;
+                (arg == "--assets"   ? out.asset_dir
+                 : arg == "--record" ? out.record_file
+                 : arg == "--trace"  ? out.trace_file
+                 : arg == "--script" ? out.script_file
+                                     : out.frame_log_file) = path;
                 continue;
             }
             const auto x = value.find('x');

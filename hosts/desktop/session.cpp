@@ -17,7 +17,7 @@
 namespace salon::desktop {
 
 session::session(const desktop_options& options, SDL_Window* window, SDL_Renderer* renderer, std::ostream* trace_out,
-                 recorder& record)
+                 recorder& record, frame_log& log, script_player* script)
     : options_(options),
       console_(std::cout, std::cerr, options.report_scenes),
       trace_host_(trace_out != nullptr ? std::make_unique<engine::headless::recording_host>(trace_) : nullptr),
@@ -29,9 +29,13 @@ session::session(const desktop_options& options, SDL_Window* window, SDL_Rendere
       audio_(speaker_, trace_audio_.get()),
       window_(window),
       renderer_(renderer),
-      drawer_(renderer_.get(), true, engine::warnings_to(console_)),
+      // The loop shows each frame itself, timing it apart from the frame's work.
+      drawer_(renderer_.get(), false, engine::warnings_to(console_)),
       game_(std::make_unique<native_library>(audio_, host_, options.asset_dir)),
-      record_(record) {
+      record_(record),
+      log_(log),
+      script_(script) {
+    marker_.to = &drawer_;
     trace_.set_output(trace_out);
     drawer_.set_backdrop([this](engine::draw_list& list) { bands_.add_to(list); });
 }
@@ -61,11 +65,16 @@ float session::pixels_per_point() const {
 }
 
 void session::run() {
+    // The window shows black from the moment it opens, and the first showing's setup, the slowest
+    // one, is done before the game's first frame.
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderPresent(renderer_.get());
     output_size(surface_w_, surface_h_);
     record_.begin(surface_w_, surface_h_);
     game_->on_load(nullptr);
     game_->native_init(surface_w_, surface_h_);
-    game_->director().set_renderer(&drawer_);
+    game_->director().set_renderer(&marker_);
 
     // The game runs on the headless driver's clock (pacing/frame_pacer.h).
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -85,6 +94,16 @@ void session::run() {
         const int due = pacer_.due(static_cast<double>(now - last) / ticks);
         last = now;
         for (int i = 0; i < due; ++i) {
+            if (script_ != nullptr) {
+                // The script's input due before this frame; after its last, the window closes.
+                const bool more = script_->before_frame(script_inputs_);
+                for (const script_input& in : script_inputs_) {
+                    play(in);
+                }
+                if (!more || game_->ended() || console_.terminated()) {
+                    return;
+                }
+            }
             // Only the last frame of a catch-up is drawn.
             step(i + 1 == due);
             if (game_->ended() || console_.terminated()) {
@@ -100,16 +119,47 @@ void session::run() {
 }
 
 void session::step(bool draw) {
-    game_->director().set_renderer(draw ? &drawer_ : nullptr);
+    game_->director().set_renderer(draw ? &marker_ : nullptr);
+    marker_.drew = false;
     ++frames_;
     trace_.set_time(static_cast<double>(frames_) / salon::frames_per_second);
     record_.frame();
     const bool advancing = game_->director().animating();
+    const Uint64 start = SDL_GetPerformanceCounter();
     game_->frame(salon::frame_seconds);
     if (advancing) {
         game_time_ += salon::frame_seconds;
     }
-    game_->director().set_renderer(&drawer_);
+    game_->director().set_renderer(&marker_);
+    if (!marker_.drew) {
+        return;
+    }
+    const Uint64 drawn = SDL_GetPerformanceCounter();
+    SDL_RenderPresent(renderer_.get());
+    const Uint64 shown = SDL_GetPerformanceCounter();
+    // The spare time after showing the frame: the textures the next screens will draw go up now, a
+    // few MiB a frame, so that their first frames only draw.
+    const std::size_t ahead = drawer_.upload_ahead(game_->director().textures());
+    const Uint64 done = SDL_GetPerformanceCounter();
+    const auto seconds = [](Uint64 from, Uint64 to) {
+        return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+    };
+    log_.write({frames_, console_.screen(), seconds(start, drawn), seconds(drawn, shown), seconds(shown, done), ahead});
+}
+
+void session::play(const script_input& in) {
+    switch (in.what) {
+        case script_input::kind::touch:
+            touch_pixels(in.phase, in.id, game_->director().convert_to_ui(in.design));
+            break;
+        case script_input::kind::back: back_key(); break;
+        case script_input::kind::pause: pause(); break;
+        case script_input::kind::resume: resume(); break;
+        case script_input::kind::screenshot:
+            sync_surface();
+            failed_ = !photograph(in.file) || failed_;
+            break;
+    }
 }
 
 void session::back_key() {
@@ -173,14 +223,20 @@ void session::take_photo() {
                          std::filesystem::current_path().string());
         return;
     }
+    if (photograph(file)) {
+        std::cout << "photo: " << file.string() << std::endl;
+    }
+}
+
+bool session::photograph(const std::filesystem::path& file) {
     engine::image shot;
     std::string error;
     if (!drawer_.capture(game_->director(), shot, error) || !engine::sdl::write_png(file, shot, error)) {
         console_.warning("no photo at " + file.string() + ": " + error);
-        return;
+        return false;
     }
     record_.note("photo " + file.string());
-    std::cout << "photo: " << file.string() << std::endl;
+    return true;
 }
 
 }  // namespace salon::desktop

@@ -5,6 +5,8 @@
 #include "desktop/console_host.h"
 #include "desktop/desktop.h"
 #include "desktop/finger_ids.h"
+#include "desktop/frame_log.h"
+#include "desktop/script_player.h"
 #include "pacing/frame_pacer.h"
 #include "desktop/recorder.h"
 #include "desktop/traced_services.h"
@@ -20,23 +22,41 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <vector>
 #include <ostream>
 
 namespace salon::desktop {
 
 class session {
 public:
+    // `script`, when given, plays in the window and closes it at its end; `log` hears of every drawn
+    // frame.
     session(const desktop_options& options, SDL_Window* window, SDL_Renderer* renderer, std::ostream* trace_out,
-            recorder& record);
+            recorder& record, frame_log& log, script_player* script = nullptr);
     ~session();
 
     session(const session&) = delete;
     session& operator=(const session&) = delete;
 
     void run();
+    // True when a screenshot of the script could not be written.
+    bool failed() const { return failed_; }
 
 private:
+    // The director's renderer: draws with the window's renderer and notes that a frame was drawn,
+    // which the loop then shows and times.
+    struct marking_renderer final : engine::renderer {
+        engine::sdl::sdl_renderer* to = nullptr;
+        bool drew = false;
+        void draw(const engine::director& dir) override {
+            to->draw(dir);
+            drew = true;
+        }
+        void reset() override { to->reset(); }
+    };
+
     // --- input: SDL's events to the game's touches, keys and lifecycle (session_input.cpp) --------
     // False when the program should stop.
     bool handle(const SDL_Event& e);
@@ -44,7 +64,11 @@ private:
     void handle_key(const SDL_KeyboardEvent& e);
     // --- the game's life in the window (session.cpp) ----------------------------------------------
     void step(bool draw);
+    // A touch at window coordinates (x, y), and at the surface's pixels.
     void touch(engine::touch_phase phase, int id, float x, float y);
+    void touch_pixels(engine::touch_phase phase, int id, engine::point pixels);
+    // Delivers one input of the script.
+    void play(const script_input& in);
     void back_key();
     void pause();
     void resume();
@@ -53,6 +77,8 @@ private:
     void toggle_fullscreen();
     void toggle_mute();
     void take_photo();
+    // Writes the window's frame as a PNG; false after a warning saying why not.
+    bool photograph(const std::filesystem::path& file);
     void output_size(int& w, int& h) const;
     float pixels_per_point() const;
 
@@ -69,8 +95,13 @@ private:
     std::unique_ptr<SDL_Renderer, renderer_deleter> renderer_;
     salon::bands::band_pattern bands_;  // the window's look around the picture; outlives the drawer
     engine::sdl::sdl_renderer drawer_;
+    marking_renderer marker_;
     std::unique_ptr<native_library> game_;
     recorder& record_;
+    frame_log& log_;
+    script_player* script_;
+    std::vector<script_input> script_inputs_;  // reused frame to frame
+    bool failed_ = false;
     int surface_w_ = 0;
     int surface_h_ = 0;
     std::int64_t frames_ = 0;

@@ -111,7 +111,10 @@ void session::touch(engine::touch_phase phase, int id, float x, float y) {
     // Window coordinates to the surface's pixels, which is what the game's frame size counts,
     // then to the point a replay of the recording delivers (see recorder.h).
     const float k = pixels_per_point();
-    const engine::point pixels{x * k, y * k};
+    touch_pixels(phase, id, {x * k, y * k});
+}
+
+void session::touch_pixels(engine::touch_phase phase, int id, engine::point pixels) {
     if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y)) {
         return;
     }

@@ -3,6 +3,7 @@
 #include "quad.h"
 
 #include <engine/director.h>
+#include <engine/texture_cache.h>
 
 #include <SDL.h>
 
@@ -29,7 +30,12 @@ bool whole_texels(const draw_quad& q) {
            q.src_h == std::floor(q.src_h);
 }
 
+// Idle generations remembered at most between two upload_ahead calls (which forget those let go
+// of): a renderer never asked to upload ahead keeps no more.
+constexpr std::size_t most_idle_generations = 4096;
+
 }  // namespace
+
 bool read_pixels(SDL_Renderer* target, engine::image& out, std::string& error) {
     int w = 0;
     int h = 0;
@@ -80,6 +86,7 @@ void sdl_renderer::drop_textures() {
         }
     }
     textures_.clear();
+    idle_generations_.clear();
 }
 
 void sdl_renderer::release_stale() {
@@ -87,15 +94,65 @@ void sdl_renderer::release_stale() {
     // and the host that owns the backdrop's.
     std::erase_if(textures_, [this](const auto& item) {
         const auto& [tex, cached] = item;
-        const bool idle = frame_ > cached.last_drawn && frame_ - cached.last_drawn > idle_frames_;
-        if (!idle && tex->generation == cached.generation && !tex->pixels.empty()) {
+        const bool stale = tex->generation != cached.generation || tex->pixels.empty();
+        // A copy uploaded ahead waits for its first draw, however long its screen takes to come.
+        const bool idle = cached.drawn && frame_ > cached.last_drawn && frame_ - cached.last_drawn > idle_frames_;
+        if (!stale && !idle) {
             return false;
+        }
+        if (!stale && idle_generations_.size() < most_idle_generations) {
+            idle_generations_.insert(cached.generation);  // not sent up ahead again
         }
         if (cached.handle != nullptr) {
             SDL_DestroyTexture(cached.handle);
         }
         return true;
     });
+}
+
+void sdl_renderer::follow_cache(std::uint64_t serial) {
+    // Texture pointers belong to one cache; another one may reuse the addresses of textures gone.
+    if (serial != cache_serial_) {
+        drop_textures();
+        cache_serial_ = serial;
+    }
+}
+
+std::size_t sdl_renderer::upload_ahead(const texture_cache& cache, std::size_t byte_limit) {
+    if (cache.serial() != cache_serial_) {
+        follow_cache(cache.serial());
+    } else {
+        release_stale();  // what the cache let go of since the frame goes before anything comes up
+    }
+    std::vector<const texture*> due;
+    std::unordered_set<std::uint64_t> still_idle;  // of the idle generations, those still held
+    cache.for_each_resident([&](const texture& t) {
+        if (idle_generations_.contains(t.generation)) {
+            still_idle.insert(t.generation);
+            return;
+        }
+        const auto it = textures_.find(&t);
+        // Held, or failed: nothing to send up.
+        if (it == textures_.end() || it->second.generation != t.generation) {
+            due.push_back(&t);
+        }
+    });
+    idle_generations_ = std::move(still_idle);
+    std::sort(due.begin(), due.end(), [](const texture* a, const texture* b) { return a->generation > b->generation; });
+    std::size_t sent = 0;
+    for (const texture* t : due) {
+        const std::size_t bytes = t->pixels.byte_count();
+        if (byte_limit == 0 || (sent > 0 && sent + bytes > byte_limit)) {
+            break;
+        }
+        cached_texture& entry = textures_[t];
+        if (make_copy(entry, *t) != nullptr) {
+            entry.last_drawn = frame_;
+            entry.drawn = false;
+            sent += bytes;
+        }
+    }
+    return sent;
 }
 
 std::size_t sdl_renderer::texture_count() const {
@@ -142,10 +199,8 @@ void sdl_renderer::draw(const director& dir) {
 
 void sdl_renderer::draw(const draw_list& list) {
     ++frame_;
-    // Texture pointers belong to one cache; another one may reuse the addresses of textures gone.
     if (list.cache_serial != cache_serial_) {
-        drop_textures();
-        cache_serial_ = list.cache_serial;
+        follow_cache(list.cache_serial);
     } else {
         release_stale();
     }
@@ -217,18 +272,24 @@ SDL_Texture* sdl_renderer::upload(const texture& t) {
     }
     cached_texture& entry = textures_[&t];
     entry.last_drawn = frame_;
-    // The stored pixels go up: a trimmed image's box, not its whole picture.
-    const int w = t.pixels.width;
-    const int h = t.pixels.height;
-    if (entry.generation == t.generation && entry.width == w && entry.height == h) {
+    entry.drawn = true;
+    if (entry.generation == t.generation && entry.width == t.pixels.width && entry.height == t.pixels.height) {
         if (entry.handle != nullptr || entry.failed) {
             return entry.handle;
         }
     }
+    return make_copy(entry, t);
+}
+
+SDL_Texture* sdl_renderer::make_copy(cached_texture& entry, const texture& t) {
+    // The stored pixels go up: a trimmed image's box, not its whole picture.
+    const int w = t.pixels.width;
+    const int h = t.pixels.height;
+    const bool drawn = entry.drawn;
     if (entry.handle != nullptr) {
         SDL_DestroyTexture(entry.handle);
     }
-    entry = {nullptr, t.generation, frame_, w, h, true};
+    entry = {nullptr, t.generation, frame_, w, h, true, drawn};
     if (t.pixels.rgba.size() < static_cast<std::size_t>(w) * h * 4U) {
         warn("cannot upload image " + t.name + ": fewer pixels than its size");
         return nullptr;
@@ -242,6 +303,7 @@ SDL_Texture* sdl_renderer::upload(const texture& t) {
         return nullptr;
     }
     SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
+    ++uploads_;
     entry.handle = handle;
     entry.failed = false;
     return handle;

@@ -10,12 +10,14 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
 class director;
+class texture_cache;
 }  // namespace engine
 
 namespace engine::sdl {
@@ -29,11 +31,16 @@ bool read_pixels(SDL_Renderer* target, engine::image& out, std::string& error);
 // the texture holds those pixels and is drawn: at the start of every frame the copies of textures
 // the cache has let go of or loaded again since are released (one drawn again uploads anew), and
 // those no frame has drawn for `idle_frames()`; all of them when the list comes from another
-// texture cache than the last one.
+// texture cache than the last one. A copy uploaded ahead (upload_ahead) is the one the first draw
+// of its texture finds; until that draw it is kept while its texture holds those pixels, however
+// long its screen takes to come.
 class sdl_renderer : public engine::renderer {
 public:
     // Frames after which a copy no frame drew is released.
     static constexpr std::uint64_t default_idle_frames = 600;
+    // Bytes of pixels a host's upload_ahead call may send up after a frame: a few milliseconds of
+    // uploading, spare time in a 60 Hz frame.
+    static constexpr std::size_t default_ahead_bytes = std::size_t{4} << 20U;
     // Adds to every frame's list before it is drawn (the host's backdrop).
     using list_hook = std::function<void(draw_list&)>;
 
@@ -53,6 +60,14 @@ public:
     // Drops every SDL texture; they upload again when next drawn.
     void reset() override;
 
+    // Uploads copies of textures of `cache` that hold pixels but have none yet, the newest first
+    // (the last loaded or decoded ahead: the next screen's), for their first draw to find them:
+    // the host calls it in the spare time after showing a frame. Stops before the texture that
+    // would take the bytes sent past `byte_limit` (a texture larger than the limit goes up alone).
+    // Textures that were drawn and released as idle are not sent up again until drawn. Returns
+    // the bytes uploaded.
+    std::size_t upload_ahead(const texture_cache& cache, std::size_t byte_limit = default_ahead_bytes);
+
     // Draws the current frame of `dir` off screen at the output's size and reads it back as RGBA.
     bool capture(const director& dir, engine::image& out, std::string& error);
 
@@ -68,6 +83,8 @@ public:
     std::size_t texture_count() const;
     // Their pixels' bytes (4 a pixel), what they take on the GPU at the least.
     std::size_t texture_bytes() const;
+    // GPU copies made since the renderer was (each upload of a texture's pixels, ahead or for a draw).
+    std::uint64_t uploads() const { return uploads_; }
     // True when a GPU copy of `t`'s current pixels is held.
     bool holds(const texture& t) const;
     // The list of the last frame drawn from a director.
@@ -81,6 +98,7 @@ private:
         int width = 0;
         int height = 0;
         bool failed = false;
+        bool drawn = false;  // a frame drew it (one uploaded ahead is not released as idle before)
     };
 
     void release_all();
@@ -90,7 +108,12 @@ private:
     void release_stale();
     void draw_quads(const std::vector<draw_quad>& quads);
     void draw_one(SDL_Texture* tex, const texture& image, const draw_quad& q);
+    // The copy of `t` for a draw, uploaded when it has none.
     SDL_Texture* upload(const texture& t);
+    // Makes `entry` a copy of `t`'s pixels; null after a warning when it cannot.
+    SDL_Texture* make_copy(cached_texture& entry, const texture& t);
+    // Drops every copy when `serial` is another cache's than the last one's.
+    void follow_cache(std::uint64_t serial);
     void warn(std::string_view text) const;
 
     SDL_Renderer* target_;
@@ -100,11 +123,14 @@ private:
     list_hook backdrop_;
     draw_list list_;
     std::unordered_map<const texture*, cached_texture> textures_;
+    // Generations whose copies were drawn, then released as idle: upload_ahead leaves them.
+    std::unordered_set<std::uint64_t> idle_generations_;
     SDL_Texture* capture_target_ = nullptr;
     int capture_w_ = 0;
     int capture_h_ = 0;
     std::uint64_t cache_serial_ = 0;  // of the texture cache whose textures `textures_` holds
     std::uint64_t frame_ = 0;         // frames drawn
+    std::uint64_t uploads_ = 0;
     std::uint64_t idle_frames_ = default_idle_frames;
 };
 

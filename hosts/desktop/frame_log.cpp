@@ -1,0 +1,48 @@
+#include "desktop/frame_log.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace salon::desktop {
+
+bool frame_log::open(const std::filesystem::path& file, std::string& error) {
+    file_ = file;
+    out_.open(file, std::ios::out | std::ios::trunc);
+    if (!out_) {
+        error = "cannot write the frame log " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    out_ << "# salon --frame-log: frame screen work_ms present_ms ahead_ms ahead_bytes\n";
+    failed_ = !out_;
+    return true;
+}
+
+void frame_log::write(const frame_cost& cost) {
+    if (!active()) {
+        return;
+    }
+    std::array<char, 96> times{};
+    std::snprintf(times.data(), times.size(), " %.3f %.3f %.3f ", cost.work_seconds * 1e3, cost.present_seconds * 1e3,
+                  cost.ahead_seconds * 1e3);
+    // Not flushed line by line: the log must cost the frames it measures next to nothing.
+    out_ << cost.frame << ' ' << (cost.screen.empty() ? std::string_view("-") : cost.screen) << times.data()
+         << cost.ahead_bytes << '\n';
+    failed_ = failed_ || !out_;
+}
+
+bool frame_log::finish(std::string& error) {
+    if (!active()) {
+        return true;
+    }
+    out_.close();
+    failed_ = failed_ || out_.fail();
+    if (failed_) {
+        error = "cannot write the frame log " + file_.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace salon::desktop
