@@ -10,6 +10,7 @@
 #include <engine/director.h>
 #include <engine/sdl/png.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -64,11 +65,27 @@ float session::pixels_per_point() const {
     return win_w > 0 ? static_cast<float>(out_w) / static_cast<float>(win_w) : 1.0F;
 }
 
+void session::warm_up_textured_draw() {
+    SDL_Texture* clear = SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 2, 2);
+    if (clear == nullptr) {
+        return;  // the game's first frame does the setup instead
+    }
+    constexpr std::uint32_t transparent[4] = {};
+    SDL_UpdateTexture(clear, nullptr, transparent, 2 * 4);
+    SDL_SetTextureBlendMode(clear, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(clear, SDL_ScaleModeLinear);
+    const SDL_Rect where{0, 0, 2, 2};
+    SDL_RenderCopy(renderer_.get(), clear, nullptr, &where);
+    SDL_DestroyTexture(clear);
+}
+
 void session::run() {
     // The window shows black from the moment it opens, and the first showing's setup, the slowest
-    // one, is done before the game's first frame.
+    // one, is done before the game's first frame: with it the driver's first blended, textured draw
+    // (a fully transparent quad), which sets up what every frame of the game draws with.
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
+    warm_up_textured_draw();
     SDL_RenderPresent(renderer_.get());
     output_size(surface_w_, surface_h_);
     record_.begin(surface_w_, surface_h_);

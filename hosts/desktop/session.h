@@ -45,6 +45,10 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    // Draws a fully transparent textured quad with the game's blending and filtering, so that the
+    // graphics driver's setup for such draws happens while the window first shows black.
+    void warm_up_textured_draw();
+
     // The director's renderer: draws with the window's renderer and notes that a frame was drawn,
     // which the loop then shows and times.
     struct marking_renderer final : engine::renderer {
