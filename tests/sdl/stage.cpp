@@ -66,6 +66,17 @@ void write_fixture_png(const std::filesystem::path& file, int w, int h,
     ASSERT_NE(png_image_write_to_file(&png, file.string().c_str(), 0, pixels.data(), 0, nullptr), 0) << png.message;
 }
 
+void show(engine::director& dir, const std::vector<std::string>& images) {
+    auto next = engine::scene::create(dir);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        auto s = engine::sprite::create(dir, images[i]);
+        s->set_position(i == 0 ? engine::point{384, 512} : engine::point{50, 50});
+        next->add_child(std::move(s));
+    }
+    dir.replace_scene(std::move(next));
+    dir.main_loop(1.0 / 60.0);
+}
+
 rgba pixel(const engine::image& img, int x, int y) {
     if (x < 0 || y < 0 || x >= img.width || y >= img.height) {
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") outside the " << img.width << "x" << img.height << " shot";

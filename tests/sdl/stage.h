@@ -17,6 +17,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace salon_test {
 
@@ -45,6 +46,11 @@ void write_fixture_png(const std::filesystem::path& file, int w, int h,
 
 // The pixel of `img` at (x, y) from its top left.
 rgba pixel(const engine::image& img, int x, int y);
+
+// Runs a new scene of `dir` with the first image's sprite in the middle and the others' at (50,
+// 50), built while the scene before it runs, as the game builds a screen, then steps one 1/60 s
+// frame; nothing is drawn.
+void show(engine::director& dir, const std::vector<std::string>& images);
 
 class stage {
 public:

@@ -20,20 +20,6 @@ namespace {
 constexpr int side = 100;
 constexpr std::size_t image_bytes = std::size_t{side} * side * 4U;
 constexpr std::size_t unlimited = std::size_t{1} << 30U;
-constexpr double frame_dt = 1.0 / 60.0;
-
-// Runs a new scene with the first image in the middle and the others at (50, 50), built while the
-// scene before it runs, as the game builds a screen; nothing is drawn.
-void show(engine::director& dir, const std::vector<std::string>& images) {
-    auto next = engine::scene::create(dir);
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        auto s = engine::sprite::create(dir, images[i]);
-        s->set_position(i == 0 ? engine::point{384, 512} : engine::point{50, 50});
-        next->add_child(std::move(s));
-    }
-    dir.replace_scene(std::move(next));
-    dir.main_loop(frame_dt);
-}
 
 std::unique_ptr<engine::sdl::offscreen_renderer> make_renderer() {
     std::string error;
