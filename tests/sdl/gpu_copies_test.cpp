@@ -22,21 +22,6 @@ namespace {
 constexpr int side = 100;
 constexpr std::size_t image_bytes = std::size_t{side} * side * 4U;
 
-engine::image draw(engine::sdl::offscreen_renderer& r, const engine::director& dir) {
-    r.draw(dir);
-    engine::image shot;
-    std::string error;
-    EXPECT_TRUE(engine::sdl::read_pixels(r.sdl(), shot, error)) << error;
-    return shot;
-}
-
-std::unique_ptr<engine::sdl::offscreen_renderer> make_renderer() {
-    std::string error;
-    auto r = engine::sdl::offscreen_renderer::create(768, 1024, error);
-    EXPECT_TRUE(r) << error;
-    return r;
-}
-
 // The textures of `names` that the cache holds pixels of now.
 std::size_t resident(const engine::texture_cache& cache, const std::vector<std::string>& names) {
     std::size_t n = 0;
@@ -61,7 +46,7 @@ TEST(GpuCopies, FollowTheCacheThroughATourOfMoreImagesThanTheBudgetHolds) {
     }
     s.solid_image("frame.png", 20, 20, white);
     s.dir().textures().set_budget(3 * image_bytes + 20 * 20 * 4);  // three looks and the frame
-    auto r = make_renderer();
+    auto r = make_offscreen_renderer();
     ASSERT_TRUE(r);
     const engine::sdl::sdl_renderer& drawer = r->drawer();
     const engine::texture_cache& cache = s.dir().textures();
@@ -70,7 +55,7 @@ TEST(GpuCopies, FollowTheCacheThroughATourOfMoreImagesThanTheBudgetHolds) {
     const auto visit = [&](std::size_t i) {
         SCOPED_TRACE("visit of " + names[i]);
         show(s.dir(), {names[i], "frame.png"});
-        const engine::image shot = draw(*r, s.dir());
+        const engine::image shot = draw_offscreen(*r, s.dir());
         EXPECT_EQ(s.at(shot, 384, 512), colours[i]);
         EXPECT_EQ(s.at(shot, 50, 50), white);
         if (std::find(drawn.begin(), drawn.end(), names[i]) == drawn.end()) {
@@ -113,12 +98,12 @@ TEST(GpuCopies, ATextureDecodedAgainIsUploadedAgainWithItsNewPixels) {
             s.solid_image(name, side, side, blue);
         }
         s.dir().textures().set_budget(3 * image_bytes);
-        auto r = make_renderer();
+        auto r = make_offscreen_renderer();
         ASSERT_TRUE(r);
         const engine::sdl::sdl_renderer& drawer = r->drawer();
 
         show(s.dir(), {"swatch.png"});
-        EXPECT_EQ(s.at(draw(*r, s.dir()), 384, 512), red);
+        EXPECT_EQ(s.at(draw_offscreen(*r, s.dir()), 384, 512), red);
         const engine::texture* swatch = s.dir().textures().find("swatch.png");
         ASSERT_NE(swatch, nullptr);
         EXPECT_TRUE(drawer.holds(*swatch));
@@ -126,7 +111,7 @@ TEST(GpuCopies, ATextureDecodedAgainIsUploadedAgainWithItsNewPixels) {
         for (const std::string& name : others) {
             show(s.dir(), {name});
             if (c.draw_while_let_go) {
-                EXPECT_EQ(s.at(draw(*r, s.dir()), 384, 512), blue);
+                EXPECT_EQ(s.at(draw_offscreen(*r, s.dir()), 384, 512), blue);
             }
         }
         ASSERT_TRUE(swatch->pixels.empty()) << "the tour should have let go of the swatch";
@@ -138,7 +123,7 @@ TEST(GpuCopies, ATextureDecodedAgainIsUploadedAgainWithItsNewPixels) {
         s.solid_image("swatch.png", side, side, green);
         show(s.dir(), {"swatch.png"});
         ASSERT_EQ(s.dir().textures().find("swatch.png"), swatch) << "the same texture object, decoded again";
-        EXPECT_EQ(s.at(draw(*r, s.dir()), 384, 512), green);
+        EXPECT_EQ(s.at(draw_offscreen(*r, s.dir()), 384, 512), green);
         EXPECT_TRUE(drawer.holds(*swatch));
         // The others drawn and still held, and the swatch.
         EXPECT_EQ(drawer.texture_count(), c.draw_while_let_go ? resident(s.dir().textures(), others) + 1 : 1U);
@@ -157,7 +142,7 @@ TEST(GpuCopies, OnesNoFrameDrewLatelyAreReleased) {
     backdrop.pixels.width = backdrop.pixels.height = 4;
     backdrop.pixels.rgba.assign(4 * 4 * 4, 255);
     backdrop.generation = engine::new_texture_generation();
-    auto r = make_renderer();
+    auto r = make_offscreen_renderer();
     ASSERT_TRUE(r);
     r->drawer().set_idle_frames(3);
     bool with_backdrop = true;
@@ -171,21 +156,21 @@ TEST(GpuCopies, OnesNoFrameDrewLatelyAreReleased) {
         }
     });
     show(s.dir(), {"old.png"});
-    EXPECT_EQ(s.at(draw(*r, s.dir()), 384, 512), red);
+    EXPECT_EQ(s.at(draw_offscreen(*r, s.dir()), 384, 512), red);
     const engine::texture* old = s.dir().textures().find("old.png");
     ASSERT_NE(old, nullptr);
     show(s.dir(), {"new.png"});
     with_backdrop = false;
     for (int frame = 1; frame <= 4; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame) + " without the old image");
-        EXPECT_EQ(s.at(draw(*r, s.dir()), 384, 512), blue);
+        EXPECT_EQ(s.at(draw_offscreen(*r, s.dir()), 384, 512), blue);
         ASSERT_FALSE(old->pixels.empty()) << "the cache keeps the screen before";
         EXPECT_EQ(r->drawer().holds(*old), frame <= 3);
         EXPECT_EQ(r->drawer().holds(backdrop), frame <= 3);
     }
     EXPECT_EQ(r->drawer().texture_count(), 1U);
     show(s.dir(), {"old.png"});
-    EXPECT_EQ(s.at(draw(*r, s.dir()), 384, 512), red);
+    EXPECT_EQ(s.at(draw_offscreen(*r, s.dir()), 384, 512), red);
     EXPECT_TRUE(r->drawer().holds(*old));
 }
 
@@ -199,7 +184,7 @@ TEST(GpuCopies, AreDroppedWhenTheirCacheGoesEvenForOneAtTheSameAddress) {
     engine::headless::recording_host host(trace);
     engine::headless::recording_audio audio(trace, host, s.assets());
     std::optional<engine::director> dir;
-    auto r = make_renderer();
+    auto r = make_offscreen_renderer();
     ASSERT_TRUE(r);
 
     const auto start = [&](const std::string& image) {
@@ -218,14 +203,14 @@ TEST(GpuCopies, AreDroppedWhenTheirCacheGoesEvenForOneAtTheSameAddress) {
     };
     start("first.png");
     const engine::director* first_address = &*dir;
-    EXPECT_EQ(middle(draw(*r, *dir)), red);
+    EXPECT_EQ(middle(draw_offscreen(*r, *dir)), red);
     EXPECT_EQ(r->drawer().texture_count(), 1U);
 
     dir.reset();
     start("second.png");
     ASSERT_EQ(&*dir, first_address);
     for (int frame = 0; frame < 2; ++frame) {
-        EXPECT_EQ(middle(draw(*r, *dir)), blue);
+        EXPECT_EQ(middle(draw_offscreen(*r, *dir)), blue);
         EXPECT_EQ(r->drawer().texture_count(), 1U);
         EXPECT_TRUE(r->drawer().holds(*dir->textures().find("second.png")));
     }
@@ -238,7 +223,7 @@ TEST(GpuCopies, ASurfaceMadeAgainKeepsOneCopyPerTexture) {
     stage s;
     s.solid_image("swatch.png", side, side, red);
     s.solid_image("frame.png", 20, 20, white);
-    auto r = make_renderer();
+    auto r = make_offscreen_renderer();
     ASSERT_TRUE(r);
     s.dir().set_renderer(r.get());
     show(s.dir(), {"swatch.png", "frame.png"});
@@ -248,7 +233,7 @@ TEST(GpuCopies, ASurfaceMadeAgainKeepsOneCopyPerTexture) {
         s.dir().reload_graphics();
         EXPECT_EQ(r->drawer().texture_count(), 0U);
         for (int frame = 0; frame < 2; ++frame) {
-            const engine::image shot = draw(*r, s.dir());
+            const engine::image shot = draw_offscreen(*r, s.dir());
             EXPECT_EQ(shot.width, w);
             EXPECT_EQ(s.at(shot, 384, 512), red);
             EXPECT_EQ(s.at(shot, 50, 50), white);

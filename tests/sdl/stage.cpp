@@ -3,6 +3,7 @@
 #include "bands/band_pattern.h"
 
 #include <engine/sdl/offscreen.h>
+#include <engine/sdl/renderer.h>
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -75,6 +76,21 @@ void show(engine::director& dir, const std::vector<std::string>& images) {
     }
     dir.replace_scene(std::move(next));
     dir.main_loop(1.0 / 60.0);
+}
+
+std::unique_ptr<engine::sdl::offscreen_renderer> make_offscreen_renderer() {
+    std::string error;
+    auto r = engine::sdl::offscreen_renderer::create(768, 1024, error);
+    EXPECT_TRUE(r) << error;
+    return r;
+}
+
+engine::image draw_offscreen(engine::sdl::offscreen_renderer& r, const engine::director& dir) {
+    r.draw(dir);
+    engine::image shot;
+    std::string error;
+    EXPECT_TRUE(engine::sdl::read_pixels(r.sdl(), shot, error)) << error;
+    return shot;
 }
 
 rgba pixel(const engine::image& img, int x, int y) {

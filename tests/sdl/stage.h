@@ -9,6 +9,7 @@
 #include <engine/scene.h>
 #include <engine/sprite.h>
 #include <engine/texture.h>
+#include <engine/sdl/offscreen.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -51,6 +52,12 @@ rgba pixel(const engine::image& img, int x, int y);
 // 50), built while the scene before it runs, as the game builds a screen, then steps one 1/60 s
 // frame; nothing is drawn.
 void show(engine::director& dir, const std::vector<std::string>& images);
+
+// An offscreen renderer of 768 x 1024 pixels (null, with the test failed, when there is none).
+std::unique_ptr<engine::sdl::offscreen_renderer> make_offscreen_renderer();
+
+// Draws the running scene of `dir` with `r` and reads the frame back.
+engine::image draw_offscreen(engine::sdl::offscreen_renderer& r, const engine::director& dir);
 
 class stage {
 public:

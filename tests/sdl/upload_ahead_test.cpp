@@ -21,21 +21,6 @@ constexpr int side = 100;
 constexpr std::size_t image_bytes = std::size_t{side} * side * 4U;
 constexpr std::size_t unlimited = std::size_t{1} << 30U;
 
-std::unique_ptr<engine::sdl::offscreen_renderer> make_renderer() {
-    std::string error;
-    auto r = engine::sdl::offscreen_renderer::create(768, 1024, error);
-    EXPECT_TRUE(r) << error;
-    return r;
-}
-
-engine::image draw(engine::sdl::offscreen_renderer& r, const engine::director& dir) {
-    r.draw(dir);
-    engine::image shot;
-    std::string error;
-    EXPECT_TRUE(engine::sdl::read_pixels(r.sdl(), shot, error)) << error;
-    return shot;
-}
-
 // The next screen's images, loaded while the current one runs, go up ahead; its first frame draws
 // them from those copies, uploading nothing. A copy uploaded ahead outlasts the idle frames while
 // its screen has not come yet; once drawn and left for the idle frames it goes, and it is not sent
@@ -45,14 +30,14 @@ TEST(UploadAhead, TheFirstDrawUsesTheCopiesAndTheyFollowTheReleaseRules) {
     s.solid_image("now.png", side, side, red);
     s.solid_image("next.png", side, side, blue);
     s.solid_image("next_frame.png", 20, 20, white);
-    auto r = make_renderer();
+    auto r = make_offscreen_renderer();
     ASSERT_TRUE(r);
     engine::sdl::sdl_renderer& drawer = r->drawer();
     drawer.set_idle_frames(3);
     const engine::texture_cache& cache = s.dir().textures();
 
     show(s.dir(), {"now.png"});
-    EXPECT_EQ(s.at(draw(*r, s.dir()), 384, 512), red);
+    EXPECT_EQ(s.at(draw_offscreen(*r, s.dir()), 384, 512), red);
     EXPECT_EQ(drawer.upload_ahead(cache, unlimited), 0U) << "what was drawn is up already";
     ASSERT_EQ(drawer.uploads(), 1U);
 
@@ -63,28 +48,28 @@ TEST(UploadAhead, TheFirstDrawUsesTheCopiesAndTheyFollowTheReleaseRules) {
     const engine::texture* next = cache.find("next.png");
     ASSERT_NE(next, nullptr);
     for (int frame = 0; frame < 6; ++frame) {
-        EXPECT_EQ(s.at(draw(*r, s.dir()), 384, 512), red);
+        EXPECT_EQ(s.at(draw_offscreen(*r, s.dir()), 384, 512), red);
         EXPECT_EQ(drawer.upload_ahead(cache, unlimited), 0U);
     }
     EXPECT_TRUE(drawer.holds(*next)) << "released as idle before its screen could draw it";
     EXPECT_EQ(drawer.texture_bytes(), cache.bytes());
 
     show(s.dir(), {"next.png", "next_frame.png"});
-    const engine::image first = draw(*r, s.dir());
+    const engine::image first = draw_offscreen(*r, s.dir());
     EXPECT_EQ(s.at(first, 384, 512), blue);
     EXPECT_EQ(s.at(first, 50, 50), white);
     EXPECT_EQ(drawer.uploads(), 3U) << "the first draw uploaded again";
 
     const engine::texture* now = cache.find("now.png");
     for (int frame = 0; frame < 4; ++frame) {
-        draw(*r, s.dir());
+        draw_offscreen(*r, s.dir());
         EXPECT_EQ(drawer.upload_ahead(cache, unlimited), 0U);
     }
     ASSERT_FALSE(now->pixels.empty()) << "the cache keeps the screen before";
     EXPECT_FALSE(drawer.holds(*now));
     EXPECT_EQ(drawer.uploads(), 3U) << "an idle copy was sent up ahead again";
     show(s.dir(), {"now.png"});
-    EXPECT_EQ(s.at(draw(*r, s.dir()), 384, 512), red);
+    EXPECT_EQ(s.at(draw_offscreen(*r, s.dir()), 384, 512), red);
     EXPECT_EQ(drawer.uploads(), 4U);
 }
 
@@ -101,7 +86,7 @@ TEST(UploadAhead, ATextureChangedBeforeItsFirstDrawIsNotDrawnStale) {
             s.solid_image(name, side, side, blue);
         }
         s.dir().textures().set_budget(3 * image_bytes);
-        auto r = make_renderer();
+        auto r = make_offscreen_renderer();
         ASSERT_TRUE(r);
         engine::sdl::sdl_renderer& drawer = r->drawer();
         engine::texture_cache& cache = s.dir().textures();
@@ -124,7 +109,7 @@ TEST(UploadAhead, ATextureChangedBeforeItsFirstDrawIsNotDrawnStale) {
             show(s.dir(), {"swatch.png"});
         }
         EXPECT_FALSE(drawer.holds(*swatch));
-        EXPECT_EQ(s.at(draw(*r, s.dir()), 384, 512), green);
+        EXPECT_EQ(s.at(draw_offscreen(*r, s.dir()), 384, 512), green);
         EXPECT_TRUE(drawer.holds(*swatch));
         EXPECT_EQ(drawer.texture_count(), 1U);
     }
@@ -157,7 +142,7 @@ TEST(UploadAhead, EachCallKeepsToItsByteLimitNewestFirst) {
             s.solid_image(name, 50, 50, blue);
             loaded.push_back(s.dir().textures().add_image(name));
         }
-        auto r = make_renderer();
+        auto r = make_offscreen_renderer();
         ASSERT_TRUE(r);
         engine::sdl::sdl_renderer& drawer = r->drawer();
         std::size_t total = 0;
