@@ -3,9 +3,10 @@
 // the headless program playing every screen (playthrough.txt). A long benchmark's heap has pages
 // left over from earlier runs, which hides the page faults a first visit pays for.
 
+#include "spawn.h"
+
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +15,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -32,21 +31,9 @@ outcome run(std::vector<std::string> args) {
     if (::pipe(pipe_fds) != 0) {
         return r;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = salon::bench::spawn(std::move(args), {.stdout_fd = pipe_fds[1], .close_fd = pipe_fds[0]});
     ::close(pipe_fds[1]);
-    if (spawned != 0) {
+    if (pid == 0) {
         ::close(pipe_fds[0]);
         return r;
     }

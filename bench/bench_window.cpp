@@ -9,9 +9,10 @@
 // memory, as a GPU's copies would count on it. Of the peak, the OpenGL libraries' mapped pages
 // (llvmpipe brings LLVM) are about 70 MiB: the private memory is reported beside it.
 
+#include "spawn.h"
+
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,8 +27,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -56,22 +55,10 @@ public:
             return;
         }
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (std::string& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);
-        const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = salon::bench::spawn({"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                                   {.close_fd = fds[0], .search_path = true});
         ::close(fds[1]);
-        if (spawned != 0) {
-            pid_ = 0;
+        if (pid_ == 0) {
             ::close(fds[0]);
             return;
         }
@@ -126,19 +113,8 @@ double private_mib(pid_t pid) {
 // Runs `args` to its end with its output to /dev/null.
 peaks run(std::vector<std::string> args) {
     peaks p;
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    const pid_t pid = salon::bench::spawn(std::move(args));
+    if (pid == 0) {
         return p;
     }
     int status = 0;
