@@ -299,11 +299,6 @@ bool image_preloader::busy_locked() const {
     return decoding_ > 0 || (workers_ > 0 && !queue_.empty() && !waiting_for_room());
 }
 
-bool image_preloader::busy() const {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return busy_locked();
-}
-
 void image_preloader::wait_idle() const {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return !busy_locked(); });

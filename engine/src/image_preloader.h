@@ -94,10 +94,7 @@ public:
     // The bytes the next queued file needs when a worker waits for room for it, else 0.
     std::size_t room_wanted() const;
 
-    // True while a worker decodes or has a file it could decode now.
-    bool busy() const;
-
-    // Blocks until !busy().
+    // Blocks until no worker decodes or has a file it could decode now.
     void wait_idle() const;
 
 private:
@@ -113,6 +110,7 @@ private:
         bool drop = false;         // let go of when its decode is done
     };
 
+    // A worker decodes or has a file it could decode now; the mutex is held.
     bool busy_locked() const;
     // A worker found no room for the queue's head, and there is none yet.
     bool waiting_for_room() const;

@@ -168,8 +168,6 @@ std::size_t texture_cache::ahead_bytes() const {
     return n;
 }
 
-bool texture_cache::preloading() const { return preloader_ && preloader_->busy(); }
-
 void texture_cache::wait_for_preload() const {
     if (preloader_) {
         preloader_->wait_idle();

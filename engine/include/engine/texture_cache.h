@@ -114,10 +114,9 @@ public:
     std::size_t preloaded_bytes() const;
     // Decoded bytes of resident textures decoded ahead that no add_image has asked for since.
     std::size_t ahead_bytes() const;
-    // True while a worker is decoding or has a file it could decode now.
-    bool preloading() const;
-    // Blocks until preloading() is false (at once when nothing is queued): a host that runs frames
-    // far faster than real time calls it so that screens find what a player's would.
+    // Blocks until no worker is decoding or has a file it could decode now (at once when nothing
+    // is queued): a host that runs frames far faster than real time calls it so that screens find
+    // what a player's would.
     void wait_for_preload() const;
 
 private:
