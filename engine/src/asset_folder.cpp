@@ -38,14 +38,16 @@ void asset_folder::check() {
 
 asset_status asset_folder::read_text(std::string_view name, std::string& out) {
     out.clear();
-    check();
     if (!is_bare_name(name)) {
+        check();
         return {asset_fault::unreadable, "a name with a path in it"};
     }
     std::vector<std::uint8_t> bytes;
     asset_status s = read_asset_file(dir_ / std::string(name), max_text_bytes, bytes);
     if (s) {
         out.assign(bytes.begin(), bytes.end());
+    } else {
+        check();  // the caller's warning about the file comes after the folder's
     }
     return s;
 }

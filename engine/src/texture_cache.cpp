@@ -199,7 +199,6 @@ texture_cache::entry& texture_cache::entry_for(std::string_view name) {
 }
 
 texture* texture_cache::add_image(std::string_view name) {
-    folder_.check();
     entry& e = entry_for(name);
     e.last_use = ++uses_;
     e.scene = scene_;
@@ -211,6 +210,7 @@ texture* texture_cache::add_image(std::string_view name) {
             e.failed = true;
             e.warned = true;
             e.tex->generation = next_generation();
+            folder_.check();  // a broken folder is said before the first image that fails
             if (warn_) {
                 warn_("refused image name " + std::string(name));
             }
@@ -245,6 +245,7 @@ void texture_cache::load(entry& e) {
     t.generation = next_generation();
     if (!status) {
         e.failed = true;
+        folder_.check();
         if (!e.warned && warn_) {
             warn_(describe("image", t.name, status));
         }

@@ -208,6 +208,59 @@ TEST(texture_cache, a_missing_or_empty_asset_folder_is_said_once) {
     EXPECT_EQ(full.warnings(), (std::vector<std::string>{"missing image b.png"}));
 }
 
+TEST(texture_cache, the_folder_is_looked_at_when_a_read_first_fails_and_said_before_that_failure) {
+    enum class first { refused_image, missing_image, missing_text, refused_text };
+    struct row {
+        const char* what;
+        first call;
+        const char* failure;  // the warning of the call itself, after the folder's; none for text
+    };
+    static constexpr row rows[] = {
+        {"refused image", first::refused_image, "refused image name ../a.png"},
+        {"missing image", first::missing_image, "missing image a.png"},
+        {"missing text", first::missing_text, nullptr},
+        {"refused text", first::refused_text, nullptr},
+    };
+    for (const bool make_folder : {false, true}) {
+        for (const row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (make_folder ? " in an empty folder" : " in a missing folder"));
+            harness h;
+            const auto folder = h.assets.path() / "pack";
+            if (make_folder) {
+                std::filesystem::create_directories(folder);
+            }
+            engine::texture_cache cache(folder, [&](std::string_view line) { h.dir().warn(line); });
+            std::string text;
+            switch (r.call) {
+                case first::refused_image: cache.add_image("../a.png"); break;
+                case first::missing_image: cache.add_image("a.png"); break;
+                case first::missing_text: cache.folder().read_text("c.plist", text); break;
+                case first::refused_text: cache.folder().read_text("../c.plist", text); break;
+            }
+            std::vector<std::string> expected{"asset folder " + folder.string() +
+                                              (make_folder ? " is empty" : " is missing")};
+            if (r.failure != nullptr) {
+                expected.emplace_back(r.failure);
+            }
+            EXPECT_EQ(h.warnings(), expected);
+        }
+    }
+    // Reads that succeed leave the folder unlooked at: emptied later, it is said at the first failure.
+    harness h;
+    h.assets.image("a.png", 2, 2);
+    h.assets.file("c.plist", "text");
+    std::string text;
+    EXPECT_TRUE(h.dir().textures().folder().read_text("c.plist", text));
+    EXPECT_FALSE(h.dir().textures().add_image("a.png")->pixels.empty());
+    EXPECT_TRUE(h.warnings().empty());
+    std::filesystem::remove(h.assets.path() / "a.png");
+    std::filesystem::remove(h.assets.path() / "c.plist");
+    h.dir().textures().add_image("b.png");
+    h.dir().textures().add_image("d.png");
+    EXPECT_EQ(h.warnings(), (std::vector<std::string>{"asset folder " + h.assets.path().string() + " is empty",
+                                                      "missing image b.png", "missing image d.png"}));
+}
+
 // --- the byte budget -------------------------------------------------------------------------
 
 constexpr std::size_t kib = 1024;

@@ -21,7 +21,9 @@ public:
     static constexpr std::size_t max_text_bytes = std::size_t{1} << 20U;
 
     // `warn` hears once, at the first `check`, when the folder is missing, not a folder,
-    // unreadable or empty.
+    // unreadable or empty. Readers check only when a read fails, before that failure's own warning:
+    // a folder whose reads succeed is never listed (a folder of a few hundred files takes longer to
+    // list than a screen's images take to read).
     asset_folder(std::filesystem::path dir, warning_sink warn);
 
     const std::filesystem::path& dir() const { return dir_; }
@@ -30,7 +32,7 @@ public:
     void check();
 
     // Reads a text asset by bare name, at most `max_text_bytes`; a name with a path in it is
-    // refused as unreadable.
+    // refused as unreadable. Checks the folder when it fails.
     asset_status read_text(std::string_view name, std::string& out);
 
 private:
