@@ -3,41 +3,14 @@
 #include <engine/png_decoder.h>
 
 #include <algorithm>
-#include <array>
-#include <fstream>
 #include <utility>
 
 namespace engine {
 
 std::size_t stored_png_bytes(const std::filesystem::path& file) {
-    // Signature (8), then the IHDR chunk: length (4), type (4), width (4), height (4).
-    std::array<char, 24> head{};
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(head.data(), head.size())) {
-        return 0;
-    }
-    static constexpr std::array<unsigned char, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    const auto byte = [&head](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(head[i]));
-    };
-    for (std::size_t i = 0; i < signature.size(); ++i) {
-        if (byte(i) != signature[i]) {
-            return 0;
-        }
-    }
-    if (head[12] != 'I' || head[13] != 'H' || head[14] != 'D' || head[15] != 'R') {
-        return 0;
-    }
-    const auto word = [&byte](std::size_t i) {
-        return byte(i) << 24U | byte(i + 1) << 16U | byte(i + 2) << 8U | byte(i + 3);
-    };
-    const std::uint32_t width = word(16);
-    const std::uint32_t height = word(20);
-    constexpr auto side = static_cast<std::uint32_t>(max_image_side);
-    if (width == 0 || height == 0 || width > side || height > side) {
-        return 0;
-    }
-    return std::size_t{width} * height * 4;
+    // Not through a stream: the first one a process opens costs a fifth of a millisecond, and a
+    // blocking open would wait forever on a pipe left under an image's name.
+    return png_file_rgba_bytes(file);
 }
 
 image_preloader::image_preloader(std::filesystem::path dir, image_decoder decoder, int workers)

@@ -5,9 +5,14 @@
 #include <libdeflate.h>
 #include <png.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -606,6 +611,41 @@ asset_status decode_png_file(const std::filesystem::path& file, image& out) {
     }
     trim_scratch(bytes);
     return s;
+}
+
+std::size_t png_file_rgba_bytes(const std::filesystem::path& file) {
+    // The signature (8), then the header chunk's length (4), type (4), width (4) and height (4).
+    constexpr std::size_t head_bytes = 24;
+    std::array<std::uint8_t, head_bytes> head{};
+    // Non-blocking, as read_asset_file opens: a pipe under an image's name does not wait for a writer.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // NOLINT(*-vararg)
+    if (fd < 0) {
+        return 0;
+    }
+    struct stat info {};
+    std::size_t got = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        while (got < head_bytes) {
+            const ssize_t n = ::read(fd, head.data() + got, head_bytes - got);
+            if (n > 0) {
+                got += static_cast<std::size_t>(n);
+            } else if (n == 0 || errno != EINTR) {
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (got < head_bytes || std::memcmp(head.data(), png_signature, sizeof png_signature) != 0 ||
+        std::memcmp(head.data() + 12, "IHDR", 4) != 0) {
+        return 0;
+    }
+    const std::uint32_t width = be32(head.data() + 16);
+    const std::uint32_t height = be32(head.data() + 20);
+    constexpr auto side = static_cast<std::uint32_t>(max_image_side);
+    if (width == 0 || height == 0 || width > side || height > side) {
+        return 0;
+    }
+    return std::size_t{width} * height * 4;
 }
 
 }  // namespace engine

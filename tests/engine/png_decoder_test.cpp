@@ -426,7 +426,41 @@ TEST(png_decoder, reads_only_regular_files_and_names_the_reason) {
         const engine::asset_status s = engine::decode_png_file(dir.path() / r.name, out);
         EXPECT_EQ(s.fault, r.fault);
         EXPECT_NE(s.detail.find(r.detail), std::string::npos) << s.detail;
+        EXPECT_EQ(engine::png_file_rgba_bytes(dir.path() / r.name), 0U) << "nor is a header read from it";
     }
 }
+
+TEST(png_decoder, tells_the_bytes_an_image_decodes_to_from_its_header_alone) {
+    temp_dir dir;
+    const auto file = [&dir](const char* name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(dir.path() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return dir.path() / name;
+    };
+    std::vector<std::uint8_t> not_png = header_only(5, 3);
+    not_png[1] = 'Q';
+    std::vector<std::uint8_t> no_header = header_only(5, 3);
+    no_header[12] = 'J';
+    std::vector<std::uint8_t> cut = header_only(5, 3);
+    cut.resize(23);
+    struct row {
+        const char* what;
+        std::filesystem::path file;
+        std::size_t bytes;
+    };
+    const row rows[] = {
+        {"a header alone", file("a.png", header_only(5, 3)), 5U * 3U * 4U},
+        {"the largest side", file("b.png", header_only(4096, 1)), 4096U * 4U},
+        {"a side too many", file("c.png", header_only(4097, 1)), 0},
+        {"no size", file("d.png", header_only(0, 3)), 0},
+        {"cut inside the header", file("e.png", cut), 0},
+        {"not a PNG", file("f.png", not_png), 0},
+        {"no header chunk first", file("g.png", no_header), 0},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(engine::png_file_rgba_bytes(r.file), r.bytes) << r.what;
+    }
+}
+
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <initializer_list>
 #include <iterator>
 #include <map>
@@ -144,6 +145,7 @@ TEST(texture_cache, an_image_that_cannot_be_used_is_empty_with_one_warning_per_n
     flipped[flipped.size() - 20] = static_cast<char>(flipped[flipped.size() - 20] ^ 0x10);
     h.assets.file("flipped.png", flipped);
     std::filesystem::create_directories(h.assets.path() / "folder.png");
+    ASSERT_EQ(::mkfifo((h.assets.path() / "pipe.png").c_str(), 0600), 0);  // must not wait for a writer
     struct row {
         const char* name;
         const char* warning;
@@ -156,6 +158,7 @@ TEST(texture_cache, an_image_that_cannot_be_used_is_empty_with_one_warning_per_n
         {"signature.png", "image signature.png is truncated"},
         {"flipped.png", "image flipped.png is corrupt"},
         {"folder.png", "image folder.png is unreadable (a folder)"},
+        {"pipe.png", "image pipe.png is unreadable (not a regular file)"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
