@@ -165,8 +165,13 @@ std::optional<image_preloader::decoded_file> image_preloader::take(const std::st
     room_ -= std::min(room_, s.pixels.byte_count());  // the cache holds them now
     decoded_file out{s.name, std::move(s.status), std::move(s.pixels), s.tag, s.order};
     s.pixels = image{};
+    // Only a worker waiting for room can go on now (waking the idle ones for nothing made each
+    // take of a screen's build wait for them to let go of the mutex again, 0.1 ms a time).
+    const bool room_waited_for = wanted_ > 0;
     lock.unlock();
-    changed_.notify_all();
+    if (room_waited_for) {
+        changed_.notify_all();
+    }
     return out;
 }
 
