@@ -38,11 +38,16 @@ void work_on(band_job& job) {
 // Helper threads started with the first call, stopped when the process ends.
 class helper_pool {
 public:
-    helper_pool() {
+    explicit helper_pool(void (*prepare)()) {
         const unsigned cores = std::thread::hardware_concurrency();
         const unsigned n = have_threads ? std::min(most_helpers, cores > 1 ? cores - 1 : 0U) : 0U;
         for (unsigned i = 0; i < n; ++i) {
-            threads_.emplace_back([this] { serve(); });
+            threads_.emplace_back([this, prepare] {
+                if (prepare != nullptr) {
+                    prepare();
+                }
+                serve();
+            });
         }
     }
     ~helper_pool() {
@@ -99,10 +104,18 @@ private:
     std::vector<std::thread> threads_;
 };
 
+// The process's helpers, started by the first call (with the first call's `prepare`).
+helper_pool& helpers(void (*prepare)()) {
+    static helper_pool pool(prepare);
+    return pool;
+}
+
 }  // namespace
 
+void start_band_helpers(void (*prepare)()) { helpers(prepare); }
+
 void run_in_bands(std::size_t count, const std::function<void(std::size_t)>& task) {
-    static helper_pool pool;
+    helper_pool& pool = helpers(nullptr);
     band_job job;
     job.task = &task;
     job.count = count;

@@ -11,4 +11,9 @@ namespace engine {
 // Tasks run in any order and at once: each must touch only what its own i names.
 void run_in_bands(std::size_t count, const std::function<void(std::size_t)>& task);
 
+// Starts the helper threads now unless they run already (else the first run_in_bands starts them,
+// which costs that call a few tenths of a millisecond), each calling `prepare` once before its first
+// task: the scratch its tasks keep from call to call. Later calls do nothing.
+void start_band_helpers(void (*prepare)());
+
 }  // namespace engine

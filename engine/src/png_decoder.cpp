@@ -613,6 +613,10 @@ asset_status decode_png_file(const std::filesystem::path& file, image& out) {
     return s;
 }
 
+void start_png_helpers() {
+    start_band_helpers([] { static_cast<void>(thread_decompressor()); });
+}
+
 std::size_t png_file_rgba_bytes(const std::filesystem::path& file) {
     // The signature (8), then the header chunk's length (4), type (4), width (4) and height (4).
     constexpr std::size_t head_bytes = 24;

@@ -31,8 +31,10 @@ texture_cache::texture_cache(std::filesystem::path asset_dir, warning_sink warn,
       warn_(std::move(warn)),
       decoder_(std::move(decoder)),
       serial_(next_generation()) {
-    // The workers start with the cache, at the game's launch, not in the first screen's build.
+    // The workers start with the cache, at the game's launch, not in the first screen's build; so
+    // do the decoder's helpers.
     set_preload_workers(default_preload_workers());
+    start_png_helpers();
 }
 
 texture_cache::~texture_cache() { preloader_.reset(); }

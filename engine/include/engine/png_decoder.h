@@ -26,6 +26,11 @@ asset_status decode_png(std::span<const std::uint8_t> bytes, image& out);
 // Reads and decodes one PNG file; the status says why it could not (missing, unreadable, ...).
 asset_status decode_png_file(const std::filesystem::path& file, image& out);
 
+// Starts the threads that help decode a large image ahead of the first one, each with its
+// decompressor made, so that the first screen's build does not wait for them; the texture cache
+// calls it as it starts. Later calls do nothing.
+void start_png_helpers();
+
 // The bytes an RGBA decode of the PNG `file` takes, from the size its header declares (a trimmed
 // image's stored size); 0 when it is no regular file beginning with a PNG header of a size the
 // decoder takes (the decoder then says why). Reads the first 24 bytes only, never waits on a pipe.
