@@ -154,6 +154,11 @@ void later_visit(benchmark::State& state, const screen_row& screen) {
     }
 }
 
+// One background decoded again and again. The engine keeps a freed pixel block for the next large
+// image, so from the second decode on it decodes into the block the one before let go of, its pages
+// present, as the game's decode-ahead does into the blocks of a screen let go of: this measures the
+// decoding, not the page faults of fresh memory. The first decode in a fresh process, every page
+// new, is salon_cold_bench's cold_decode.
 void decode_background(benchmark::State& state, const std::filesystem::path& file, const decoder_row& decoder) {
     for (auto _ : state) {
         engine::image out;

@@ -37,7 +37,11 @@ texture_cache::texture_cache(std::filesystem::path asset_dir, warning_sink warn,
     start_png_helpers();
 }
 
-texture_cache::~texture_cache() { preloader_.reset(); }
+texture_cache::~texture_cache() {
+    preloader_.reset();
+    textures_.clear();
+    release_pooled_pixel_memory();  // nothing is left to decode into the blocks kept for reuse
+}
 
 int texture_cache::default_preload_workers() {
 #if defined(__EMSCRIPTEN__)
@@ -123,6 +127,7 @@ void texture_cache::update_preload_room() {
 
 void texture_cache::take_decoded_ahead() {
     if (!preloader_) {
+        release_pooled_pixel_memory();  // every decode was the game thread's, and is done
         return;
     }
     for (image_preloader::decoded_file& d : preloader_->collect()) {
@@ -156,6 +161,9 @@ void texture_cache::take_decoded_ahead() {
         }
     }
     update_preload_room();
+    if (in_flight() == 0 && preloader_->room_wanted() == 0) {
+        release_pooled_pixel_memory();  // nothing is being decoded: the blocks kept for it go back
+    }
 }
 
 std::size_t texture_cache::preloaded_bytes() const { return in_flight(); }

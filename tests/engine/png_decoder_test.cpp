@@ -462,5 +462,61 @@ TEST(png_decoder, tells_the_bytes_an_image_decodes_to_from_its_header_alone) {
     }
 }
 
+// A large block freed is kept for the next image: whatever the path an image is decoded on, none of
+// the block's old bytes may show in it, transparent parts included.
+TEST(png_decoder, an_image_decoded_into_a_reused_block_shows_none_of_its_old_bytes) {
+    temp_dir dir;
+    struct source {
+        std::string what;
+        std::vector<std::uint8_t> png;
+        std::vector<std::uint8_t> expected;
+    };
+    std::vector<source> sources;
+    for (const png_kind& kind : kinds) {
+        const auto file = dir.path() / "kind.png";
+        write_kind(file, kind, 301, 240);
+        sources.push_back({kind.what, file_bytes(file), libpng_rgba(file)});
+    }
+    constexpr int w = 160;
+    constexpr int h = 128;
+    const banded b = band_stream(w, h, 32, 1);
+    std::vector<std::uint32_t> fields = {32};
+    fields.insert(fields.end(), b.starts.begin(), b.starts.end());
+    std::vector<std::uint8_t> bands_expected;
+    for (int i = 0; i < w * h * 4; ++i) {
+        bands_expected.push_back(sample(i / 4 % w, i / 4 / w, i % 4));
+    }
+    sources.push_back({"rgba in bands", banded_png(w, h, fields, b.stream), bands_expected});
+    // Half clear (every byte 0), half a picture, as 8-bit RGBA: the fast path.
+    std::vector<std::uint8_t> half(static_cast<std::size_t>(w) * h * 4, 0);
+    for (std::size_t i = half.size() / 2; i < half.size(); ++i) {
+        half[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    }
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    img.width = w;
+    img.height = h;
+    img.format = PNG_FORMAT_RGBA;
+    const auto half_file = dir.path() / "half.png";
+    ASSERT_NE(png_image_write_to_file(&img, half_file.c_str(), 0, half.data(), 0, nullptr), 0) << img.message;
+    sources.push_back({"half clear", file_bytes(half_file), half});
+
+    constexpr std::size_t poisoned = std::size_t{1} << 20U;
+    for (const source& src : sources) {
+        SCOPED_TRACE(src.what);
+        engine::release_pooled_pixel_memory();
+        void* old = engine::allocate_pixel_memory(poisoned);
+        std::memset(old, 0xAB, poisoned);
+        engine::free_pixel_memory(old, poisoned);
+        ASSERT_EQ(engine::pixel_memory().pooled, poisoned);
+        engine::image out;
+        const engine::asset_status s = engine::decode_png(src.png, out);
+        ASSERT_TRUE(s) << s.detail;
+        EXPECT_LT(engine::pixel_memory().pooled, poisoned) << "the image took a piece of the old block";
+        ASSERT_EQ(out.rgba.size(), src.expected.size());
+        EXPECT_EQ(std::memcmp(out.rgba.data(), src.expected.data(), src.expected.size()), 0);
+    }
+    engine::release_pooled_pixel_memory();
+}
 
 }  // namespace

@@ -10,16 +10,25 @@
 
 namespace engine {
 
-// Memory for decoded pixels: a block of `bytes` of its own, given back to the system whole when
-// freed, so that what a process holds follows the images it keeps (small blocks come from the heap).
+// Memory for decoded pixels: a block of `bytes` of its own, so that what a process holds follows
+// the images it keeps (small blocks come from the heap). Its bytes are as the last owner of the
+// memory left them: a decoder writes every pixel. A large block freed is kept for the next large
+// image, pages and all, up to a few MiB, until release_pooled_pixel_memory; others go back to the
+// system whole.
 void* allocate_pixel_memory(std::size_t bytes);
 // Frees a block of allocate_pixel_memory, of the same `bytes`.
 void free_pixel_memory(void* p, std::size_t bytes) noexcept;
+// The most bytes of freed blocks kept for reuse: one background (3 MiB) and a few buttons.
+inline constexpr std::size_t pooled_pixel_bytes_most = std::size_t{4} << 20U;
+// Gives the large blocks kept for reuse back to the system: the texture cache calls it when it has
+// nothing left to decode, and as it goes.
+void release_pooled_pixel_memory();
 
 // The bytes of pixel memory the process holds: blocks of allocate_pixel_memory, heap and mapped.
 struct pixel_memory_figures {
-    std::size_t live = 0;  // held now, bytes
-    std::size_t peak = 0;  // the most held at once since the last reset_pixel_memory_peak, bytes
+    std::size_t live = 0;    // held by images now, bytes
+    std::size_t pooled = 0;  // freed blocks kept for reuse now, bytes (whole pages)
+    std::size_t peak = 0;    // the most of live + pooled at once since the last reset_pixel_memory_peak
 };
 // What the process holds in pixel memory now and at its peak (large blocks are mapped, so a count
 // of operator new does not see them).
