@@ -140,10 +140,11 @@ private:
     std::vector<block> blocks_;
 };
 
-// Process-wide, as the heap is: what one cache lets go of, the next decode may take.
+// Process-wide, as the heap is: what one cache lets go of, the next decode may take. Never
+// destroyed, so that an image freed as the process ends still finds it.
 block_pool& pool() {
-    static block_pool blocks;
-    return blocks;
+    static auto* blocks = new block_pool;
+    return *blocks;
 }
 #endif
 
@@ -193,7 +194,9 @@ void free_pixel_memory(void* p, std::size_t bytes) noexcept {
 
 void release_pooled_pixel_memory() {
 #ifdef SALON_MAP_PIXELS
-    pool().release();
+    if (pooled_pixel_bytes.load(std::memory_order_relaxed) > 0) {  // the cache asks every idle frame
+        pool().release();
+    }
 #endif
 }
 
