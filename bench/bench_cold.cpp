@@ -1,9 +1,13 @@
 // Costs that only show in a fresh process, each run started anew: a screen's cold first visit
-// (salon_cold_visit, with the engine's decoder and with libspng), and the peak resident memory of
-// the headless program playing every screen (playthrough.txt). A long benchmark's heap has pages
-// left over from earlier runs, which hides the page faults a first visit pays for.
+// (salon_cold_visit, with the engine's decoder and with libspng), a full-screen background's first
+// decode, and the peak resident memory of the headless program playing every screen
+// (playthrough.txt). A long benchmark's heap has pages left over from earlier runs, and the
+// engine keeps freed pixel blocks for the next image, which hides the page faults a first visit
+// pays for.
 
 #include "spawn.h"
+
+#include <engine/png_decoder.h>
 
 #include <benchmark/benchmark.h>
 
@@ -11,9 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -51,9 +58,10 @@ outcome run(std::vector<std::string> args) {
     return r;
 }
 
-void cold_first_visit(benchmark::State& state, const char* screen, const char* decoder) {
+// Times `salon_cold_visit first second`, which prints nanoseconds.
+void cold_run(benchmark::State& state, const std::string& first, const std::string& second) {
     for (auto _ : state) {
-        const outcome r = run({SALON_COLD_VISIT, screen, decoder});
+        const outcome r = run({SALON_COLD_VISIT, first, second});
         if (!r.ok) {
             state.SkipWithError("salon_cold_visit failed");
             break;
@@ -79,12 +87,26 @@ void playthrough_peak_memory(benchmark::State& state) {
 const bool registered = [] {
     for (const char* screen : {"loading", "title", "hub", "makeover", "makeup", "dressup"}) {
         for (const char* decoder : {"engine", "libspng"}) {
-            benchmark::RegisterBenchmark((std::string("cold_first_visit/") + screen + "/" + decoder).c_str(),
-                                         cold_first_visit, screen, decoder)
+            benchmark::RegisterBenchmark((std::string("cold_first_visit/") + screen + "/" + decoder).c_str(), cold_run,
+                                         screen, decoder)
                 ->UseManualTime()
                 ->Iterations(15)
                 ->Unit(benchmark::kMillisecond);
         }
+    }
+    std::vector<std::string> backgrounds;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(SALON_ASSET_DIR, ec)) {
+        if (entry.path().extension() == ".png" && engine::png_file_rgba_bytes(entry.path()) == 768U * 1024U * 4U) {
+            backgrounds.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(backgrounds.begin(), backgrounds.end());
+    for (const std::string& name : backgrounds) {
+        benchmark::RegisterBenchmark(("cold_decode/" + name + "/engine").c_str(), cold_run, "decode", name)
+            ->UseManualTime()
+            ->Iterations(15)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("playthrough_peak_memory", playthrough_peak_memory)
         ->Iterations(1)

@@ -1,10 +1,12 @@
 // One cold first visit of a screen in this fresh process: a new director on the generated pack,
 // nothing decoded, then the screen built once. Prints the time it took in nanoseconds, for
 // salon_cold_bench, which starts this program afresh for every run so the heap has no pages left
-// over from earlier ones.
+// over from earlier ones. Or one decode of an image of the pack, every page of its pixels new, once
+// the decoder's helpers are started as the texture cache starts them.
 //
 //   salon_cold_visit SCREEN DECODER     SCREEN: loading, title, hub, makeover, makeup, dressup;
 //                                       DECODER: engine or libspng
+//   salon_cold_visit decode NAME        NAME: a PNG of the pack, decoded by the engine
 
 #include "libspng_decoder.h"
 
@@ -24,7 +26,29 @@
 using salon::bench::screen_row;
 using salon::bench::screens;
 
+namespace {
+
+int decode_once(const char* name) {
+    engine::start_png_helpers();
+    const std::filesystem::path file = std::filesystem::path(SALON_ASSET_DIR) / name;
+    engine::image out;
+    const auto start = std::chrono::steady_clock::now();
+    const engine::asset_status s = engine::decode_png_file(file, out);
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (!s || out.empty()) {
+        std::fprintf(stderr, "salon_cold_visit: cannot decode %s\n", name);
+        return 1;
+    }
+    std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()));
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "decode") == 0) {
+        return decode_once(argv[2]);
+    }
     const screen_row* screen = nullptr;
     for (const screen_row& s : screens) {
         if (argc == 3 && std::strcmp(argv[1], s.name) == 0) {
