@@ -225,6 +225,25 @@ void gles2_vs_plain_interleaved(benchmark::State& state) {
 }
 BENCHMARK(gles2_vs_plain_interleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(10);
 
+// What an upload-ahead call costs after a frame when it finds nothing to send, as after most frames:
+// the busiest makeover frame drawn, everything the cache holds (its decode-ahead finished) up.
+void gles2_upload_ahead_nothing_due(benchmark::State& state) {
+    busiest_frame f;
+    if (!f.make(state)) {
+        return;
+    }
+    engine::texture_cache& cache = f.e.dir.textures();
+    cache.wait_for_preload();
+    f.e.dir.main_loop(1.0 / 60.0);  // takes what the workers decoded
+    while (f.renderer->upload_ahead(cache, std::size_t{1} << 30U) > 0) {
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f.renderer->upload_ahead(cache));
+    }
+    state.counters["textures"] = static_cast<double>(f.renderer->texture_count());
+}
+BENCHMARK(gles2_upload_ahead_nothing_due)->Unit(benchmark::kMicrosecond);
+
 // How long a player stays on each screen on the way to the makeover: the loading screen's bar
 // decodes ahead some seconds in, the hub as it is built.
 struct stay_row {

@@ -30,16 +30,27 @@ bool gpu_copy_rules::released(const texture& t, const gpu_copy_use& use, std::ui
 std::size_t gpu_copy_rules::upload_ahead(const texture_cache& cache, std::size_t byte_limit,
                                          const std::function<bool(const texture&)>& has_copy,
                                          const std::function<bool(const texture&)>& upload) {
+    // Called after every frame: in the common case (nothing due, no idle copy let go of) one walk
+    // over the cache's textures and nothing more.
     std::vector<const texture*> due;
-    std::unordered_set<std::uint64_t> still_idle;  // of the idle generations, those still held
+    std::size_t idle_held = 0;
     cache.for_each_resident([&](const texture& t) {
         if (idle_generations_.contains(t.generation)) {
-            still_idle.insert(t.generation);
+            ++idle_held;
         } else if (!has_copy(t)) {
             due.push_back(&t);
         }
     });
-    idle_generations_ = std::move(still_idle);
+    if (idle_held < idle_generations_.size()) {
+        // The cache let go of some of the idle ones since (two loads never share a generation).
+        std::unordered_set<std::uint64_t> still_idle;
+        cache.for_each_resident([&](const texture& t) {
+            if (idle_generations_.contains(t.generation)) {
+                still_idle.insert(t.generation);
+            }
+        });
+        idle_generations_ = std::move(still_idle);
+    }
     std::sort(due.begin(), due.end(), [](const texture* a, const texture* b) { return a->generation > b->generation; });
     std::size_t sent = 0;
     for (const texture* t : due) {
