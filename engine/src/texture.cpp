@@ -63,6 +63,14 @@ void* map_pixels(std::size_t bytes) {
     return p;
 }
 
+// Kept blocks are cut and joined, and given back a piece at a time; the browser's mmap (the page's
+// own heap, where no page faults anyway) unmaps only whole mappings, so there none is kept.
+#if defined(__EMSCRIPTEN__)
+constexpr bool keep_freed_blocks = false;
+#else
+constexpr bool keep_freed_blocks = true;
+#endif
+
 // Mapped blocks let go of, kept for the next large images with their pages present: a screen's
 // images are let go of while the next ones are decoded, and a page the system hands out afresh
 // costs a fault. At most pooled_pixel_bytes_most; given back when the texture cache is idle.
@@ -179,7 +187,7 @@ void free_pixel_memory(void* p, std::size_t bytes) noexcept {
         const std::size_t pages = whole_pages(bytes);
         bool kept = false;
         try {
-            kept = pool().keep(p, pages);
+            kept = keep_freed_blocks && pool().keep(p, pages);
         } catch (...) {
             kept = false;  // no memory to note it: given back instead
         }
