@@ -73,7 +73,8 @@ constexpr bool keep_freed_blocks = true;
 
 // Mapped blocks let go of, kept for the next large images with their pages present: a screen's
 // images are let go of while the next ones are decoded, and a page the system hands out afresh
-// costs a fault. At most pooled_pixel_bytes_most; given back when the texture cache is idle.
+// costs a fault. At most pooled_pixel_bytes_most, the latest let go of; given back when the texture
+// cache is idle.
 class block_pool {
 public:
     // A kept block of `bytes` (whole pages), cut from the smallest one that holds it; null if none.
@@ -99,13 +100,23 @@ public:
         return p;
     }
 
-    // Keeps the block of `bytes` (whole pages) if there is room, joined to the kept blocks it touches.
+    // Keeps the block of `bytes` (whole pages), joined to the kept blocks it touches: the blocks
+    // kept longest go back to the system to make room for it, so a large image let go of is kept
+    // though smaller ones filled the pool before. False when it is larger than the pool.
     bool keep(void* p, std::size_t bytes) {
-        const std::lock_guard lock(mutex_);
-        if (pooled_pixel_bytes.load(std::memory_order_relaxed) + bytes > pooled_pixel_bytes_most) {
+        if (bytes > pooled_pixel_bytes_most) {
             return false;
         }
+        const std::lock_guard lock(mutex_);
         blocks_.reserve(blocks_.size() + 1);  // before anything changes: it may throw
+        std::size_t pooled = pooled_pixel_bytes.load(std::memory_order_relaxed);
+        while (pooled + bytes > pooled_pixel_bytes_most) {
+            const block oldest = blocks_.front();  // in the order kept: the first is the oldest
+            blocks_.erase(blocks_.begin());
+            ::munmap(oldest.at, oldest.bytes);
+            pooled -= oldest.bytes;
+            pooled_pixel_bytes.fetch_sub(oldest.bytes, std::memory_order_relaxed);
+        }
         block joined{static_cast<std::byte*>(p), bytes};
         std::erase_if(blocks_, [&joined](const block& b) {
             if (b.at + b.bytes == joined.at) {

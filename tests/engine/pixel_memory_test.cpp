@@ -32,28 +32,32 @@ bool filled_with(const block& b, std::uint8_t fill) {
     return std::all_of(b.at, b.at + b.bytes, [fill](std::uint8_t v) { return v == fill; });
 }
 
-TEST(pixel_memory, freed_large_blocks_are_kept_up_to_the_bound_and_small_ones_never) {
+TEST(pixel_memory, the_large_blocks_freed_last_are_kept_up_to_the_bound_and_small_ones_never) {
     engine::release_pooled_pixel_memory();
     const std::size_t live = engine::pixel_memory().live;
     release(allocate(16 * kib, 1));  // from the heap: nothing kept
     EXPECT_EQ(engine::pixel_memory().pooled, 0U);
 
-    std::vector<block> blocks;
+    const block background = allocate(3 * 1024 * kib, 7);
+    std::vector<block> buttons;
     for (int i = 0; i < 6; ++i) {
-        blocks.push_back(allocate(1024 * kib, static_cast<std::uint8_t>(i)));
+        buttons.push_back(allocate(1024 * kib, static_cast<std::uint8_t>(i)));
     }
     engine::reset_pixel_memory_peak();
-    for (const block& b : blocks) {
+    for (const block& b : buttons) {
         release(b);
     }
     const engine::pixel_memory_figures kept = engine::pixel_memory();
-    EXPECT_EQ(kept.live, live);
-    EXPECT_EQ(kept.pooled, 4 * 1024 * kib) << "four of the six fit the bound";
-    EXPECT_LE(kept.pooled, engine::pooled_pixel_bytes_most);
-    EXPECT_GE(kept.peak, live + 6 * 1024 * kib) << "the peak counts what was held, kept blocks too";
+    EXPECT_EQ(kept.live, live + 3 * 1024 * kib);
+    EXPECT_EQ(kept.pooled, engine::pooled_pixel_bytes_most) << "the last four of the six";
+    EXPECT_GE(kept.peak, live + 9 * 1024 * kib) << "the peak counts what was held, kept blocks too";
 
-    const block again = allocate(1024 * kib, 9);  // taken from what was kept
-    EXPECT_EQ(engine::pixel_memory().pooled, 3 * 1024 * kib);
+    // Freed into a full pool, the background is kept: older blocks make room for it.
+    release(background);
+    const std::size_t with_background = engine::pixel_memory().pooled;
+    EXPECT_LE(with_background, engine::pooled_pixel_bytes_most);
+    const block again = allocate(3 * 1024 * kib, 9);
+    EXPECT_EQ(with_background - engine::pixel_memory().pooled, 3 * 1024 * kib) << "taken from what was kept";
     release(again);
     engine::release_pooled_pixel_memory();
     EXPECT_EQ(engine::pixel_memory().pooled, 0U);

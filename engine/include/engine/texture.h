@@ -12,9 +12,9 @@ namespace engine {
 
 // Memory for decoded pixels: a block of `bytes` of its own, so that what a process holds follows
 // the images it keeps (small blocks come from the heap). Its bytes are as the last owner of the
-// memory left them: a decoder writes every pixel. A large block freed is kept for the next large
-// image, pages and all, up to a few MiB, until release_pooled_pixel_memory; others go back to the
-// system whole.
+// memory left them: a decoder writes every pixel. The large blocks freed last are kept for the next
+// large images, pages and all, up to pooled_pixel_bytes_most, until release_pooled_pixel_memory;
+// others go back to the system whole.
 void* allocate_pixel_memory(std::size_t bytes);
 // Frees a block of allocate_pixel_memory, of the same `bytes`.
 void free_pixel_memory(void* p, std::size_t bytes) noexcept;
