@@ -127,6 +127,9 @@ std::size_t sdl_renderer::upload_ahead(const texture_cache& cache, std::size_t b
     std::vector<const texture*> due;
     std::unordered_set<std::uint64_t> still_idle;  // of the idle generations, those still held
     cache.for_each_resident([&](const texture& t) {
+        if (t.pixels_given_back) {
+            return;  // held here, or drawn and released as idle: made again when drawn
+        }
         if (idle_generations_.contains(t.generation)) {
             still_idle.insert(t.generation);
             return;
@@ -153,6 +156,11 @@ std::size_t sdl_renderer::upload_ahead(const texture_cache& cache, std::size_t b
         }
     }
     return sent;
+}
+
+void sdl_renderer::give_back_pixels_to(texture_cache* cache) {
+    keeper_ = cache;
+    keeper_serial_ = cache != nullptr ? cache->serial() : 0;
 }
 
 std::size_t sdl_renderer::texture_count() const {
@@ -290,6 +298,12 @@ SDL_Texture* sdl_renderer::make_copy(cached_texture& entry, const texture& t) {
         SDL_DestroyTexture(entry.handle);
     }
     entry = {nullptr, t.generation, frame_, w, h, true, drawn};
+    if (t.pixels_given_back && !(giving_back() && keeper_->restore_pixels(t))) {
+        if (!giving_back()) {
+            warn("cannot upload image " + t.name + ": its pixels were given back to another renderer's cache");
+        }
+        return nullptr;  // the cache said why, and let go of the texture
+    }
     if (t.pixels.rgba.size() < static_cast<std::size_t>(w) * h * 4U) {
         warn("cannot upload image " + t.name + ": fewer pixels than its size");
         return nullptr;
@@ -306,6 +320,9 @@ SDL_Texture* sdl_renderer::make_copy(cached_texture& entry, const texture& t) {
     ++uploads_;
     entry.handle = handle;
     entry.failed = false;
+    if (giving_back()) {
+        keeper_->give_back_pixels(t);  // the copy is the pixels now (textures of the host's stay)
+    }
     return handle;
 }
 
