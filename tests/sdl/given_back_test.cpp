@@ -1,6 +1,6 @@
 // A renderer that gives the decoded bytes of the cache's textures back once it holds copies of
 // them, as the window's does: every frame and screenshot stays what a renderer keeping the bytes
-// draws, through a copy released as idle, a reset and a surface made again, a changed or missing
+// draws, through a long while undrawn, a reset and a surface made again, a changed or missing
 // file is never drawn stale, and the cache goes on counting the pixels in its budget.
 
 #include "stage.h"
@@ -99,7 +99,8 @@ bool warned(const stage& s, const std::string& part) {
 }
 
 // Frames and screenshots drawn from copies alone match, pixel for pixel, those of a renderer that
-// keeps the bytes, whatever made the copy go before the frame; the cache counts the picture's
+// keeps the bytes, whatever came before the frame; a copy that is the only one is kept however long
+// no frame draws it, and one dropped is made again from the file. The cache counts the picture's
 // bytes all along, and the texture keeps its sizes and trim for the draw list and hit tests.
 TEST(GivenBack, DrawsWhatARendererKeepingThePixelsDrawsWhateverTookItsCopy) {
     picture_stage kept;
@@ -124,10 +125,10 @@ TEST(GivenBack, DrawsWhatARendererKeepingThePixelsDrawsWhateverTookItsCopy) {
              for (int frame = 0; frame < 4; ++frame) {
                  draw_offscreen(r, p.s.dir());
              }
-             EXPECT_FALSE(r.drawer().holds(p.tex())) << "not released as idle";
+             EXPECT_TRUE(r.drawer().holds(p.tex())) << "the only copy of the pixels released as idle";
              p.sprite->set_visible(true);
          },
-         1},
+         0},
         {"the renderer reset", [](picture_stage&, engine::sdl::offscreen_renderer& r) { r.reset(); }, 2},
         {"the surface made again",
          [](picture_stage& p, engine::sdl::offscreen_renderer& r) {

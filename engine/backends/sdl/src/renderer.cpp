@@ -96,7 +96,10 @@ void sdl_renderer::release_stale() {
         const auto& [tex, cached] = item;
         const bool stale = tex->generation != cached.generation || tex->pixels.empty();
         // A copy uploaded ahead waits for its first draw, however long its screen takes to come.
-        const bool idle = cached.drawn && frame_ > cached.last_drawn && frame_ - cached.last_drawn > idle_frames_;
+        // A copy that stands for bytes given back is the texture's pixels: it goes when the cache lets
+        // go of them, not as idle (drawn again, it would have to be decoded again on the spot).
+        const bool idle = cached.drawn && frame_ > cached.last_drawn && frame_ - cached.last_drawn > idle_frames_ &&
+                          !tex->pixels_given_back;
         if (!stale && !idle) {
             return false;
         }
@@ -128,7 +131,7 @@ std::size_t sdl_renderer::upload_ahead(const texture_cache& cache, std::size_t b
     std::unordered_set<std::uint64_t> still_idle;  // of the idle generations, those still held
     cache.for_each_resident([&](const texture& t) {
         if (t.pixels_given_back) {
-            return;  // held here, or drawn and released as idle: made again when drawn
+            return;  // held here, or dropped by a reset: made again when drawn
         }
         if (idle_generations_.contains(t.generation)) {
             still_idle.insert(t.generation);

@@ -37,8 +37,9 @@ bool read_pixels(SDL_Renderer* target, engine::image& out, std::string& error);
 //
 // A window's renderer may give the decoded bytes of a cache's textures back to the cache once it
 // holds copies of them (give_back_pixels_to): the copy is then the only one, so the pixels held stay
-// within the cache's budget. A copy it draws that is gone (released as idle, dropped by reset) is
-// made again from the file, which the cache decodes anew for it.
+// within the cache's budget. Such a copy is kept until the cache lets go of its texture, however
+// long no frame draws it (it is what the cache counts); one that is gone all the same (dropped by
+// reset) is made again from the file, which the cache decodes anew for it.
 class sdl_renderer : public engine::renderer {
 public:
     // Frames after which a copy no frame drew is released.
