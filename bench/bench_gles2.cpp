@@ -6,10 +6,15 @@
 // a surfaceless Mesa context (llvmpipe) and wait for the pixels each frame. The interleaved run
 // gives the ratio with its spread; the counters give the draw calls a frame before batching (one a
 // quad) and after.
+//
+// And the makeover's first drawn frame on the way a player goes to it, every frame drawn as the
+// phone's library draws them, with and without the uploads ahead after each drawn frame.
 
 #include "makeover_busiest.h"
 #include "pack_engine.h"
 #include "ratio_reporter.h"
+
+#include "common/screens.h"
 
 #include <engine/draw_list.h>
 #include <engine/gles2/renderer.h>
@@ -22,6 +27,8 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -217,6 +224,118 @@ void gles2_vs_plain_interleaved(benchmark::State& state) {
     count_draws(state, *f.renderer);
 }
 BENCHMARK(gles2_vs_plain_interleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(10);
+
+// What an upload-ahead call costs after a frame when it finds nothing to send, as after most frames:
+// the busiest makeover frame drawn, everything the cache holds (its decode-ahead finished) up.
+void gles2_upload_ahead_nothing_due(benchmark::State& state) {
+    busiest_frame f;
+    if (!f.make(state)) {
+        return;
+    }
+    engine::texture_cache& cache = f.e.dir.textures();
+    cache.wait_for_preload();
+    f.e.dir.main_loop(1.0 / 60.0);  // takes what the workers decoded
+    while (f.renderer->upload_ahead(cache, std::size_t{1} << 30U) > 0) {
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(f.renderer->upload_ahead(cache));
+    }
+    state.counters["textures"] = static_cast<double>(f.renderer->texture_count());
+}
+BENCHMARK(gles2_upload_ahead_nothing_due)->Unit(benchmark::kMicrosecond);
+
+// How long a player stays on each screen on the way to the makeover: the loading screen's bar
+// decodes ahead some seconds in, the hub as it is built.
+struct stay_row {
+    salon::screen_id id;
+    double seconds;
+};
+constexpr stay_row to_makeover[] = {
+    {salon::screen_id::loading, 4.0}, {salon::screen_id::title, 1.5}, {salon::screen_id::hub, 1.0}};
+
+constexpr double frame_seconds = 1.0 / 60.0;
+constexpr double mib = 1024.0 * 1024.0;
+
+double since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The makeover's first drawn frame (the scene change, the frame's logic, its draw and its
+// uploads, its pixels waited for), on the wall clock, after the loading screen, the title and the
+// hub were played for a player's seconds, every frame drawn on the GLES2 renderer. The cache's
+// workers are waited for before every frame, as the headless driver does, so the decode-ahead is
+// where a player's would be. Arguments: `ahead` 1 uploads ahead after every drawn frame, as the
+// phone's library and the page do (0: as before they did); `workers` 0 decodes nothing ahead, as in
+// the browser. Counters: the first frame's uploads, the bytes uploaded ahead on the way, the
+// longest upload-ahead call, which a frame before the makeover's takes on top of its own, and the
+// slowest of the frames right after the first.
+void gles2_makeover_first_frame(benchmark::State& state) {
+    const bool ahead = state.range(0) != 0;
+    const bool workers = state.range(1) != 0;
+    std::string error;
+    auto context = engine::gles2::surfaceless_context::create(width, height, error);
+    if (!context || !context->make_current(error)) {
+        state.SkipWithError(("no GLES2 context: " + error).c_str());
+        return;
+    }
+    std::size_t first_uploads = 0;
+    double ahead_mib = 0;
+    double longest_ahead_ms = 0;
+    double next_ms = 0;
+    for (auto _ : state) {
+        auto e = std::make_unique<salon::bench::pack_engine>();
+        auto renderer = std::make_unique<engine::gles2::gles2_renderer>(width, height);
+        engine::texture_cache& cache = e->dir.textures();
+        if (!workers) {
+            cache.set_preload_workers(0);
+        }
+        e->dir.set_frame_size(static_cast<float>(width), static_cast<float>(height));
+        e->dir.set_renderer(renderer.get());
+        double longest = 0;
+        const auto frame = [&] {
+            cache.wait_for_preload();
+            e->dir.main_loop(frame_seconds);
+            wait_for_pixels();  // the frame shown
+            if (ahead) {
+                const auto start = std::chrono::steady_clock::now();
+                renderer->upload_ahead(cache);
+                glFinish();
+                longest = std::max(longest, since(start));
+            }
+        };
+        for (const stay_row& stay : to_makeover) {
+            e->dir.replace_scene(salon::make_scene(stay.id, e->dir));
+            for (double t = 0; t < stay.seconds; t += frame_seconds) {
+                frame();
+            }
+        }
+        cache.wait_for_preload();
+        e->dir.replace_scene(salon::make_scene(salon::screen_id::makeover, e->dir));
+        const auto start = std::chrono::steady_clock::now();
+        e->dir.main_loop(frame_seconds);
+        wait_for_pixels();
+        state.SetIterationTime(since(start));
+        first_uploads = renderer->last_frame().uploads;
+        const auto next = std::chrono::steady_clock::now();
+        e->dir.main_loop(frame_seconds);
+        wait_for_pixels();
+        next_ms = std::max(next_ms, since(next) * 1000.0);
+        ahead_mib = static_cast<double>(renderer->ahead_bytes()) / mib;
+        longest_ahead_ms = std::max(longest_ahead_ms, longest * 1000.0);
+        renderer.reset();
+        e.reset();
+    }
+    state.counters["first_frame_uploads"] = static_cast<double>(first_uploads);
+    state.counters["ahead_MiB"] = ahead_mib;
+    state.counters["longest_ahead_ms"] = longest_ahead_ms;
+    state.counters["next_frame_ms"] = next_ms;
+}
+BENCHMARK(gles2_makeover_first_frame)
+    ->ArgNames({"ahead", "workers"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 }  // namespace
 

@@ -31,4 +31,12 @@ void gl_surface::created(engine::director& dir, int width, int height) {
     dir.set_renderer(renderer_.get());
 }
 
+void gl_surface::frame_drawn(const engine::director& dir) {
+    if (!renderer_ || dir.get_renderer() != renderer_.get() || renderer_->frames() == frames_) {
+        return;
+    }
+    frames_ = renderer_->frames();
+    renderer_->upload_ahead(dir.textures());
+}
+
 }  // namespace salon::jni

@@ -8,6 +8,7 @@
 #include <engine/warnings.h>
 #include <engine/gles2/renderer.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -32,13 +33,20 @@ public:
     // frames without drawing.
     void created(engine::director& dir, int width, int height);
 
+    // The game ran a frame of `dir`: when the renderer drew it, the textures the next screens will
+    // draw go up now, a few MiB at most (gles2_renderer::upload_ahead), so that their first frames
+    // only draw. It runs before the host shows the frame (a GL surface view swaps once the frame
+    // call has returned), in the frame's own context.
+    void frame_drawn(const engine::director& dir);
+
     // The renderer, once a surface with a context was created.
     engine::gles2::gles2_renderer* renderer() const { return renderer_.get(); }
 
 private:
     engine::warning_sink warn_;
     std::unique_ptr<engine::gles2::gles2_renderer> renderer_;
-    void* context_ = nullptr;  // the EGL context of the last surface, or none
+    void* context_ = nullptr;   // the EGL context of the last surface, or none
+    std::uint64_t frames_ = 0;  // the renderer's frames drawn when the game's last frame ended
     bool said_no_context_ = false;
 };
 

@@ -237,7 +237,10 @@ JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeInit(JNIEnv* /*env*/, j
 }
 
 JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeRender(JNIEnv* /*env*/, jclass /*cls*/, jdouble dt) {
-    with_game("nativeRender", [dt](salon::native_library& game) { game.frame(dt); });
+    with_game("nativeRender", [dt](salon::native_library& game) {
+        game.frame(dt);
+        process().surface.frame_drawn(game.director());
+    });
 }
 
 JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeOnPause(JNIEnv* /*env*/, jclass /*cls*/) {

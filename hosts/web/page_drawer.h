@@ -9,6 +9,7 @@
 #include <engine/gles2/renderer.h>
 #include <engine/renderer.h>
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -26,6 +27,8 @@ public:
     void resize(int width, int height) { gl_.resize(width, height); }
     // The WebGL context is gone: forget its objects (see gles2_renderer::context_lost).
     void context_lost() { gl_.context_lost(); }
+    // After a drawn frame: see gles2_renderer::upload_ahead.
+    std::size_t upload_ahead(const engine::texture_cache& cache) { return gl_.upload_ahead(cache); }
 
     const engine::gles2::gles2_renderer& gl() const { return gl_; }
     // The list of the last frame drawn.

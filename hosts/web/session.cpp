@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace salon::web {
@@ -173,11 +174,18 @@ void session::step(bool draw) {
     director().set_renderer(draw && context_alive_ ? drawer_.get() : nullptr);
     ++frames_;
     trace_.set_time(static_cast<double>(frames_) / frames_per_second);
+    const std::uint64_t drawn = drawer_ ? drawer_->gl().frames() : 0;
     game_->frame(frame_seconds);
     if (game_->ended() && trace_host_) {
         trace_host_->report_repeats();
     }
     director().set_renderer(context_alive_ ? drawer_.get() : nullptr);
+    if (drawer_ && context_alive_ && drawer_->gl().frames() != drawn) {
+        // After the drawn frame, before the browser shows it: what the cache holds and no frame has
+        // drawn yet goes up, a few MiB at most. Images decode on first use here, in the frame that
+        // draws them, so this is mostly nothing: a walk over the cache's textures.
+        drawer_->upload_ahead(director().textures());
+    }
 }
 
 void session::sync_surface() {

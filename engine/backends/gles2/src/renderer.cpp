@@ -6,6 +6,7 @@
 #include "textures.h"
 
 #include <engine/director.h>
+#include <engine/texture_cache.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -172,11 +173,23 @@ void gles2_renderer::context_lost() { gl_->forget(); }
 
 bool gles2_renderer::ready() const { return gl_->made; }
 
+std::uint64_t gles2_renderer::frames() const { return gl_->frame; }
+
 std::size_t gles2_renderer::texture_count() const { return gl_->textures.count(); }
 
 std::size_t gles2_renderer::texture_bytes() const { return gl_->textures.bytes(); }
 
 bool gles2_renderer::holds(const texture& t) const { return gl_->textures.holds(t); }
+
+std::size_t gles2_renderer::upload_ahead(const texture_cache& cache, std::size_t byte_limit) {
+    gl_state& gl = *gl_;
+    if (!gl.made) {
+        return 0;
+    }
+    const std::size_t sent = gl.textures.upload_ahead(cache, gl.frame, idle_frames_, byte_limit);
+    ahead_bytes_ += sent;
+    return sent;
+}
 
 void gles2_renderer::warn(std::string_view text) const {
     if (warn_) {

@@ -1,5 +1,7 @@
 #include "textures.h"
 
+#include <engine/texture_cache.h>
+
 #include <algorithm>
 #include <string>
 
@@ -18,11 +20,15 @@ void texture_store::begin_frame(std::uint64_t cache_serial, std::uint64_t frame,
         cache_serial_ = cache_serial;
         return;
     }
+    release_stale(frame, idle_frames);
+}
+
+void texture_store::release_stale(std::uint64_t frame, std::uint64_t idle_frames) {
+    // Only called while the cache that owns every key is alive (its textures live as long as it),
+    // and the host that owns the backdrop's.
     std::erase_if(entries_, [&](const auto& item) {
         const auto& [tex, e] = item;
-        const bool stale = tex->generation != e.generation || tex->pixels.empty();
-        const bool idle = frame > e.last_drawn && frame - e.last_drawn > idle_frames;
-        if (!stale && !idle) {
+        if (!rules_.released(*tex, e.use, frame, idle_frames)) {
             return false;
         }
         if (e.name != 0) {
@@ -32,20 +38,45 @@ void texture_store::begin_frame(std::uint64_t cache_serial, std::uint64_t frame,
     });
 }
 
+std::size_t texture_store::upload_ahead(const texture_cache& cache, std::uint64_t frame, std::uint64_t idle_frames,
+                                        std::size_t byte_limit) {
+    // What the cache let go of since the frame goes before anything comes up.
+    begin_frame(cache.serial(), frame, idle_frames);
+    return rules_.upload_ahead(
+        cache, byte_limit,
+        [this](const texture& t) {
+            const auto it = entries_.find(&t);
+            return it != entries_.end() && it->second.use.generation == t.generation;
+        },
+        [&](const texture& t) {
+            entry& e = entries_[&t];
+            e.use.drawn = false;
+            return make_copy(e, t, frame) != 0;
+        });
+}
+
 GLuint texture_store::get(const texture& t, std::uint64_t frame, bool& uploaded) {
     uploaded = false;
     entry& e = entries_[&t];
-    e.last_drawn = frame;
+    e.use.last_drawn = frame;
+    e.use.drawn = true;
+    if (e.use.generation == t.generation && e.width == t.pixels.width && e.height == t.pixels.height &&
+        (e.name != 0 || e.failed)) {
+        return e.name;
+    }
+    const GLuint name = make_copy(e, t, frame);
+    uploaded = name != 0;
+    return name;
+}
+
+GLuint texture_store::make_copy(entry& e, const texture& t, std::uint64_t frame) {
     // The stored pixels go up: a trimmed image's box, not its whole picture.
     const int w = t.pixels.width;
     const int h = t.pixels.height;
-    if (e.generation == t.generation && e.width == w && e.height == h && (e.name != 0 || e.failed)) {
-        return e.name;
-    }
     if (e.name != 0) {
         glDeleteTextures(1, &e.name);
     }
-    e = {0, t.generation, w, h, frame, true};
+    e = {0, {t.generation, frame, e.use.drawn}, w, h, true};
     if (t.pixels.empty()) {
         return 0;
     }
@@ -81,7 +112,6 @@ GLuint texture_store::get(const texture& t, std::uint64_t frame, bool& uploaded)
     }
     e.name = name;
     e.failed = false;
-    uploaded = true;
     return name;
 }
 
@@ -92,6 +122,7 @@ void texture_store::release_all() {
         }
     }
     entries_.clear();
+    rules_.forget();
 }
 
 std::size_t texture_store::count() const {
@@ -111,7 +142,7 @@ std::size_t texture_store::bytes() const {
 
 bool texture_store::holds(const texture& t) const {
     const auto it = entries_.find(&t);
-    return it != entries_.end() && it->second.name != 0 && it->second.generation == t.generation;
+    return it != entries_.end() && it->second.name != 0 && it->second.use.generation == t.generation;
 }
 
 }  // namespace engine::gles2::detail

@@ -30,10 +30,6 @@ bool whole_texels(const draw_quad& q) {
            q.src_h == std::floor(q.src_h);
 }
 
-// Idle generations remembered at most between two upload_ahead calls (which forget those let go
-// of): a renderer never asked to upload ahead keeps no more.
-constexpr std::size_t most_idle_generations = 4096;
-
 }  // namespace
 
 bool read_pixels(SDL_Renderer* target, engine::image& out, std::string& error) {
@@ -86,7 +82,7 @@ void sdl_renderer::drop_textures() {
         }
     }
     textures_.clear();
-    idle_generations_.clear();
+    rules_.forget();
 }
 
 void sdl_renderer::release_stale() {
@@ -94,17 +90,12 @@ void sdl_renderer::release_stale() {
     // and the host that owns the backdrop's.
     std::erase_if(textures_, [this](const auto& item) {
         const auto& [tex, cached] = item;
-        const bool stale = tex->generation != cached.generation || tex->pixels.empty();
-        // A copy uploaded ahead waits for its first draw, however long its screen takes to come.
         // A copy that stands for bytes given back is the texture's pixels: it goes when the cache lets
         // go of them, not as idle (drawn again, it would have to be decoded again on the spot).
-        const bool idle = cached.drawn && frame_ > cached.last_drawn && frame_ - cached.last_drawn > idle_frames_ &&
-                          !tex->pixels_given_back;
-        if (!stale && !idle) {
+        const bool only_copy = tex->pixels_given_back && tex->generation == cached.generation;
+        if (only_copy ||
+            !rules_.released(*tex, {cached.generation, cached.last_drawn, cached.drawn}, frame_, idle_frames_)) {
             return false;
-        }
-        if (!stale && idle_generations_.size() < most_idle_generations) {
-            idle_generations_.insert(cached.generation);  // not sent up ahead again
         }
         if (cached.handle != nullptr) {
             SDL_DestroyTexture(cached.handle);
@@ -127,38 +118,24 @@ std::size_t sdl_renderer::upload_ahead(const texture_cache& cache, std::size_t b
     } else {
         release_stale();  // what the cache let go of since the frame goes before anything comes up
     }
-    std::vector<const texture*> due;
-    std::unordered_set<std::uint64_t> still_idle;  // of the idle generations, those still held
-    cache.for_each_resident([&](const texture& t) {
-        if (t.pixels_given_back) {
-            return;  // held here, or dropped by a reset: made again when drawn
-        }
-        if (idle_generations_.contains(t.generation)) {
-            still_idle.insert(t.generation);
-            return;
-        }
-        const auto it = textures_.find(&t);
-        // Held, or failed: nothing to send up.
-        if (it == textures_.end() || it->second.generation != t.generation) {
-            due.push_back(&t);
-        }
-    });
-    idle_generations_ = std::move(still_idle);
-    std::sort(due.begin(), due.end(), [](const texture* a, const texture* b) { return a->generation > b->generation; });
-    std::size_t sent = 0;
-    for (const texture* t : due) {
-        const std::size_t bytes = t->pixels.byte_count();
-        if (byte_limit == 0 || (sent > 0 && sent + bytes > byte_limit)) {
-            break;
-        }
-        cached_texture& entry = textures_[t];
-        if (make_copy(entry, *t) != nullptr) {
+    return rules_.upload_ahead(
+        cache, byte_limit,
+        [this](const texture& t) {
+            if (t.pixels_given_back) {
+                return true;  // held here, or dropped by a reset: made again when drawn
+            }
+            const auto it = textures_.find(&t);
+            return it != textures_.end() && it->second.generation == t.generation;  // held, or failed
+        },
+        [this](const texture& t) {
+            cached_texture& entry = textures_[&t];
+            if (make_copy(entry, t) == nullptr) {
+                return false;
+            }
             entry.last_drawn = frame_;
             entry.drawn = false;
-            sent += bytes;
-        }
-    }
-    return sent;
+            return true;
+        });
 }
 
 void sdl_renderer::give_back_pixels_to(texture_cache* cache) {

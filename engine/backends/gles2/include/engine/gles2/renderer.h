@@ -7,6 +7,7 @@
 
 #include <engine/warnings.h>
 #include <engine/draw_list.h>
+#include <engine/gpu_copy_rules.h>
 #include <engine/renderer.h>
 #include <engine/texture.h>
 
@@ -17,6 +18,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+namespace engine {
+class texture_cache;
+}  // namespace engine
 
 namespace engine::gles2 {
 
@@ -42,11 +47,16 @@ bool read_pixels(int width, int height, engine::image& out, std::string& error);
 //
 // GPU copies of textures are kept by texture and generation, and released at the start of a frame
 // when the texture's pixels are gone or loaded again, when no frame drew them for `idle_frames`
-// frames, and all of them when the list comes from another texture cache.
+// frames, and all of them when the list comes from another texture cache (engine/gpu_copy_rules.h,
+// the rules the desktop's renderer follows too). A copy uploaded ahead (upload_ahead) is the one
+// the first draw of its texture finds; until that draw it is kept while its texture holds those
+// pixels, however long its screen takes to come.
 class gles2_renderer : public engine::renderer {
 public:
     // Frames a texture may go undrawn before its GPU copy is released (ten seconds at 60 Hz).
-    static constexpr std::uint64_t default_idle_frames = 600;
+    static constexpr std::uint64_t default_idle_frames = gpu_copy_rules::default_idle_frames;
+    // Bytes of pixels a host's upload_ahead call may send up after a frame (4 MiB).
+    static constexpr std::size_t default_ahead_bytes = gpu_copy_rules::default_ahead_bytes;
     // Adds to every frame's list before it is drawn (a host's backdrop around the picture).
     using list_hook = std::function<void(draw_list&)>;
 
@@ -75,6 +85,14 @@ public:
     // bands around the picture, as on a phone).
     void set_backdrop(list_hook hook) { backdrop_ = std::move(hook); }
 
+    // Uploads copies of textures of `cache` that hold pixels but have none yet, the newest first
+    // (the last loaded or decoded ahead: the next screen's), for their first draw to find them: the
+    // host calls it after each drawn frame, in the context the frame was drawn in. Stops before the
+    // texture that would take the bytes sent past `byte_limit` (a texture larger than the limit goes
+    // up alone). Textures that were drawn and released as idle are not sent up again until drawn.
+    // Does nothing before the first draw has made the renderer ready. Returns the bytes uploaded.
+    std::size_t upload_ahead(const texture_cache& cache, std::size_t byte_limit = default_ahead_bytes);
+
     // Deletes every GL object in the current context; they are made again at the next draw.
     void reset() override;
     // The context these objects lived in is gone (a phone's lost EGL context, WebGL's context
@@ -87,11 +105,15 @@ public:
     bool ready() const;
 
     const frame_stats& last_frame() const { return stats_; }
+    // Frames drawn since the renderer was made (those it was ready for).
+    std::uint64_t frames() const;
     // GPU copies of textures held now, and their pixels' bytes (4 a pixel).
     std::size_t texture_count() const;
     std::size_t texture_bytes() const;
     // True when a GPU copy of `t`'s current pixels is held.
     bool holds(const texture& t) const;
+    // Bytes uploaded ahead since the renderer was made.
+    std::uint64_t ahead_bytes() const { return ahead_bytes_; }
 
     void set_idle_frames(std::uint64_t frames) { idle_frames_ = frames; }
 
@@ -108,6 +130,7 @@ private:
     int width_;
     int height_;
     std::uint64_t idle_frames_ = default_idle_frames;
+    std::uint64_t ahead_bytes_ = 0;
 };
 
 }  // namespace engine::gles2

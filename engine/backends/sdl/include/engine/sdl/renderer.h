@@ -1,6 +1,7 @@
 #pragma once
 
 #include <engine/draw_list.h>
+#include <engine/gpu_copy_rules.h>
 #include <engine/renderer.h>
 #include <engine/texture.h>
 #include <engine/warnings.h>
@@ -10,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -33,7 +33,7 @@ bool read_pixels(SDL_Renderer* target, engine::image& out, std::string& error);
 // those no frame has drawn for `idle_frames()`; all of them when the list comes from another
 // texture cache than the last one. A copy uploaded ahead (upload_ahead) is the one the first draw
 // of its texture finds; until that draw it is kept while its texture holds those pixels, however
-// long its screen takes to come.
+// long its screen takes to come. These are the rules every renderer follows (engine/gpu_copy_rules.h).
 //
 // A window's renderer may give the decoded bytes of a cache's textures back to the cache once it
 // holds copies of them (give_back_pixels_to): the copy is then the only one, so the pixels held stay
@@ -43,10 +43,10 @@ bool read_pixels(SDL_Renderer* target, engine::image& out, std::string& error);
 class sdl_renderer : public engine::renderer {
 public:
     // Frames after which a copy no frame drew is released.
-    static constexpr std::uint64_t default_idle_frames = 600;
+    static constexpr std::uint64_t default_idle_frames = gpu_copy_rules::default_idle_frames;
     // Bytes of pixels a host's upload_ahead call may send up after a frame: a few milliseconds of
     // uploading, spare time in a 60 Hz frame.
-    static constexpr std::size_t default_ahead_bytes = std::size_t{4} << 20U;
+    static constexpr std::size_t default_ahead_bytes = gpu_copy_rules::default_ahead_bytes;
     // Adds to every frame's list before it is drawn (the host's backdrop).
     using list_hook = std::function<void(draw_list&)>;
 
@@ -137,8 +137,7 @@ private:
     list_hook backdrop_;
     draw_list list_;
     std::unordered_map<const texture*, cached_texture> textures_;
-    // Generations whose copies were drawn, then released as idle: upload_ahead leaves them.
-    std::unordered_set<std::uint64_t> idle_generations_;
+    gpu_copy_rules rules_;  // when copies go, and which go up ahead
     SDL_Texture* capture_target_ = nullptr;
     int capture_w_ = 0;
     int capture_h_ = 0;
