@@ -200,7 +200,7 @@ void window_playthrough(benchmark::State& state) {
     ::unlink(log.c_str());
     // The floor: the window opened and the game started, no frame drawn.
     const std::string empty_script = log + ".script";
-    std::ofstream{empty_script};
+    std::ofstream(empty_script).close();
     const peaks opened =
         run({SALON_PROGRAM, "--assets", SALON_ASSET_DIR, "--frame", "768x1024", "--script", empty_script});
     ::unlink(empty_script.c_str());

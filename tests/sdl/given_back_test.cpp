@@ -228,7 +228,7 @@ TEST(GivenBack, CopiesUploadedAheadGiveBackTooAndHostTexturesKeepTheirs) {
     engine::texture backdrop;
     backdrop.name = "now.png";  // a cache's name, not its texture
     backdrop.pixels.width = backdrop.pixels.height = 4;
-    backdrop.pixels.rgba.assign(4 * 4 * 4, 255);
+    backdrop.pixels.rgba.assign(std::size_t{4} * 4 * 4, 255);
     backdrop.generation = engine::new_texture_generation();
     auto r = make_offscreen_renderer();
     ASSERT_TRUE(r);

@@ -48,7 +48,7 @@ TEST(GpuCopies, FollowTheCacheThroughATourOfMoreImagesThanTheBudgetHolds) {
             s.solid_image(names.back(), side, side, colours[i]);
         }
         s.solid_image("frame.png", 20, 20, white);
-        s.dir().textures().set_budget(3 * image_bytes + 20 * 20 * 4);  // three looks and the frame
+        s.dir().textures().set_budget(3 * image_bytes + std::size_t{20} * 20 * 4);  // three looks and the frame
         auto r = make_offscreen_renderer();
         ASSERT_TRUE(r);
         engine::sdl::sdl_renderer& drawer = r->drawer();
@@ -147,7 +147,7 @@ TEST(GpuCopies, OnesNoFrameDrewLatelyAreReleased) {
     engine::texture backdrop;  // outlives the renderer, as the host's textures must
     backdrop.name = "(backdrop)";
     backdrop.pixels.width = backdrop.pixels.height = 4;
-    backdrop.pixels.rgba.assign(4 * 4 * 4, 255);
+    backdrop.pixels.rgba.assign(std::size_t{4} * 4 * 4, 255);
     backdrop.generation = engine::new_texture_generation();
     auto r = make_offscreen_renderer();
     ASSERT_TRUE(r);
