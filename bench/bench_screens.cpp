@@ -1,6 +1,7 @@
 // Building each screen from the generated pack: on its first visit (a fresh texture cache, every
 // image read and decoded, on the game's thread and the cache's workers: timed on the wall clock),
-// after the screens before it were played with their decode-ahead, and on a later one (every image cached), and
+// after the screens before it were played with their decode-ahead (a section also after the
+// makeover and back in the hub), and on a later one (every image cached), and
 // decoding each full-screen background alone. The engine's decoder runs side by side with libspng and with libpng's
 // simplified reader into a zero-filled buffer, which is how the engine decoded before, so one run shows all three.
 //
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,19 +112,25 @@ struct stay_row {
 };
 constexpr stay_row route[] = {
     {salon::screen_id::loading, 4.0}, {salon::screen_id::title, 1.5}, {salon::screen_id::hub, 1.0}};
+// A section visited after another: the makeover played, back in the hub, then the next section.
+constexpr stay_row after_makeover[] = {{salon::screen_id::loading, 4.0},
+                                       {salon::screen_id::title, 1.5},
+                                       {salon::screen_id::hub, 1.0},
+                                       {salon::screen_id::makeover, 2.0},
+                                       {salon::screen_id::hub, 1.0}};
 
 // The first visit in a game played up to it as a player does: the loading screen with its bar's
 // decode-ahead, the title, the hub with its own, each for a player's seconds, in which the
 // engine's workers finish (waited for before every frame, as the headless driver does). Only the
 // visited screen's build is timed, on the wall clock: its images not decoded ahead yet are
 // decoded on the workers too.
-void first_visit_preloaded(benchmark::State& state, const screen_row& screen) {
+void first_visit_preloaded(benchmark::State& state, const screen_row& screen, std::span<const stay_row> stays) {
     double ahead_mib = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto e = std::make_unique<pack_engine>(decoders[0]);
         engine::texture_cache& cache = e->dir.textures();
-        for (const stay_row& stay : route) {
+        for (const stay_row& stay : stays) {
             if (stay.id == screen.id) {
                 break;
             }
@@ -208,8 +216,15 @@ int register_all() {
         }
         if (s.id != salon::screen_id::loading) {  // the first screen: nothing is decoded ahead of it
             benchmark::RegisterBenchmark((std::string("first_visit/") + s.name + "/engine_preloaded").c_str(),
-                                         [&s](benchmark::State& st) { first_visit_preloaded(st, s); })
+                                         [&s](benchmark::State& st) { first_visit_preloaded(st, s, route); })
                 ->Iterations(20)  // each one plays the screens before it first, untimed
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+        if (s.id == salon::screen_id::makeup || s.id == salon::screen_id::dressup) {
+            benchmark::RegisterBenchmark((std::string("first_visit/") + s.name + "/engine_after_makeover").c_str(),
+                                         [&s](benchmark::State& st) { first_visit_preloaded(st, s, after_makeover); })
+                ->Iterations(20)
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         }

@@ -137,9 +137,13 @@ void image_preloader::add(const std::vector<std::string>& names, std::uint64_t t
             std::size_t i = 0;
             if (const auto it = by_name_.find(name); it != by_name_.end()) {
                 i = it->second;
-                if (slots_[i].now == state::gone || moved[i]) {
+                if (moved[i]) {
                     continue;
                 }
+                if (slots_[i].now == state::gone) {
+                    slots_[i].now = state::queued;  // taken or let go of before: the caller wants it again
+                }
+                slots_[i].drop = false;  // wanted again while under way: kept when done
             } else {
                 i = slots_.size();
                 by_name_.emplace(name, i);

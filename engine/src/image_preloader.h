@@ -63,9 +63,10 @@ public:
     // True when `name` was handed to the preloader before (queued, decoded, taken or let go).
     bool knows(const std::string& name) const;
 
-    // Puts `names` (bare names, new or still queued) ahead of everything queued, in their order,
-    // tagged `tag`; names decoded or under way keep their place and take the tag; names taken or
-    // let go before are skipped.
+    // Puts `names` (bare names: new, still queued, or taken or let go of before) ahead of
+    // everything queued, in their order, tagged `tag`; names decoded or under way keep their place
+    // and take the tag (one under way that was given up on is kept after all). The caller leaves
+    // out what it holds itself.
     void add(const std::vector<std::string>& names, std::uint64_t tag);
 
     // The outcome of decoding `name`, if a worker has decoded it or is on it (waits for that one);

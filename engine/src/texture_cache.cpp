@@ -7,6 +7,7 @@
 #if !defined(__EMSCRIPTEN__)
 #include <thread>
 #endif
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,23 @@ std::string budget_text(std::size_t bytes) {
     return bytes % mib == 0 ? std::to_string(bytes / mib) + " MiB" : std::to_string(bytes) + " bytes";
 }
 }  // namespace
+
+std::vector<std::string> images_of_groups(const image_groups& groups, const std::vector<std::string_view>& names) {
+    std::vector<std::string> images;
+    std::unordered_set<std::string_view> named;
+    for (const std::string_view group : names) {
+        const auto it = groups.find(group);
+        if (it == groups.end()) {
+            continue;
+        }
+        for (const std::string& name : it->second) {
+            if (named.insert(name).second) {
+                images.push_back(name);
+            }
+        }
+    }
+    return images;
+}
 
 texture_cache::texture_cache(std::filesystem::path asset_dir, warning_sink warn, image_decoder decoder)
     : folder_(std::move(asset_dir), warn),
@@ -78,12 +96,22 @@ void texture_cache::preload(std::vector<std::string> names) {
         if (held != textures_.end() && held->second.failed) {
             continue;
         }
-        // The preloader skips what it decoded before: what was let go of is decoded again only
-        // when asked for, so a child going back and forth between screens does not keep the
-        // workers busy.
+        // Not held: new, or let go of since it was decoded (the preloader queues that again).
         wanted.push_back(std::move(name));
     }
     preloader_->add(wanted, scene_);
+}
+
+void texture_cache::set_image_groups(image_groups groups) { groups_ = std::move(groups); }
+
+void texture_cache::preload_groups(const std::vector<std::string_view>& names) {
+    if (!groups_) {
+        return;
+    }
+    std::vector<std::string> images = images_of_groups(*groups_, names);
+    if (!images.empty()) {
+        preload(std::move(images));
+    }
 }
 
 void texture_cache::scene_changed() {

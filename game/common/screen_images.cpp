@@ -1,7 +1,6 @@
 #include "common/screen_images.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace salon {
 
@@ -90,24 +89,31 @@ screen_images read_screen_images(engine::asset_folder& folder) {
     return parse_screen_images(text).value_or(screen_images{});
 }
 
-std::vector<std::string> images_ahead(const screen_images& list, std::initializer_list<screen_id> screens) {
-    std::vector<std::string> names;
-    std::unordered_set<std::string_view> named;
-    for (const screen_id id : screens) {
-        for (const std::string& name : list.of(id)) {
-            if (named.insert(name).second) {
-                names.push_back(name);
-            }
+engine::image_groups image_groups_of(const screen_images& list) {
+    engine::image_groups groups;
+    for (const screen_name& s : screen_names) {
+        if (!list.of(s.id).empty()) {
+            groups.emplace(s.name, list.of(s.id));
         }
+    }
+    return groups;
+}
+
+std::vector<std::string_view> group_names(std::initializer_list<screen_id> screens) {
+    std::vector<std::string_view> names;
+    names.reserve(screens.size());
+    for (const screen_id id : screens) {
+        names.emplace_back(screen_names[static_cast<std::size_t>(id)].name);
     }
     return names;
 }
 
 void decode_ahead(engine::director& dir, std::initializer_list<screen_id> screens) {
-    std::vector<std::string> names = images_ahead(read_screen_images(dir.textures().folder()), screens);
-    if (!names.empty()) {
-        dir.textures().preload(std::move(names));
+    engine::texture_cache& cache = dir.textures();
+    if (!cache.has_image_groups()) {
+        cache.set_image_groups(image_groups_of(read_screen_images(cache.folder())));
     }
+    cache.preload_groups(group_names(screens));
 }
 
 }  // namespace salon

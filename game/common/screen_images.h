@@ -9,6 +9,7 @@
 
 #include <engine/asset_folder.h>
 #include <engine/director.h>
+#include <engine/texture_cache.h>
 
 #include <array>
 #include <cstddef>
@@ -64,11 +65,16 @@ std::optional<screen_images> parse_screen_images(std::string_view text);
 // without the list (a test's small folder) plays the same, only without decoding ahead.
 screen_images read_screen_images(engine::asset_folder& folder);
 
-// The images of `screens` in `list`, in that order, each name once (at its first place).
-std::vector<std::string> images_ahead(const screen_images& list, std::initializer_list<screen_id> screens);
+// The list as the texture cache's groups of images: one per screen that has images, named as in
+// screen_names.
+engine::image_groups image_groups_of(const screen_images& list);
 
-// Asks the director's texture cache to decode ahead the images_ahead of `screens` in the pack's
-// list (nothing without a list).
+// The names of `screens`' groups, in that order.
+std::vector<std::string_view> group_names(std::initializer_list<screen_id> screens);
+
+// Asks the director's texture cache to decode ahead the images of `screens` in the pack's list, in
+// that order, each once (nothing without a list). The cache is handed the list on its first call
+// and keeps it: later calls read nothing from disk.
 void decode_ahead(engine::director& dir, std::initializer_list<screen_id> screens);
 
 }  // namespace salon

@@ -220,9 +220,13 @@ TEST(texture_preload, finished_images_are_resident_and_let_go_two_scenes_on_when
     EXPECT_EQ(cache.reload_all(), 1) << "a context loss counts only what was asked for";
     EXPECT_EQ(resident(cache), (std::set<std::string>{"shown.png"})) << "and lets the rest go";
 
-    // Again, now through to the scenes that take them.
     cache.preload({"next.png"});
-    EXPECT_EQ(decoder.counts()["next.png"], 1) << "decoded ahead before: left to the game";
+    cache.wait_for_preload();
+    h.frames(1);
+    EXPECT_EQ(decoder.counts()["next.png"], 2) << "let go of, and asked for again: decoded ahead again";
+    EXPECT_EQ(cache.ahead_bytes(), kib);
+
+    // Again, now through to the scenes that take them.
     harness h2(decoder.get());
     for (const char* name : {"shown.png", "next.png", "after.png", "never.png"}) {
         h2.assets.image(name, 16, 16);
@@ -250,6 +254,77 @@ TEST(texture_preload, finished_images_are_resident_and_let_go_two_scenes_on_when
     EXPECT_EQ(c2.ahead_bytes(), 0U);
     EXPECT_EQ(c2.add_image("never.png")->width(), 16) << "decoded again when asked for";
     EXPECT_TRUE(h2.warnings().empty());
+}
+
+// A section's images decoded ahead from the hub are let go of while another section is visited;
+// the hub asks for them again on the way back and they are decoded ahead once more, so that the
+// section's first visit decodes none itself. What the cache holds is not decoded twice, nor is an
+// image under way that was given up on and is asked for again before its decode is done.
+TEST(texture_preload, a_later_call_decodes_again_what_was_let_go_but_not_what_is_held_or_under_way) {
+    recording_decoder decoder;
+    harness h(decoder.get());
+    for (const char* name : {"hub.png", "makeover.png", "makeup.png", "dressup.png"}) {
+        h.assets.image(name, 16, 16);
+    }
+    auto& cache = h.dir().textures();
+    cache.set_preload_workers(1);
+    const auto show = [&h](std::initializer_list<const char*> images) {
+        h.dir().replace_scene(scene_of(h.dir(), images));  // built while the scene before runs
+        h.frames(1);
+    };
+    h.dir().run_with_scene(scene_of(h.dir(), {"hub.png"}));
+    cache.preload({"makeover.png", "makeup.png"});
+    cache.wait_for_preload();
+    h.frames(1);
+    show({"makeover.png"});
+    show({"hub.png"});
+    ASSERT_EQ(resident(cache), (std::set<std::string>{"hub.png", "makeover.png"})) << "makeup.png let go";
+
+    cache.preload({"makeover.png", "makeup.png", "hub.png"});  // the hub again
+    cache.wait_for_preload();
+    h.frames(1);
+    EXPECT_EQ(decoder.counts(), (std::map<std::string, int>{{"hub.png", 1}, {"makeover.png", 1}, {"makeup.png", 2}}));
+    EXPECT_EQ(resident(cache), (std::set<std::string>{"hub.png", "makeover.png", "makeup.png"}));
+    std::size_t calls = decoder.calls().size();
+    show({"makeup.png"});
+    EXPECT_EQ(decoder.calls().size(), calls) << "the section's first visit finds its image decoded";
+
+    decoder.shut();
+    cache.preload({"dressup.png"});
+    decoder.wait_for_calls(++calls);  // the worker is on it
+    show({});
+    show({});  // two scenes on, no one took it: given up on
+    cache.preload({"dressup.png"});
+    decoder.open();
+    cache.wait_for_preload();
+    h.frames(1);
+    EXPECT_EQ(resident(cache).count("dressup.png"), 1U) << "the decode under way was kept";
+    cache.add_image("dressup.png");
+    EXPECT_EQ(decoder.counts()["dressup.png"], 1);
+    EXPECT_TRUE(h.warnings().empty());
+}
+
+// Named groups: the images of the groups asked for, in that order, each once; a name that is no
+// group has none, and before the cache has its groups nothing is decoded ahead.
+TEST(texture_preload, decodes_the_images_of_named_groups_in_order_each_once) {
+    recording_decoder decoder;
+    harness h(decoder.get());
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {
+        h.assets.image(name, 8, 8);
+    }
+    auto& cache = h.dir().textures();
+    cache.set_preload_workers(1);
+    cache.preload_groups({"hub"});
+    cache.wait_for_preload();
+    EXPECT_TRUE(decoder.calls().empty());
+    EXPECT_FALSE(cache.has_image_groups());
+
+    cache.set_image_groups(
+        {{"title", {"b.png", "a.png"}}, {"hub", {"a.png", "c.png", "b.png"}}, {"makeup", {"d.png"}}});
+    ASSERT_TRUE(cache.has_image_groups());
+    cache.preload_groups({"hub", "nowhere", "title"});
+    cache.wait_for_preload();
+    EXPECT_EQ(decoder.calls(), (std::vector<std::string>{"a.png", "c.png", "b.png"}));
 }
 
 // The room the workers take counts the decodes under way, reserved from each PNG's header before

@@ -11,6 +11,7 @@
 #include <engine/headless/trace.h>
 #include <engine/png_decoder.h>
 #include <engine/scene.h>
+#include <engine/texture_cache.h>
 
 #include <gtest/gtest.h>
 
@@ -184,7 +185,8 @@ private:
 };
 
 // The title's and the hub's images are decoded ahead during the loading bar, the makeover's (the
-// first of the sections) while the hub is shown: their first visits decode none themselves.
+// first of the sections) while the hub is shown, and the makeup's when the hub is shown again
+// after the makeover: their first visits decode none themselves.
 TEST(screen_survey, the_next_screens_images_are_decoded_ahead_of_their_first_visit) {
     const salon::screen_images list = pack_list();
     recording_game game;
@@ -195,11 +197,17 @@ TEST(screen_survey, the_next_screens_images_are_decoded_ahead_of_their_first_vis
     EXPECT_EQ(game.decoded_here(list.of(screen_id::hub)), std::vector<std::string>{});
     game.show(screen_id::makeover, 0.1);
     EXPECT_EQ(game.decoded_here(list.of(screen_id::makeover)), std::vector<std::string>{});
+    // The makeover's images took the room of the other sections' meanwhile: back in the hub, those
+    // are decoded ahead again, so the next section's first visit decodes none itself either.
+    game.show(screen_id::hub, 1);
+    game.show(screen_id::makeup, 0.1);
+    EXPECT_EQ(game.decoded_here(list.of(screen_id::makeup)), std::vector<std::string>{});
 }
 
 TEST(screen_survey, what_a_screen_decodes_ahead_puts_the_next_screens_images_first) {
     const salon::screen_images list = pack_list();
-    const auto title_first = salon::images_ahead(list, {screen_id::title, screen_id::hub});
+    const auto title_first =
+        engine::images_of_groups(salon::image_groups_of(list), salon::group_names({screen_id::title, screen_id::hub}));
     const auto& title = list.of(screen_id::title);
     ASSERT_GE(title_first.size(), title.size());
     EXPECT_TRUE(std::equal(title.begin(), title.end(), title_first.begin()));

@@ -1,12 +1,20 @@
 // The pack's list of the images each screen asks for: names with spaces, parentheses and the
 // format's own words read back as written; every kind of bad text reads as no list at all; and a
-// folder whose list is missing or bad gives no decode-ahead and says nothing.
+// folder whose list is missing or bad gives no decode-ahead and says nothing; and a director
+// reads the list once, on its first decode-ahead.
 #include "common/screen_images.h"
 
 #include "support/fixture_pack.h"
 
+#include <engine/director.h>
+#include <engine/headless/trace.h>
+#include <engine/png_decoder.h>
+#include <engine/texture_cache.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +106,62 @@ TEST(screen_images, a_missing_or_bad_list_in_the_folder_means_no_decode_ahead_an
     const folder_read good = read_from(pack);
     EXPECT_EQ(good.list, odd_names());
     EXPECT_TRUE(good.warnings.empty());
+}
+
+// A fresh director on a fixture pack, on the recording host.
+class fixture_game {
+public:
+    explicit fixture_game(const std::filesystem::path& pack)
+        : audio_{trace_, host_, pack}, dir_{engine::director_config{&audio_, &host_, pack, engine::decode_png_file}} {}
+    engine::director& dir() { return dir_; }
+
+    // What the director has decoded ahead, once its workers are done.
+    std::set<std::string> decoded_ahead() {
+        engine::texture_cache& cache = dir_.textures();
+        cache.wait_for_preload();
+        cache.take_decoded_ahead();
+        std::set<std::string> names;
+        cache.for_each_resident([&names](const engine::texture& t) { names.insert(t.name); });
+        return names;
+    }
+    bool quiet() const { return trace_.of("warning").empty(); }
+
+private:
+    engine::headless::trace trace_;
+    engine::headless::recording_host host_{trace_};
+    engine::headless::recording_audio audio_;
+    engine::director dir_;
+};
+
+TEST(screen_images, a_director_reads_the_list_once_and_a_new_one_reads_it_anew) {
+    salon::testing::fixture_pack pack;
+    pack.images({{"a.png", 4, 4}, {"b.png", 4, 4}, {"c.png", 4, 4}});
+    const auto write_list = [&pack](std::vector<std::string> hub, std::vector<std::string> makeup) {
+        screen_images list;
+        list.of(screen_id::hub) = std::move(hub);
+        list.of(screen_id::makeup) = std::move(makeup);
+        pack.file(salon::screen_images_file, salon::format_screen_images(list));
+    };
+    write_list({"a.png"}, {"b.png"});
+    fixture_game first(pack.dir());
+    salon::decode_ahead(first.dir(), {screen_id::hub});
+    EXPECT_EQ(first.decoded_ahead(), (std::set<std::string>{"a.png"}));
+
+    write_list({"c.png"}, {"b.png"});
+    salon::decode_ahead(first.dir(), {screen_id::makeup, screen_id::hub});
+    EXPECT_EQ(first.decoded_ahead(), (std::set<std::string>{"a.png", "b.png"})) << "the list it read first";
+    fixture_game second(pack.dir());
+    salon::decode_ahead(second.dir(), {screen_id::hub});
+    EXPECT_EQ(second.decoded_ahead(), (std::set<std::string>{"c.png"}));
+
+    // A list missing on the first decode-ahead stays missing for that director: no decode-ahead.
+    std::filesystem::remove(pack.dir() / std::string(salon::screen_images_file));
+    fixture_game third(pack.dir());
+    salon::decode_ahead(third.dir(), {screen_id::hub});
+    write_list({"a.png"}, {"b.png"});
+    salon::decode_ahead(third.dir(), {screen_id::hub});
+    EXPECT_EQ(third.decoded_ahead(), (std::set<std::string>{}));
+    EXPECT_TRUE(first.quiet() && second.quiet() && third.quiet());
 }
 
 }  // namespace

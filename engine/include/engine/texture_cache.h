@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +26,14 @@ class image_preloader;
 // from its worker threads too, several at a time, so it must be safe to call from other threads at
 // once (decode_png_file is: it keeps no state).
 using image_decoder = std::function<asset_status(const std::filesystem::path& file, image& out)>;
+
+// Named groups of images to decode ahead together (a screen's, say): each group's bare asset
+// names, in the order they are wanted.
+using image_groups = std::map<std::string, std::vector<std::string>, std::less<>>;
+
+// The images of the groups `names` in `groups`, in that order, each name once (at its first
+// place); a name that is no group has none.
+std::vector<std::string> images_of_groups(const image_groups& groups, const std::vector<std::string_view>& names);
 
 // Images by bare, case-sensitive asset name, decoded on first use, within a byte budget.
 //
@@ -100,7 +110,8 @@ public:
     // --- decoding ahead -------------------------------------------------------------------------
     // Decodes `names` (bare asset names, in this order) ahead of their first add_image, on the
     // cache's worker threads, within the budget. A later call puts its names ahead of what is
-    // still queued; names the cache holds already, or that were decoded ahead before, are skipped.
+    // still queued; names the cache holds, or a worker has decoded or is decoding, are not decoded
+    // again, while those let go of since (for room, two scenes on, or by a reload) are.
     // add_image takes a decoded image, waits for one a worker is on, or decodes a queued one itself,
     // so the outcome and every warning are the same as without. Images decoded ahead become
     // resident textures at the next take_decoded_ahead (listed by for_each_resident, counted in
@@ -108,6 +119,14 @@ public:
     // nor the next one took is let go of when the scene after them starts. The workers only read
     // and decode files; they stop and are joined when the cache goes.
     void preload(std::vector<std::string> names);
+
+    // True once the cache has its groups (set_image_groups), even an empty set.
+    bool has_image_groups() const { return groups_.has_value(); }
+    // The named groups preload_groups() decodes ahead; the game reads them from its pack once, on
+    // its first decode-ahead, and hands them over. A later call replaces them.
+    void set_image_groups(image_groups groups);
+    // preload() of images_of_groups() of the cache's groups (nothing before set_image_groups).
+    void preload_groups(const std::vector<std::string_view>& names);
 
     // Makes what the workers finished resident textures, on the game's thread (the director calls
     // it every frame), and lets go of textures no scene needs when the next image ahead waits for
@@ -168,6 +187,7 @@ private:
     std::uint64_t scene_ = 0;
     int asked_count_ = 0;
     bool preload_called_ = false;
+    std::optional<image_groups> groups_;
     std::uint64_t serial_;
     std::unique_ptr<image_preloader> preloader_;  // last: its worker stops before the rest goes
 };
