@@ -7,7 +7,9 @@
 // one in DISPLAY, else a private Xvfb started here, where Mesa's llvmpipe is the OpenGL. There the
 // uploads and the drawing are the CPU's work and the copies of textures count in the resident
 // memory, as a GPU's copies would count on it. Of the peak, the OpenGL libraries' mapped pages
-// (llvmpipe brings LLVM) are about 70 MiB: the private memory is reported beside it.
+// (llvmpipe brings LLVM) are about 70 MiB: the private memory is reported beside it, and so is the
+// peak of a run that opens the window, starts the game and closes before its first frame (its
+// script is empty): the floor the textures and the play come on top of.
 
 #include "spawn.h"
 
@@ -196,6 +198,12 @@ void window_playthrough(benchmark::State& state) {
         frames = read_log(log);
     }
     ::unlink(log.c_str());
+    // The floor: the window opened and the game started, no frame drawn.
+    const std::string empty_script = log + ".script";
+    std::ofstream(empty_script).close();
+    const peaks opened =
+        run({SALON_PROGRAM, "--assets", SALON_ASSET_DIR, "--frame", "768x1024", "--script", empty_script});
+    ::unlink(empty_script.c_str());
     // Each entry into a screen: its first drawn frame, the worst of them, and the frames after the
     // first entry.
     std::map<std::string, double> first;
@@ -221,6 +229,7 @@ void window_playthrough(benchmark::State& state) {
     }
     state.counters["peak_MiB"] = peak.resident_mib;
     state.counters["peak_private_MiB"] = peak.private_mib;
+    state.counters["opened_MiB"] = opened.ok ? opened.resident_mib : 0;
 }
 
 const bool registered = [] {

@@ -173,7 +173,7 @@ void texture_cache::take_decoded_ahead() {
         for (auto& [name, e] : textures_) {
             if (e.resident && !e.ahead && e.scene + 1 < scene_) {
                 stale.push_back(&e);
-                freeable += e.tex->pixels.byte_count();
+                freeable += held_bytes(e);
             }
         }
         const std::size_t used = bytes_ + in_flight();
@@ -200,7 +200,7 @@ std::size_t texture_cache::ahead_bytes() const {
     std::size_t n = 0;
     for (const auto& [name, e] : textures_) {
         if (e.ahead && e.resident) {
-            n += e.tex->pixels.byte_count();
+            n += held_bytes(e);
         }
     }
     return n;
@@ -337,7 +337,7 @@ bool texture_cache::make_room(std::size_t needed, const entry* keep) {
         } else {
             continue;
         }
-        freeable += e.tex->pixels.byte_count();
+        freeable += held_bytes(e);
     }
     if (bytes_ - freeable + needed > budget_) {
         return false;  // letting go of all of them would not do: keep them
@@ -361,11 +361,56 @@ bool texture_cache::make_room(std::size_t needed, const entry* keep) {
 }
 
 void texture_cache::let_go(entry& e) {
-    bytes_ -= e.tex->pixels.byte_count();
+    bytes_ -= held_bytes(e);
     e.tex->pixels = image{};
+    e.tex->pixels_given_back = false;
+    e.given_back = 0;
     e.tex->generation = next_generation();
     e.resident = false;
     e.ahead = false;
+}
+
+texture_cache::entry* texture_cache::entry_of(const texture& t) {
+    const auto it = textures_.find(t.name);
+    return it == textures_.end() || it->second.tex.get() != &t ? nullptr : &it->second;
+}
+
+bool texture_cache::give_back_pixels(const texture& t) {
+    entry* e = entry_of(t);
+    if (e == nullptr || !e->resident || t.pixels_given_back || t.pixels.rgba.empty()) {
+        return false;
+    }
+    texture& held = *e->tex;
+    e->given_back = held.pixels.byte_count();
+    held.pixels.rgba = pixel_bytes{};  // the sizes and the trim stay
+    held.pixels_given_back = true;
+    return true;
+}
+
+bool texture_cache::restore_pixels(const texture& t) {
+    entry* e = entry_of(t);
+    if (e == nullptr || !e->resident || !t.pixels_given_back) {
+        return false;
+    }
+    texture& held = *e->tex;
+    image decoded;
+    const asset_status status =
+        decoder_ ? decoder_(folder_.dir() / held.name, decoded) : asset_status{asset_fault::missing, {}};
+    const image& was = held.pixels;
+    if (status && decoded.width == was.width && decoded.height == was.height && decoded.trim == was.trim &&
+        decoded.byte_count() == e->given_back) {
+        held.pixels = std::move(decoded);  // counted all along
+        held.pixels_given_back = false;
+        e->given_back = 0;
+        return true;
+    }
+    if (warn_) {
+        warn_(status ? "image " + held.name + " is not the image it was when it was decoded"
+                     : describe("image", held.name, status));
+    }
+    let_go(*e);
+    update_preload_room();
+    return false;
 }
 
 int texture_cache::reload_all() {

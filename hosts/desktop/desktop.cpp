@@ -17,7 +17,21 @@
 #include <optional>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace salon::desktop {
+
+namespace {
+
+// Blocks from this size on are mapped one by one and given back to the system when freed. The
+// OpenGL driver keeps each texture's copy in a block of its own (llvmpipe in the process's memory);
+// left to itself the C library raises this size each time a large block is freed, then serves
+// textures from its heap, where the holes textures leave stay resident.
+constexpr int mapped_block_bytes = 128 * 1024;
+
+}  // namespace
 
 engine::point frame_view::window_point(engine::point design) const {
     const engine::point px = director->convert_to_ui(design);
@@ -25,6 +39,9 @@ engine::point frame_view::window_point(engine::point design) const {
 }
 
 int run_desktop(const desktop_options& options) {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, mapped_block_bytes);
+#endif
     // The files first: a run that cannot keep what it was asked to keep does not start.
     recorder record;
     frame_log log;

@@ -92,6 +92,8 @@ void session::run() {
     game_->on_load(nullptr);
     game_->native_init(surface_w_, surface_h_);
     game_->director().set_renderer(&marker_);
+    // Once a texture is up, its copy is the one the window draws from: the decoded bytes go back.
+    drawer_.give_back_pixels_to(&game_->director().textures());
 
     // The game runs on the headless driver's clock (pacing/frame_pacer.h).
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -35,50 +35,57 @@ std::size_t resident(const engine::texture_cache& cache, const std::vector<std::
 // A tour of more screens than the budget holds, each with an image of its own and one they share:
 // after every frame the renderer holds a copy of exactly the drawn textures whose pixels the cache
 // holds, and each frame shows its own image. A screen visited again shows its image decoded anew.
+// The same whether the renderer keeps the decoded bytes or gives them back to the cache.
 TEST(GpuCopies, FollowTheCacheThroughATourOfMoreImagesThanTheBudgetHolds) {
-    stage s;
-    const std::vector<rgba> colours = {red,           green,         blue,          yellow,
-                                       {255, 0, 255}, {0, 255, 255}, {128, 64, 32}, {64, 128, 192}};
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        names.push_back("look_" + std::to_string(i) + ".png");
-        s.solid_image(names.back(), side, side, colours[i]);
-    }
-    s.solid_image("frame.png", 20, 20, white);
-    s.dir().textures().set_budget(3 * image_bytes + 20 * 20 * 4);  // three looks and the frame
-    auto r = make_offscreen_renderer();
-    ASSERT_TRUE(r);
-    const engine::sdl::sdl_renderer& drawer = r->drawer();
-    const engine::texture_cache& cache = s.dir().textures();
+    for (const bool giving_back : {false, true}) {
+        SCOPED_TRACE(giving_back ? "giving the bytes back" : "keeping the bytes");
+        stage s;
+        const std::vector<rgba> colours = {red,           green,         blue,          yellow,
+                                           {255, 0, 255}, {0, 255, 255}, {128, 64, 32}, {64, 128, 192}};
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            names.push_back("look_" + std::to_string(i) + ".png");
+            s.solid_image(names.back(), side, side, colours[i]);
+        }
+        s.solid_image("frame.png", 20, 20, white);
+        s.dir().textures().set_budget(3 * image_bytes + std::size_t{20} * 20 * 4);  // three looks and the frame
+        auto r = make_offscreen_renderer();
+        ASSERT_TRUE(r);
+        engine::sdl::sdl_renderer& drawer = r->drawer();
+        const engine::texture_cache& cache = s.dir().textures();
+        if (giving_back) {
+            drawer.give_back_pixels_to(&s.dir().textures());
+        }
 
-    std::vector<std::string> drawn = {"frame.png"};
-    const auto visit = [&](std::size_t i) {
-        SCOPED_TRACE("visit of " + names[i]);
-        show(s.dir(), {names[i], "frame.png"});
-        const engine::image shot = draw_offscreen(*r, s.dir());
-        EXPECT_EQ(s.at(shot, 384, 512), colours[i]);
-        EXPECT_EQ(s.at(shot, 50, 50), white);
-        if (std::find(drawn.begin(), drawn.end(), names[i]) == drawn.end()) {
-            drawn.push_back(names[i]);
+        std::vector<std::string> drawn = {"frame.png"};
+        const auto visit = [&](std::size_t i) {
+            SCOPED_TRACE("visit of " + names[i]);
+            show(s.dir(), {names[i], "frame.png"});
+            const engine::image shot = draw_offscreen(*r, s.dir());
+            EXPECT_EQ(s.at(shot, 384, 512), colours[i]);
+            EXPECT_EQ(s.at(shot, 50, 50), white);
+            if (std::find(drawn.begin(), drawn.end(), names[i]) == drawn.end()) {
+                drawn.push_back(names[i]);
+            }
+            for (const std::string& name : drawn) {
+                const engine::texture* t = cache.find(name);
+                ASSERT_NE(t, nullptr) << name;
+                EXPECT_EQ(drawer.holds(*t), !t->pixels.empty()) << name;
+            }
+            EXPECT_EQ(drawer.texture_count(), resident(cache, drawn));
+            EXPECT_LE(drawer.texture_bytes(), cache.bytes());
+            EXPECT_LE(cache.bytes(), cache.budget());
+        };
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            visit(i);
         }
-        for (const std::string& name : drawn) {
-            const engine::texture* t = cache.find(name);
-            ASSERT_NE(t, nullptr) << name;
-            EXPECT_EQ(drawer.holds(*t), !t->pixels.empty()) << name;
-        }
-        EXPECT_EQ(drawer.texture_count(), resident(cache, drawn));
-        EXPECT_LE(drawer.texture_bytes(), cache.bytes());
-        EXPECT_LE(cache.bytes(), cache.budget());
-    };
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        visit(i);
+        // The tour let go of most looks, and with them their copies.
+        EXPECT_EQ(resident(cache, names), 3U);
+        EXPECT_EQ(drawer.texture_count(), 4U);
+        visit(0);
+        visit(1);
+        EXPECT_EQ(drawer.texture_count(), 4U);
     }
-    // The tour let go of most looks, and with them their copies.
-    EXPECT_EQ(resident(cache, names), 3U);
-    EXPECT_EQ(drawer.texture_count(), 4U);
-    visit(0);
-    visit(1);
-    EXPECT_EQ(drawer.texture_count(), 4U);
 }
 
 // A texture let go of and decoded again from a changed file shows the new pixels: its old copy is
@@ -140,7 +147,7 @@ TEST(GpuCopies, OnesNoFrameDrewLatelyAreReleased) {
     engine::texture backdrop;  // outlives the renderer, as the host's textures must
     backdrop.name = "(backdrop)";
     backdrop.pixels.width = backdrop.pixels.height = 4;
-    backdrop.pixels.rgba.assign(4 * 4 * 4, 255);
+    backdrop.pixels.rgba.assign(std::size_t{4} * 4 * 4, 255);
     backdrop.generation = engine::new_texture_generation();
     auto r = make_offscreen_renderer();
     ASSERT_TRUE(r);

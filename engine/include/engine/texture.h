@@ -122,6 +122,9 @@ struct texture {
     std::string name;              // bare asset name it was loaded from
     engine::image pixels;          // empty when the file was missing, unreadable or let go
     std::uint64_t generation = 0;  // new at every load, reload and letting go
+    // True while a renderer's copy is the only one of the pixels: `pixels` keeps its sizes and trim
+    // but not its bytes (texture_cache::give_back_pixels).
+    bool pixels_given_back = false;
 
     // The picture's size in pixels (a trimmed image stores less: `pixels.width` x `pixels.height`).
     int width() const { return pixels.full_width(); }

@@ -87,6 +87,17 @@ public:
     // those textures are gone. The textures of a cache live as long as it does.
     std::uint64_t serial() const { return serial_; }
 
+    // --- pixels a renderer holds ----------------------------------------------------------------
+    // Frees the decoded bytes of `t`, a resident texture of this cache, once a renderer holds a copy
+    // of them that it can draw from: the texture keeps its sizes, trim and generation, and its bytes
+    // stay counted in the budget until the cache lets go of it (the copy stands for them). False,
+    // with nothing changed, when `t` is not a resident texture of this cache with its bytes.
+    bool give_back_pixels(const texture& t);
+    // Decodes the bytes of `t` given back before again, under the same generation, for a renderer
+    // whose copy is gone. False, with the texture let go and a warning, when the file does not give
+    // the same image back; false with nothing changed when `t` is not a given-back texture here.
+    bool restore_pixels(const texture& t);
+
     // --- budget -------------------------------------------------------------------------------
     void set_budget(std::size_t bytes);
     std::size_t budget() const { return budget_; }
@@ -150,9 +161,14 @@ private:
         bool resident = false;          // holds decoded pixels
         bool failed = false;            // the file could not be decoded
         bool warned = false;
+        std::size_t given_back = 0;  // bytes counted while a renderer's copy holds them
     };
 
     entry& entry_for(std::string_view name);
+    // The entry whose texture is `t`, else null.
+    entry* entry_of(const texture& t);
+    // Decoded bytes `e` counts in the budget, those given back included.
+    static std::size_t held_bytes(const entry& e) { return e.tex->pixels.byte_count() + e.given_back; }
     void load(entry& e);
     bool make_room(std::size_t needed, const entry* keep);
     void let_go(entry& e);

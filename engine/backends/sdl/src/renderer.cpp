@@ -90,7 +90,11 @@ void sdl_renderer::release_stale() {
     // and the host that owns the backdrop's.
     std::erase_if(textures_, [this](const auto& item) {
         const auto& [tex, cached] = item;
-        if (!rules_.released(*tex, {cached.generation, cached.last_drawn, cached.drawn}, frame_, idle_frames_)) {
+        // A copy that stands for bytes given back is the texture's pixels: it goes when the cache lets
+        // go of them, not as idle (drawn again, it would have to be decoded again on the spot).
+        const bool only_copy = tex->pixels_given_back && tex->generation == cached.generation;
+        if (only_copy ||
+            !rules_.released(*tex, {cached.generation, cached.last_drawn, cached.drawn}, frame_, idle_frames_)) {
             return false;
         }
         if (cached.handle != nullptr) {
@@ -117,6 +121,9 @@ std::size_t sdl_renderer::upload_ahead(const texture_cache& cache, std::size_t b
     return rules_.upload_ahead(
         cache, byte_limit,
         [this](const texture& t) {
+            if (t.pixels_given_back) {
+                return true;  // held here, or dropped by a reset: made again when drawn
+            }
             const auto it = textures_.find(&t);
             return it != textures_.end() && it->second.generation == t.generation;  // held, or failed
         },
@@ -129,6 +136,11 @@ std::size_t sdl_renderer::upload_ahead(const texture_cache& cache, std::size_t b
             entry.drawn = false;
             return true;
         });
+}
+
+void sdl_renderer::give_back_pixels_to(texture_cache* cache) {
+    keeper_ = cache;
+    keeper_serial_ = cache != nullptr ? cache->serial() : 0;
 }
 
 std::size_t sdl_renderer::texture_count() const {
@@ -266,6 +278,12 @@ SDL_Texture* sdl_renderer::make_copy(cached_texture& entry, const texture& t) {
         SDL_DestroyTexture(entry.handle);
     }
     entry = {nullptr, t.generation, frame_, w, h, true, drawn};
+    if (t.pixels_given_back && !(giving_back() && keeper_->restore_pixels(t))) {
+        if (!giving_back()) {
+            warn("cannot upload image " + t.name + ": its pixels were given back to another renderer's cache");
+        }
+        return nullptr;  // the cache said why, and let go of the texture
+    }
     if (t.pixels.rgba.size() < static_cast<std::size_t>(w) * h * 4U) {
         warn("cannot upload image " + t.name + ": fewer pixels than its size");
         return nullptr;
@@ -282,6 +300,9 @@ SDL_Texture* sdl_renderer::make_copy(cached_texture& entry, const texture& t) {
     ++uploads_;
     entry.handle = handle;
     entry.failed = false;
+    if (giving_back()) {
+        keeper_->give_back_pixels(t);  // the copy is the pixels now (textures of the host's stay)
+    }
     return handle;
 }
 

@@ -34,6 +34,12 @@ bool read_pixels(SDL_Renderer* target, engine::image& out, std::string& error);
 // texture cache than the last one. A copy uploaded ahead (upload_ahead) is the one the first draw
 // of its texture finds; until that draw it is kept while its texture holds those pixels, however
 // long its screen takes to come. These are the rules every renderer follows (engine/gpu_copy_rules.h).
+//
+// A window's renderer may give the decoded bytes of a cache's textures back to the cache once it
+// holds copies of them (give_back_pixels_to): the copy is then the only one, so the pixels held stay
+// within the cache's budget. Such a copy is kept until the cache lets go of its texture, however
+// long no frame draws it (it is what the cache counts); one that is gone all the same (dropped by
+// reset) is made again from the file, which the cache decodes anew for it.
 class sdl_renderer : public engine::renderer {
 public:
     // Frames after which a copy no frame drew is released.
@@ -67,6 +73,12 @@ public:
     // Textures that were drawn and released as idle are not sent up again until drawn. Returns
     // the bytes uploaded.
     std::size_t upload_ahead(const texture_cache& cache, std::size_t byte_limit = default_ahead_bytes);
+
+    // From now on the decoded bytes of `cache`'s textures go back to it as soon as this renderer
+    // holds a copy of them (texture_cache::give_back_pixels), and come back from it when a copy has
+    // to be made again; null: nothing goes back (the default). Only the lists of that cache (by its
+    // serial) are affected, and the cache is only touched while one of them is drawn or uploaded.
+    void give_back_pixels_to(texture_cache* cache);
 
     // Draws the current frame of `dir` off screen at the output's size and reads it back as RGBA.
     bool capture(const director& dir, engine::image& out, std::string& error);
@@ -112,6 +124,8 @@ private:
     SDL_Texture* upload(const texture& t);
     // Makes `entry` a copy of `t`'s pixels; null after a warning when it cannot.
     SDL_Texture* make_copy(cached_texture& entry, const texture& t);
+    // True when the textures drawn now are those of the cache pixels go back to.
+    bool giving_back() const { return keeper_ != nullptr && cache_serial_ == keeper_serial_; }
     // Drops every copy when `serial` is another cache's than the last one's.
     void follow_cache(std::uint64_t serial);
     void warn(std::string_view text) const;
@@ -127,8 +141,10 @@ private:
     SDL_Texture* capture_target_ = nullptr;
     int capture_w_ = 0;
     int capture_h_ = 0;
-    std::uint64_t cache_serial_ = 0;  // of the texture cache whose textures `textures_` holds
-    std::uint64_t frame_ = 0;         // frames drawn
+    std::uint64_t cache_serial_ = 0;   // of the texture cache whose textures `textures_` holds
+    texture_cache* keeper_ = nullptr;  // the cache decoded bytes go back to (give_back_pixels_to)
+    std::uint64_t keeper_serial_ = 0;  // its serial
+    std::uint64_t frame_ = 0;          // frames drawn
     std::uint64_t uploads_ = 0;
     std::uint64_t idle_frames_ = default_idle_frames;
 };
