@@ -91,11 +91,6 @@ void image_preloader::run() {
 }
 #endif
 
-bool image_preloader::knows(const std::string& name) const {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return by_name_.contains(name);
-}
-
 void image_preloader::add(const std::vector<std::string>& names, std::uint64_t tag) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);

@@ -60,9 +60,6 @@ public:
     image_preloader(const image_preloader&) = delete;
     image_preloader& operator=(const image_preloader&) = delete;
 
-    // True when `name` was handed to the preloader before (queued, decoded, taken or let go).
-    bool knows(const std::string& name) const;
-
     // Puts `names` (bare names: new, still queued, or taken or let go of before) ahead of
     // everything queued, in their order, tagged `tag`; names decoded or under way keep their place
     // and take the tag (one under way that was given up on is kept after all). The caller leaves
