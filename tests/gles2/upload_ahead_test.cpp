@@ -6,6 +6,7 @@
 #include "gl_fixture.h"
 
 #include "support/fixture_pack.h"
+#include "support/upload_ahead_cases.h"
 
 #include <engine/texture_cache.h>
 
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int side = 16;
 constexpr std::size_t image_bytes = std::size_t{side} * side * 4U;
-constexpr std::size_t unlimited = std::size_t{1} << 30U;
+constexpr std::size_t unlimited = salon::test::unlimited_ahead;
 
 // Solid RGBA colours as the fixture's PNGs take them.
 constexpr std::uint32_t red_png = 0xFF0000FFU;
@@ -169,28 +170,17 @@ TEST_F(UploadAhead, ATextureChangedBeforeItsFirstDrawIsNotDrawnStale) {
 }
 
 // Each call sends up the newest textures first and stops before the one that would go past its
-// limit; one larger than the limit goes up alone, and a limit of 0 sends nothing.
+// limit (the shared table of cases).
 TEST_F(UploadAhead, EachCallKeepsToItsByteLimitNewestFirst) {
     constexpr std::size_t small = std::size_t{8} * 8 * 4U;
-    struct case_ {
-        const char* name;
-        std::size_t limit;
-        std::vector<std::size_t> sent;  // by each call, until nothing is left
-    };
-    const std::vector<case_> cases = {
-        {"two small ones a call, then the large one alone", 2 * small, {2 * small, 2 * small, image_bytes, 0}},
-        {"a limit between two and three small ones", 2 * small + small / 2, {2 * small, 2 * small, image_bytes, 0}},
-        {"a limit of three", 3 * small, {3 * small, small, image_bytes, 0}},
-        {"no limit to speak of", unlimited, {4 * small + image_bytes, 0}},
-        {"nothing", 0, {0, 0}},
-    };
+    const auto cases = salon::test::upload_ahead_cases(small, image_bytes);
     image("large.png", side, side, red_png);
     const std::vector<std::string> smalls = {"a.png", "b.png", "c.png", "d.png"};
     for (const std::string& name : smalls) {
         image(name, 8, 8, blue_png);
     }
     const texture& shown = tx_.solid(2, 2, white);  // the host's own: the cache does not list it
-    for (const case_& c : cases) {
+    for (const salon::test::upload_ahead_case& c : cases) {
         SCOPED_TRACE(c.name);
         cache_ = std::make_unique<engine::texture_cache>(pack_.dir(), [](std::string_view) {});
         cache_->set_preload_workers(0);

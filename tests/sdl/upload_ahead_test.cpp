@@ -3,6 +3,7 @@
 // the copies follow the same release rules as those the draws made.
 
 #include "stage.h"
+#include "support/upload_ahead_cases.h"
 
 #include <engine/scene.h>
 #include <engine/sdl/offscreen.h>
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int side = 100;
 constexpr std::size_t image_bytes = std::size_t{side} * side * 4U;
-constexpr std::size_t unlimited = std::size_t{1} << 30U;
+constexpr std::size_t unlimited = salon::test::unlimited_ahead;
 
 // The next screen's images, loaded while the current one runs, go up ahead; its first frame draws
 // them from those copies, uploading nothing. A copy uploaded ahead outlasts the idle frames while
@@ -116,22 +117,11 @@ TEST(UploadAhead, ATextureChangedBeforeItsFirstDrawIsNotDrawnStale) {
 }
 
 // Each call sends up the newest textures first and stops before the one that would go past its
-// limit; one larger than the limit goes up alone, and a limit of 0 sends nothing.
+// limit (the shared table of cases).
 TEST(UploadAhead, EachCallKeepsToItsByteLimitNewestFirst) {
     constexpr std::size_t small = std::size_t{50} * 50 * 4U;
-    struct case_ {
-        const char* name;
-        std::size_t limit;
-        std::vector<std::size_t> sent;  // by each call, until nothing is left
-    };
-    const std::vector<case_> cases = {
-        {"two small ones a call, then the large one alone", 2 * small, {2 * small, 2 * small, image_bytes, 0}},
-        {"a limit between two and three small ones", 2 * small + small / 2, {2 * small, 2 * small, image_bytes, 0}},
-        {"a limit of three", 3 * small, {3 * small, small, image_bytes, 0}},
-        {"no limit to speak of", unlimited, {4 * small + image_bytes, 0}},
-        {"nothing", 0, {0, 0}},
-    };
-    for (const case_& c : cases) {
+    const auto cases = salon::test::upload_ahead_cases(small, image_bytes);
+    for (const salon::test::upload_ahead_case& c : cases) {
         SCOPED_TRACE(c.name);
         stage s;
         // Loaded oldest first: the large one, then a to d.
