@@ -92,9 +92,8 @@ void sdl_renderer::release_stale() {
         const auto& [tex, cached] = item;
         // A copy that stands for bytes given back is the texture's pixels: it goes when the cache lets
         // go of them, not as idle (drawn again, it would have to be decoded again on the spot).
-        const bool only_copy = tex->pixels_given_back && tex->generation == cached.generation;
-        if (only_copy ||
-            !rules_.released(*tex, {cached.generation, cached.last_drawn, cached.drawn}, frame_, idle_frames_)) {
+        const bool only_copy = tex->pixels_given_back && tex->generation == cached.use.generation;
+        if (only_copy || !rules_.released(*tex, cached.use, frame_, idle_frames_)) {
             return false;
         }
         if (cached.handle != nullptr) {
@@ -104,20 +103,18 @@ void sdl_renderer::release_stale() {
     });
 }
 
-void sdl_renderer::follow_cache(std::uint64_t serial) {
+void sdl_renderer::begin_frame(std::uint64_t serial) {
     // Texture pointers belong to one cache; another one may reuse the addresses of textures gone.
     if (serial != cache_serial_) {
         drop_textures();
         cache_serial_ = serial;
+    } else {
+        release_stale();
     }
 }
 
 std::size_t sdl_renderer::upload_ahead(const texture_cache& cache, std::size_t byte_limit) {
-    if (cache.serial() != cache_serial_) {
-        follow_cache(cache.serial());
-    } else {
-        release_stale();  // what the cache let go of since the frame goes before anything comes up
-    }
+    begin_frame(cache.serial());  // what the cache let go of since the frame goes before anything comes up
     return rules_.upload_ahead(
         cache, byte_limit,
         [this](const texture& t) {
@@ -125,15 +122,15 @@ std::size_t sdl_renderer::upload_ahead(const texture_cache& cache, std::size_t b
                 return true;  // held here, or dropped by a reset: made again when drawn
             }
             const auto it = textures_.find(&t);
-            return it != textures_.end() && it->second.generation == t.generation;  // held, or failed
+            return it != textures_.end() && it->second.use.generation == t.generation;  // held, or failed
         },
         [this](const texture& t) {
             cached_texture& entry = textures_[&t];
             if (make_copy(entry, t) == nullptr) {
                 return false;
             }
-            entry.last_drawn = frame_;
-            entry.drawn = false;
+            entry.use.last_drawn = frame_;
+            entry.use.drawn = false;
             return true;
         });
 }
@@ -160,7 +157,7 @@ std::size_t sdl_renderer::texture_bytes() const {
 
 bool sdl_renderer::holds(const texture& t) const {
     const auto it = textures_.find(&t);
-    return it != textures_.end() && it->second.handle != nullptr && it->second.generation == t.generation;
+    return it != textures_.end() && it->second.handle != nullptr && it->second.use.generation == t.generation;
 }
 
 void sdl_renderer::warn(std::string_view text) const {
@@ -187,11 +184,7 @@ void sdl_renderer::draw(const director& dir) {
 
 void sdl_renderer::draw(const draw_list& list) {
     ++frame_;
-    if (list.cache_serial != cache_serial_) {
-        follow_cache(list.cache_serial);
-    } else {
-        release_stale();
-    }
+    begin_frame(list.cache_serial);
     SDL_RenderSetClipRect(target_, nullptr);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target_, list.clear.r, list.clear.g, list.clear.b, list.clear.a);
@@ -259,9 +252,9 @@ SDL_Texture* sdl_renderer::upload(const texture& t) {
         return nullptr;
     }
     cached_texture& entry = textures_[&t];
-    entry.last_drawn = frame_;
-    entry.drawn = true;
-    if (entry.generation == t.generation && entry.width == t.pixels.width && entry.height == t.pixels.height) {
+    entry.use.last_drawn = frame_;
+    entry.use.drawn = true;
+    if (entry.use.generation == t.generation && entry.width == t.pixels.width && entry.height == t.pixels.height) {
         if (entry.handle != nullptr || entry.failed) {
             return entry.handle;
         }
@@ -273,11 +266,10 @@ SDL_Texture* sdl_renderer::make_copy(cached_texture& entry, const texture& t) {
     // The stored pixels go up: a trimmed image's box, not its whole picture.
     const int w = t.pixels.width;
     const int h = t.pixels.height;
-    const bool drawn = entry.drawn;
     if (entry.handle != nullptr) {
         SDL_DestroyTexture(entry.handle);
     }
-    entry = {nullptr, t.generation, frame_, w, h, true, drawn};
+    entry = {nullptr, {t.generation, frame_, entry.use.drawn}, w, h, true};
     if (t.pixels_given_back && !(giving_back() && keeper_->restore_pixels(t))) {
         if (!giving_back()) {
             warn("cannot upload image " + t.name + ": its pixels were given back to another renderer's cache");

@@ -105,12 +105,10 @@ public:
 private:
     struct cached_texture {
         SDL_Texture* handle = nullptr;
-        std::uint64_t generation = 0;
-        std::uint64_t last_drawn = 0;  // `frame_` then
+        gpu_copy_use use;  // its generation, and the frame (`frame_`) that last drew it
         int width = 0;
         int height = 0;
         bool failed = false;
-        bool drawn = false;  // a frame drew it (one uploaded ahead is not released as idle before)
     };
 
     void release_all();
@@ -126,8 +124,9 @@ private:
     SDL_Texture* make_copy(cached_texture& entry, const texture& t);
     // True when the textures drawn now are those of the cache pixels go back to.
     bool giving_back() const { return keeper_ != nullptr && cache_serial_ == keeper_serial_; }
-    // Drops every copy when `serial` is another cache's than the last one's.
-    void follow_cache(std::uint64_t serial);
+    // Before a frame or an upload ahead: drops every copy when `serial` is another cache's than the
+    // last one's, else releases the stale and idle ones.
+    void begin_frame(std::uint64_t serial);
     void warn(std::string_view text) const;
 
     SDL_Renderer* target_;
