@@ -340,8 +340,9 @@ std::vector<unsigned char> render(const asset_row& row) {
         }
         case asset_kind::sound: {
             pcm sound = e.sound == sound_routine::voice ? speak(e.text) : synthesise(e.sound, e.seconds);
-            set_loudness(sound, e.sound == sound_routine::music_loop ? music_loudness : foreground_loudness);
-            return encode_mp3(sound);
+            const bool music = e.sound == sound_routine::music_loop;
+            set_loudness(sound, music ? music_loudness : foreground_loudness);
+            return encode_mp3(sound, music ? music_kbps : foreground_kbps);
         }
     }
     throw std::runtime_error("unknown kind of asset");
