@@ -703,7 +703,7 @@ bool decode_palette_bands(const png_layout& layout, image& out) {
         const palette_table table = table_of(layout);
         std::vector<std::uint32_t> adlers(bands, 0);
         std::vector<std::atomic<bool>> done(bands);
-        run_in_bands(bands, [&](std::size_t band) {
+        run_on_helpers(bands, [&](std::size_t band) {
             bool ok = false;
             try {
                 ok = inflate_band(in, layout, band, raw.data(), adlers[band]);
