@@ -753,16 +753,13 @@ asset_status decode_png(std::span<const std::uint8_t> bytes, image& out) {
     }
     const png_header& h = layout.header;
     asset_status s;
-    if (h.depth == 8 && h.interlace == 0 && h.colour == 6 && layout.band_rows != 0 && decode_rgba8_bands(layout, out)) {
-        s = {};
-    } else if (h.depth == 8 && h.interlace == 0 && h.colour == 6) {
-        s = decode_rgba8(layout, out);
+    const bool banded = layout.band_rows != 0;
+    if (h.depth == 8 && h.interlace == 0 && h.colour == 6) {
+        s = banded && decode_rgba8_bands(layout, out) ? asset_status{} : decode_rgba8(layout, out);
+    } else if (h.interlace == 0 && h.colour == 3) {
+        s = banded && decode_palette_bands(layout, out) ? asset_status{} : decode_palette(layout, out);
     } else if (h.depth == 8 && h.interlace == 0 && h.colour == 2 && !layout.colour_key) {
         s = decode_rgb8(layout, out);
-    } else if (h.interlace == 0 && h.colour == 3 && layout.band_rows != 0 && decode_palette_bands(layout, out)) {
-        s = {};
-    } else if (h.interlace == 0 && h.colour == 3) {
-        s = decode_palette(layout, out);
     } else {
         s = decode_with_libpng(bytes, out);
     }
