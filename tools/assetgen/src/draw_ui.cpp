@@ -277,6 +277,19 @@ void particle_sparkle(cairo_t* cr, const asset_row& row) {
     fill(cr, white);
 }
 
+// A soft twinkle with no rim: a white core and rays in a warm golden glow, so a white tint shows
+// white with a gold halo and a gold tint a deeper gold; it never darkens what it lies on.
+void particle_glint(cairo_t* cr, const asset_row& row) {
+    const double w = w_of(row);
+    const double c = w / 2;
+    glow(cr, c, c, c, hex(0xffc640, 0.75));
+    star(cr, c, c, w * 0.47, w * 0.08, 4);
+    fill_radial(cr, c, c, w * 0.47, white, hex(0xffd870, 0.8));
+    star(cr, c, c, w * 0.26, w * 0.05, 4, 45);
+    fill(cr, alpha(white, 0.85));
+    glow(cr, c, c, w * 0.16, white);
+}
+
 void particle_drop(cairo_t* cr, const asset_row& row) {
     const double w = w_of(row);
     const double h = h_of(row);
