@@ -124,7 +124,7 @@ void title_character(cairo_t* cr, const asset_row& row) {
     cairo_pattern_destroy(drawn);
     with_big_head(cr, 1.3, [cr] {
         clothes::face_features(cr, 1, 3, 1, 1, 1, 10);
-        clothes::hair_style(cr, 2);
+        clothes::hair_style(cr, face::own_hair_style);
         clothes::earrings(cr, 2);
     });
 }
@@ -157,7 +157,7 @@ void portrait_picture(cairo_t* cr, const asset_row& row) {
     clothes::necklace(cr, 2);
     with_big_head(cr, 1.3, [cr] {
         clothes::face_features(cr, 9, 3, 1, 1, 1, 10);
-        clothes::hair_style(cr, 1);
+        clothes::hair_style(cr, face::own_hair_style);
         clothes::earrings(cr, 3);
     });
 }

@@ -77,9 +77,14 @@ void stray_hair(cairo_t* cr, const asset_row& row) {
     const double h = row.entry->height;
     // rooted at the bottom, leaning to the left (outwards on the left brow; the right brow's
     // hairs are shown mirrored)
+    // a fine hair of her brow's brown, tapering to its tip: a few strays, not a fur
     cairo_move_to(cr, w * 0.62, h - 2);
-    cairo_curve_to(cr, w * 0.7, h * 0.6, w * 0.45, h * 0.3, w * 0.2, 2);
-    stroke(cr, hex(0x3a2416), 2.6);
+    cairo_curve_to(cr, w * 0.7, h * 0.65, w * 0.5, h * 0.45, w * 0.3, h * 0.3);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    stroke(cr, face::natural_brow, 2.2);
+    cairo_move_to(cr, w * 0.3, h * 0.3);
+    cairo_curve_to(cr, w * 0.25, h * 0.22, w * 0.22, h * 0.16, w * 0.2, h * 0.1);
+    stroke(cr, alpha(face::natural_brow, 0.7), 1.4);
 }
 
 namespace {
@@ -156,14 +161,19 @@ void dirt(cairo_t* cr, const asset_row& row) {
 
 void blackheads(cairo_t* cr, const asset_row& row) {
     in_face_space(cr, row);
+    // small dark dots on the sides of the nose and its bridge, leaving its tip and the curve under
+    // it clear, so the nose reads as hers
     rng r(5);
-    for (int i = 0; i < 34; ++i) {
+    for (int i = 0; i < 60; ++i) {
         const double a = r.uniform(0, 2 * std::numbers::pi);
         const double d = std::sqrt(r.uniform(0, 1));
         const double x = face::nose.x + std::cos(a) * d * 48;
         const double y = face::nose.y + std::sin(a) * d * 30;
-        circle(cr, x, y, r.uniform(1.6, 3.2));
-        fill(cr, alpha(hex(0x2a2020), r.uniform(0.75, 1.0)));
+        if (std::abs(x - face::nose.x) < 22 && y < face::nose.y + 6) {
+            continue;
+        }
+        circle(cr, x, y, r.uniform(1.5, 2.8));
+        fill(cr, alpha(hex(0x3a2c28), r.uniform(0.7, 0.95)));
     }
 }
 

@@ -1,6 +1,6 @@
 // The ten hair styles, drawn in face space round a head whose top is at y 795 and cheeks at
-// x 409 +- 205, and shown on the dress-up doll through head_space, which widens them to her
-// round head. The face itself stays free: fringes stop above the brows and side hair runs
+// x 409 +- 205, and shown on the dress-up doll through head_space, which scales them with her
+// head. The face itself stays free: fringes stop above the brows and side hair runs
 // outside the cheeks.
 #include <algorithm>
 #include <array>
@@ -223,8 +223,8 @@ void hair_style(cairo_t* cr, int item) {
     saved s(cr);
     head_space(cr);
     switch (std::clamp(item, 1, 10)) {
-        case 1: {  // chestnut, long and wavy, side part
-            const rgba h = hex(0x8a5230);
+        case face::own_hair_style: {  // her own: chestnut, long and wavy, side part
+            const rgba h = face::natural_hair;
             sides(cr, h, 60, 95, true);
             crown(cr, h, fringe_kind::side_part, 10);
             break;

@@ -249,7 +249,7 @@ constexpr std::array entries{
     // ---- dress-up worn layers, at the dress-up screen's points
     worn(placed_family("Dress_Use (%d).png", 1, 10, 332, 640, at(dressup::dress_point), draw::on_screen<clothes::dress>,
                        "dress n")),
-    worn(placed_family("Hair_Up_Use (%d).png", 1, 10, 260, 300, at(dressup::hair_point),
+    worn(placed_family("Hair_Up_Use (%d).png", 1, 10, 260, 320, at(dressup::hair_point),
                        draw::on_screen<clothes::hair_style>, "hair style n")),
     worn(placed_family("Necklace_Use (%d).png", 1, 10, 130, 90, at(dressup::necklace_point),
                        draw::on_screen<clothes::necklace>, "necklace n")),
