@@ -40,11 +40,13 @@ void spa_picture(cairo_t* cr, double x, double y, double w, double h) {
 
 void makeup_picture(cairo_t* cr, double x, double y, double w, double h) {
     saved s(cr);
-    // a smiling girl with pink twin buns, soft round brows and a wide fuchsia smile
+    // the girl in her own chestnut hair, made up: lilac lids and a fuchsia smile
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
     fit_design_box(cr, 318, 688, 472, 908, x, y, w, h);
     clothes::doll_head(cr);
     clothes::face_features(cr, 4, 3, 1, 8, 1, 5);
-    clothes::hair_style(cr, 5);
+    clothes::hair_style(cr, face::own_hair_style);
 }
 
 void dress_picture(cairo_t* cr, double x, double y, double w, double h) {
@@ -118,7 +120,7 @@ void title_logo(cairo_t* cr, const asset_row& row) {
     const std::string_view text = row.entry->text;
     label(cr, text, w / 2, h * 0.53, 96, w - 30, hex(0xff4f9f), white, 9);
     label(cr, text, w / 2, h * 0.53, 96, w - 30, hex(0xff4f9f), hex(0x7a2a8a), 3);
-    label(cr, "SPA  *  MAKEUP  *  DRESS UP", w / 2, h * 0.86, 26, w - 120, white, hex(0x7a2a8a), 3);
+    label(cr, "SPA  \u2022  MAKEUP  \u2022  DRESS UP", w / 2, h * 0.86, 26, w - 120, white, hex(0x7a2a8a), 3);
     sparkle_at(cr, 40, 60, 20, hex(0xffe066));
     sparkle_at(cr, w - 40, 70, 16, hex(0xffe066));
     sparkle_at(cr, w - 70, h - 30, 12, white);
