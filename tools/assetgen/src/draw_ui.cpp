@@ -228,16 +228,21 @@ void tool_panel(cairo_t* cr, const asset_row& row) {
     }
 }
 
+// The item column's panel: a drawer standing against the screen's right edge, rounded on its
+// left and open to the right, so no border runs off the screen. The makeup screen shows it 8 units
+// further right than the dress-up: its left edge stands clear of the makeup tiles there, and what
+// lies left of the dress-up tiles is a band of sparkles.
 void item_panel(cairo_t* cr, const asset_row& row) {
     const double w = w_of(row);
     const double h = h_of(row);
-    rounded_rect(cr, 4, 4, w - 8, h - 8, 30);
-    fill_linear(cr, 0, 0, hex(0xfff4fa, 0.95), w, 0, hex(0xffd0e6, 0.95), true);
+    const double left = 26;
+    rounded_rect(cr, left, 4, w + 40 - left, h - 8, 30);
+    fill_linear(cr, left, 0, hex(0xffd0e6, 0.97), w, 0, hex(0xfff4fa, 0.97), true);
     stroke(cr, hex(0xd0508a), 4);
-    rounded_rect(cr, 14, 14, w - 28, h - 28, 22);
+    rounded_rect(cr, left + 9, 13, w + 40 - left, h - 26, 22);
     stroke(cr, alpha(white, 0.9), 3);
     for (int i = 0; i < 12; ++i) {
-        sparkle_at(cr, 12, 40 + i * 46, 5, hex(0xff8fbf));
+        sparkle_at(cr, left + 14, 40 + i * 46, 5, hex(0xff8fbf));
     }
 }
 
