@@ -6,7 +6,7 @@
 #include "driver/driver.h"
 #include "driver/script.h"
 
-#include <engine/png_decoder.h>
+#include <engine/images/png_decoder.h>
 
 #include <gtest/gtest.h>
 
