@@ -458,7 +458,7 @@ constexpr std::array<std::uint8_t, 2> final_empty_block = {0x03, 0x00};
 
 // Inflates one band of an image to where the whole stream would inflate it in `base`
 // (rows with their filter bytes) and checks that it stands by itself. Its Adler-32 goes to `adler`.
-bool inflate_band(std::span<const std::uint8_t> in, const png_layout& layout, std::size_t band, std::uint8_t* base,
+bool inflate_band(std::span<const std::uint8_t> in, const png_layout& layout, std::size_t band, std::uint8_t* raw,
                   std::uint32_t& adler) {
     thread_local std::vector<std::uint8_t> packed;
     const std::size_t stride = row_bytes(layout.header);
@@ -475,7 +475,6 @@ bool inflate_band(std::span<const std::uint8_t> in, const png_layout& layout, st
     if (!last) {
         packed.insert(packed.end(), final_empty_block.begin(), final_empty_block.end());
     }
-    std::uint8_t* raw = base + first_row * (stride + 1);
     const std::size_t raw_size = rows * (stride + 1);
     const bool fine = libdeflate_deflate_decompress(decompressor, packed.data(), packed.size(), raw, raw_size,
                                                     nullptr) == LIBDEFLATE_SUCCESS &&
@@ -558,7 +557,7 @@ bool decode_rgba8_bands(const png_layout& layout, image& out) {
         run_on_helpers(bands, [&](std::size_t band) {
             bool ok = false;
             try {
-                ok = inflate_band(in, layout, band, base, adlers[band]);
+                ok = inflate_band(in, layout, band, base + band * layout.band_rows * (stride + 1), adlers[band]);
             } catch (...) {
                 ok = false;  // out of memory for the band's data: the whole stream is tried instead
             }
@@ -631,16 +630,16 @@ palette_table table_of(const png_layout& layout) {
     return table;
 }
 
-// Undoes rows [first, last) of a palette image inflated at `raw` (rows with their filter bytes),
-// there, and looks each index up into its RGBA pixel in `rgba`. Row `first` must not look at the
-// row above it (the image's first row, or a band's). False at an unknown filter.
-bool undo_palette_rows(const png_layout& layout, const palette_table& table, std::uint8_t* raw, std::size_t first,
-                       std::size_t last, std::uint8_t* rgba) {
+// Undoes `rows` rows of a palette image inflated at `raw` (rows with their filter bytes), there,
+// and looks each index up into its RGBA pixel, rows from `rgba` on. The first row must not look at
+// the row above it (the image's first row, or a band's). False at an unknown filter.
+bool undo_palette_rows(const png_layout& layout, const palette_table& table, std::uint8_t* raw, std::size_t rows,
+                       std::uint8_t* rgba) {
     const std::size_t w = layout.header.width;
     const unsigned bits = layout.header.depth;
     const std::size_t stride = row_bytes(layout.header);
     const std::uint8_t* prev = zero_row.data();
-    for (std::size_t y = first; y < last; ++y) {
+    for (std::size_t y = 0; y < rows; ++y) {
         std::uint8_t* row = raw + y * (stride + 1);
         if (!unfilter_row<1>(row[0], row + 1, row + 1, prev, stride)) {
             return false;
@@ -664,22 +663,16 @@ bool undo_palette_rows(const png_layout& layout, const palette_table& table, std
     return true;
 }
 
-// This thread's scratch for a palette image's inflated indices.
-std::vector<std::uint8_t>& palette_scratch() {
-    thread_local std::vector<std::uint8_t> raw;
-    return raw;
-}
-
 // A palette image at 1, 2, 4 or 8 bits an index, not interlaced: inflated into this thread's
 // scratch, each row undone there (filters work on whole bytes) and looked up, index by index.
 asset_status decode_palette(const png_layout& layout, image& out) {
-    std::vector<std::uint8_t>& raw = palette_scratch();
+    thread_local std::vector<std::uint8_t> raw;
     const std::size_t h = layout.header.height;
     raw.resize(h * (row_bytes(layout.header) + 1));
     asset_status s = inflate(layout, raw.data(), raw.size());
     if (s) {
         out.rgba.resize(std::size_t{layout.header.width} * h * 4);
-        if (!undo_palette_rows(layout, table_of(layout), raw.data(), 0, h, out.rgba.data())) {
+        if (!undo_palette_rows(layout, table_of(layout), raw.data(), h, out.rgba.data())) {
             s = {asset_fault::corrupt, "an unknown row filter"};
         }
     }
@@ -687,37 +680,41 @@ asset_status decode_palette(const png_layout& layout, image& out) {
     return s;
 }
 
-// A palette image in bands (a baND chunk): each band inflated, undone and looked up by itself, on
-// this thread and the helpers at once, so the pixel buffer's fresh pages fault in on all of them.
-// False when the bands do not hold the image (the whole stream is decoded instead).
+// A palette image in bands (a baND chunk): each band inflated into the scratch of the thread that
+// takes it (a band's indices, not the image's: fewer fresh pages in a fresh process), undone and
+// looked up by itself, on this thread and the helpers at once, so the pixel buffer's fresh pages
+// fault in on all of them. False when the bands do not hold the image (the whole stream is
+// decoded instead).
 bool decode_palette_bands(const png_layout& layout, image& out) {
     thread_local std::vector<std::uint8_t> joined;
     const std::span<const std::uint8_t> in = image_data(layout, joined);
     const std::size_t bands = layout.band_starts.size() + 1;
     const std::size_t h = layout.header.height;
+    const std::size_t w = layout.header.width;
     bool fine = zlib_header_fine(in);
-    std::vector<std::uint8_t>& raw = palette_scratch();
     if (fine) {
-        raw.resize(h * (row_bytes(layout.header) + 1));
-        out.rgba.resize(std::size_t{layout.header.width} * h * 4);
+        out.rgba.resize(w * h * 4);
         const palette_table table = table_of(layout);
         std::vector<std::uint32_t> adlers(bands, 0);
         std::vector<std::atomic<bool>> done(bands);
         run_on_helpers(bands, [&](std::size_t band) {
+            thread_local std::vector<std::uint8_t> raw;
+            const std::size_t first = band * layout.band_rows;
+            const std::size_t rows = std::min<std::size_t>(layout.band_rows, h - first);
             bool ok = false;
             try {
-                ok = inflate_band(in, layout, band, raw.data(), adlers[band]);
+                raw.resize(rows * (row_bytes(layout.header) + 1));
+                ok = inflate_band(in, layout, band, raw.data(), adlers[band]) &&
+                     undo_palette_rows(layout, table, raw.data(), rows, out.rgba.data() + first * w * 4);
             } catch (...) {
                 ok = false;  // out of memory for the band's data: the whole stream is tried instead
             }
-            const std::size_t first = band * layout.band_rows;
-            const std::size_t last = std::min<std::size_t>(first + layout.band_rows, h);
-            done[band] = ok && undo_palette_rows(layout, table, raw.data(), first, last, out.rgba.data());
+            trim_scratch(raw);
+            done[band] = ok;
         });
         fine = std::all_of(done.begin(), done.end(), [](const std::atomic<bool>& b) { return b.load(); }) &&
                bands_hold_stream(in, layout, adlers);
     }
-    trim_scratch(raw);
     trim_scratch(joined);
     return fine;
 }
