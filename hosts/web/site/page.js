@@ -177,10 +177,11 @@
     }
   });
   // The page keeps BACK_ENTRIES history entries of its own above the one it was opened on, each
-  // carrying its depth. Every back gesture pops one; the page counts how many went (a burst of
-  // backs while the page was busy pops several before it hears of the first), sends that many back
-  // keys and puts the entries back. So the page stays however fast the backs come, and only a
-  // back after the game ended goes on to where the page came from, once its entries are used up.
+  // carrying its depth. Each back gesture pops one and is one back key; the page then puts back
+  // the entries above the one it landed on. Backs in a burst while the page was busy (a screen
+  // being built) pop several before the page hears of the first: they still land on entries of
+  // the page's own, so the page stays however fast they come. Only once the game has ended do
+  // backs go on, past the page's entries, to where the page came from.
   const BACK_ENTRIES = 8;
   let backDepth = 0;
   function keepBackEntries() {
@@ -189,10 +190,8 @@
   }
   addEventListener('popstate', (e) => {
     if (!salon.started || salon.ended) return;
-    const depth = e.state && Number.isInteger(e.state.salon) ? e.state.salon : 0;
-    const backs = Math.max(1, backDepth - depth);
-    backDepth = depth;
-    for (let i = 0; i < backs && !salon.ended; i += 1) back();
+    backDepth = e.state && Number.isInteger(e.state.salon) ? e.state.salon : 0;
+    back();
     keepBackEntries();
   });
 
