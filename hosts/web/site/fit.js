@@ -46,7 +46,13 @@
   }
 
   function checkTurn() {
-    const low = salon.started && !salon.ended && lowLandscape();
+    if (salon.ended) {
+      // The game is over: the closing screen fits any way up, and the game hears nothing more.
+      turn.hidden = true;
+      row.classList.remove('turned');
+      return;
+    }
+    const low = salon.started && lowLandscape();
     if (low && turn.hidden) {
       const pic = $('turn-picture');
       if (!pic.src) pic.src = salon.packImage('Portrait_Pic.png');

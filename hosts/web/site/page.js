@@ -183,7 +183,8 @@
   // the page's own, so the page stays however fast they come. Only once the game has ended do
   // backs go on, past the page's entries, to where the page came from.
   const BACK_ENTRIES = 8;
-  let backDepth = 0;
+  // A reload (Play again) comes back on one of the entries: the page goes on from its depth.
+  let backDepth = history.state && Number.isInteger(history.state.salon) ? history.state.salon : 0;
   function keepBackEntries() {
     for (let depth = backDepth + 1; depth <= BACK_ENTRIES; depth += 1) history.pushState({ salon: depth }, '');
     backDepth = BACK_ENTRIES;

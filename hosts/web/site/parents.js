@@ -45,6 +45,7 @@
       item.addEventListener('click', () => openPhoto(photo, url));
       gallery.appendChild(item);
     }
+    gallery.dataset.count = photos.length;
   }
 
   function showSound() {
@@ -61,6 +62,7 @@
     $('parents-version').textContent = salon.version || '';
     $('parents-more').hidden = !config.moreGamesUrl;
     if (config.moreGamesUrl) $('parents-more-link').href = config.moreGamesUrl;
+    delete gallery.dataset.count;  // until the photos are read
     open = dialog(corner, () => { open = null; letGo(); });
     return showGallery();
   }

@@ -123,6 +123,13 @@ def case_gate(args, failures):
                 pass_gate(browser, failures, where)
                 if not shown(browser, "#parents"):
                     failures.append(f"{where}: the parents' corner did not open past the gate")
+                if size == PHONE:
+                    # The corner's sound row is the row's sound button.
+                    tap(browser, "#parents-sound")
+                    if not browser.evaluate("salon.audio().muted && document.getElementById('mute')"
+                                            ".getAttribute('aria-pressed') === 'true'"):
+                        failures.append(f"the corner's sound row did not mute: {browser.evaluate('salon.audio()')}")
+                    tap(browser, "#parents-sound")
                 tap(browser, "#parents-close")
                 if shown(browser, "#parents"):
                     failures.append(f"{where}: Close left the parents' corner open")
@@ -176,11 +183,11 @@ def case_buttons(args, failures):
             browser = Browser()
             try:
                 page = open_page(browser, site, size)
-                if size == SIDEWAYS:
-                    continue  # the turn-me sign covers the game there (case turn)
                 buttons = rects(browser, "#controls button")
-                if len(buttons) != 4:
-                    failures.append(f"{where}: {len(buttons)} page buttons shown, expected 4")
+                # Sideways the turn-me sign covers the game: nothing to photograph there.
+                expected = 3 if size == SIDEWAYS else 4
+                if len(buttons) != expected:
+                    failures.append(f"{where}: {len(buttons)} page buttons shown, expected {expected}")
                 for b in buttons:
                     if b["width"] < 48 or b["height"] < 48:
                         failures.append(f"{where}: {b['id']} is {b['width']:.0f} x {b['height']:.0f} CSS px")
@@ -195,8 +202,6 @@ def case_buttons(args, failures):
                                            "return [0, 1, 2, 3].map((i) => Module._salon_picture(i) * k); })()")
                 pic = {"left": picture[0], "top": picture[1], "right": picture[0] + picture[2], "bottom": picture[1] + picture[3]}
                 row = rect(browser, "#controls")
-                backing = css_rgb(browser.evaluate("getComputedStyle(document.getElementById('controls')).backgroundColor")
-                                  .replace("rgba", "rgb"))
                 opaque = browser.evaluate("getComputedStyle(document.getElementById('controls')).backgroundColor.startsWith('rgb(')")
                 if placed in ("top-band", "side-band"):
                     if any(overlap(b, pic) for b in buttons):
@@ -223,7 +228,6 @@ def case_buttons(args, failures):
                 print(f"{where}: the row's edge stands out at least {worst:.2f}:1 from what is behind it")
                 if worst < 3:
                     failures.append(f"{where}: the row's edge stands out only {worst:.2f}:1 from what is behind it")
-                del backing
             finally:
                 browser.close()
     finally:
@@ -280,10 +284,9 @@ def case_turn(args, failures):
         site.close()
 
 
-def design_area(shot, browser, scale):
+def design_area(shot, browser):
     """The design picture of a screenshot, in device pixels."""
     left, top, width, height = (round(v) for v in browser.evaluate("[0, 1, 2, 3].map((i) => Module._salon_picture(i))"))
-    del scale
     return shot.crop((left, top, left + width, top + height))
 
 
@@ -298,10 +301,9 @@ def open_corner(browser, failures, what):
     tap(browser, "#parents-button")
     browser.wait_for("!document.getElementById('gate').hidden", 10, "the gate")
     pass_gate(browser, failures, what)
-    browser.wait_for("!document.getElementById('parents').hidden", 10, "the parents' corner")
-    return browser.wait_for("(() => { const g = document.querySelectorAll('#gallery .photo'); "
-                            "return document.getElementById('gallery-empty').hidden || g.length === 0 ? "
-                            "[...g].map((e) => Number(e.dataset.id)) : null; })() || []", 10, "the gallery")
+    browser.wait_for("!document.getElementById('parents').hidden && 'count' in document.getElementById('gallery').dataset",
+                     10, "the parents' corner and its photos")
+    return gallery(browser)
 
 
 def gallery(browser):
@@ -321,7 +323,7 @@ def case_photos(args, failures):
     try:
         page = open_page(browser, site, PHONE)
         browser.wait_for("navigator.serviceWorker.ready.then((r) => !!r.active)", 30, "the service worker")
-        shot = design_area(page.screenshot(), browser, PHONE[2])
+        shot = design_area(page.screenshot(), browser)
         tap(browser, "#camera")
         browser.wait_for("salon.photos.list().then((p) => p.length === 1)", 10, "the photo kept")
         if not browser.evaluate("document.getElementById('flash').classList.contains('go')"):

@@ -54,9 +54,8 @@ private:
 struct page_fixture {
     engine_test::harness h;
     holding_layer* screen = nullptr;
-    salon::web::touch_relay relay{[this](touch_phase phase, std::span<const touch_input> set) {
-        h.dir().dispatch_touches(phase, set);
-    }};
+    salon::web::touch_relay relay{
+        [this](touch_phase phase, std::span<const touch_input> set) { h.dir().dispatch_touches(phase, set); }};
 
     page_fixture() {
         auto l = std::make_unique<holding_layer>(h.dir());
