@@ -631,9 +631,11 @@ def case_retry(args, failures):
 CASES = {"play": case_play, "dense": case_dense, "gate": case_gate, "offline": case_offline, "update": case_update, "retry": case_retry}
 
 
-def main():
+def main(cases=None):
+    """Runs the case the command line names, of `cases` (this file's by default)."""
+    cases = cases or CASES
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("case", choices=sorted(cases))
     parser.add_argument("--site", required=True)
     parser.add_argument("--salon", required=True)
     parser.add_argument("--out", required=True)
@@ -647,7 +649,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     failures = []
     try:
-        CASES[args.case](args, failures)
+        cases[args.case](args, failures)
     except BrowserError as e:
         failures.append(str(e))
     for f in failures:

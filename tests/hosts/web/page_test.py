@@ -7,7 +7,6 @@ the photos and the parents' corner, the back key in bursts, the closing screen.
 Exit status 0 passes, 1 fails, 77 skips (no browser).
 """
 
-import argparse
 import io
 import json
 import os
@@ -15,7 +14,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser, BrowserError, Site, find_chromium  # noqa: E402
+import browser_test  # noqa: E402
+from browser import Browser, BrowserError, Site  # noqa: E402
 from browser_test import Page, play_headless, tap_css, without_repeat_counts, words_to_number  # noqa: E402
 
 from PIL import Image, ImageChops  # noqa: E402
@@ -461,29 +461,5 @@ CASES = {"gate": case_gate, "buttons": case_buttons, "turn": case_turn, "photos"
          "closing": case_closing}
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--salon", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    if find_chromium() is None:
-        print("skipped: no chromium on the PATH (scripts/setup installs it; SALON_CHROMIUM names another)")
-        return 77
-    if not os.path.isfile(os.path.join(args.site, "salon.wasm")):
-        print(f"skipped: no web build in {args.site} (scripts/web-build)")
-        return 77
-    os.makedirs(args.out, exist_ok=True)
-    failures = []
-    try:
-        CASES[args.case](args, failures)
-    except BrowserError as e:
-        failures.append(str(e))
-    for f in failures:
-        print("FAIL: " + f)
-    return 1 if failures else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(browser_test.main(CASES))
