@@ -59,22 +59,23 @@ void headless_driver::send(engine::touch_phase phase, std::span<const engine::po
 }
 
 namespace {
-engine::contract::named_values globals() {
+engine::contract::named_values globals(engine::director& dir) {
     engine::contract::named_values values;
+    const shared_selection_values& chosen = selections_of(dir);
     for (const auto& s : shared_selections) {
-        values.emplace_back(s.name, *s.value);
+        values.emplace_back(s.name, chosen.*s.value);
     }
     return values;
 }
 }  // namespace
 
 void headless_driver::write_dump(std::ostream& out) const {
-    engine::contract::write_dump(out, time(), library_->director(), globals());
+    engine::contract::write_dump(out, time(), library_->director(), globals(library_->director()));
 }
 
 bool headless_driver::dump(const std::string& file) {
     dump_text_.clear();
-    dump_writer_.append(dump_text_, time(), library_->director(), globals());
+    dump_writer_.append(dump_text_, time(), library_->director(), globals(library_->director()));
     std::string why;
     if (!dump_files_.replace(file, dump_text_, why)) {
         error_ = "cannot write " + file + ": " + why;

@@ -438,10 +438,11 @@ std::optional<violation> watcher::check(const engine::director& dir, std::string
     if (auto v = check_nodes(*dir.running_scene(), std::string(name))) {
         return v;
     }
+    const shared_selection_values& chosen = selections_of(dir);
     for (const auto& s : shared_selections) {
-        if (*s.value < 1 || *s.value > 11) {
+        if (chosen.*s.value < 1 || chosen.*s.value > 11) {
             return violation{"shared selection " + std::string(s.name) + " in 1 to 11",
-                             std::string(s.name) + " = " + std::to_string(*s.value)};
+                             std::string(s.name) + " = " + std::to_string(chosen.*s.value)};
         }
     }
     const bool same_screen = layer == previous_layer_ && trace_.scenes() == previous_scenes_;
