@@ -21,7 +21,6 @@ headless_driver::headless_driver(const options& opts)
     trace_.set_output(opts.trace_out);
     trace_.set_time(0.0);
     // Launch: the library is loaded and the surface created at t = 0.
-    library_->on_load(this);
     library_->native_init(opts.frame_width, opts.frame_height);
 }
 
