@@ -432,7 +432,7 @@ std::optional<violation> watcher::check(const engine::director& dir, std::string
     }
     const engine::layer* layer = running_layer(dir);
     const std::string_view name = layer == nullptr ? std::string_view("(none)") : layer->class_name();
-    if (std::find(std::begin(screen_names), std::end(screen_names), name) == std::end(screen_names)) {
+    if (std::find(std::begin(screen_classes), std::end(screen_classes), name) == std::end(screen_classes)) {
         return violation{"the running scene is one of the six screens", "running: " + std::string(name)};
     }
     if (auto v = check_nodes(*dir.running_scene(), std::string(name))) {
