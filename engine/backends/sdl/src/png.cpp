@@ -142,7 +142,7 @@ constexpr std::array<length_code, longest_match + 1> length_codes = [] {
 // and the 4 after it its CRC: one piece for the sink.
 bool emit_chunk(unsigned char* data, const char (&type)[5], std::size_t length, const byte_sink& sink) {
     put32(data, static_cast<std::uint32_t>(length));
-    std::memcpy(data + 4, type, 4);
+    std::copy_n(type, 4, data + 4);
     put32(data + 8 + length, static_cast<std::uint32_t>(libdeflate_crc32(0, data + 4, length + 4)));
     return sink(data, length + 12);
 }
@@ -168,7 +168,8 @@ bool stream_png(const engine::image& pixels, const byte_sink& sink) {
     header[11] = 0;  // adaptive filtering
     header[12] = 0;  // no interlacing
     put32(head + sizeof signature, 13);
-    std::memcpy(head + sizeof signature + 4, "IHDR", 4);
+    const char ihdr[] = "IHDR";
+    std::copy_n(ihdr, 4, head + sizeof signature + 4);
     put32(head + sizeof signature + 21,
           static_cast<std::uint32_t>(libdeflate_crc32(0, head + sizeof signature + 4, 17)));
     if (!sink(head, sizeof head)) {
