@@ -247,7 +247,7 @@ constexpr std::array entries{
           "FLOWERS"),
 
     // ---- dress-up worn layers, at the dress-up screen's points
-    worn(placed_family("Dress_Use (%d).png", 1, 10, 332, 640, at(dressup::dress_point), draw::on_screen<clothes::dress>,
+    worn(placed_family("Dress_Use (%d).png", 1, 10, 332, 664, at(dressup::dress_point), draw::on_screen<clothes::dress>,
                        "dress n")),
     worn(placed_family("Hair_Up_Use (%d).png", 1, 10, 260, 320, at(dressup::hair_point),
                        draw::on_screen<clothes::hair_style>, "hair style n")),
