@@ -214,6 +214,22 @@ TEST(panel_tiles, lie_whole_on_the_panel_clear_of_the_screen_edge) {
     }
 }
 
+// Every eye shadow shows as a band of colour above the open eye, not a line along the lid: most of
+// its drawn pixels lie where the eye image leaves the skin bare. (The thinnest once showed fewer
+// than 1,200 pixels a pair there, the winged ones 3,200.)
+TEST(face_layers, every_eye_shadow_shows_above_the_open_eye) {
+    namespace mu = salon::makeup;
+    const rgba_image eye = load("Eye.png");
+    ASSERT_GT(eye.w, 0);
+    for (int n = 1; n <= 10; ++n) {
+        const std::string name = numbered("Eye_Shadow_Use (%d).png", n);
+        SCOPED_TRACE(name);
+        const rgba_image shadow = load(name);
+        ASSERT_GT(shadow.w, 0);
+        EXPECT_GE(pixels_off_the_face({&shadow, mu::eye_shadow_place, 1, 1}, {&eye, mu::character_point, 1, 1}), 3500);
+    }
+}
+
 // The check itself: the same lips moved off her face by half a head are caught.
 TEST(face_layers, a_layer_moved_off_the_face_is_caught) {
     const rgba_image character = load("dressup_character.png");

@@ -241,7 +241,7 @@ void green_mask(cairo_t* cr, const asset_row& row) {
     // a pale mint cream, dabbed on with a little texture; soft edges round the eyes and the mouth
     // keep her face calm, and the brows show through where the cream is thin
     in_face_space(cr, row);
-    const rgba mint = hex(0xcdeed6);
+    const rgba mint = mask_cream;
     {
         saved s(cr);
         clip_to_open_face(cr);
