@@ -396,6 +396,9 @@ def case_photos(args, failures):
             with open(os.path.join(downloads, saved[0]), "rb") as f:
                 if Image.open(f).tobytes() != photo.tobytes():
                     failures.append("the saved PNG is not the photo")
+        tap(browser, "#viewer-delete")  # asks once more
+        if not shown(browser, "#viewer") or browser.evaluate("salon.photos.list().then((p) => p.length)") != 1:
+            failures.append("one tap on Delete deleted the photo without asking")
         tap(browser, "#viewer-delete")
         browser.wait_for("document.getElementById('viewer').hidden && !document.getElementById('gallery-empty').hidden",
                          10, "the gallery empty")
