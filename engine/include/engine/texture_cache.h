@@ -6,6 +6,7 @@
 #include <engine/render/texture.h>
 #include <engine/warnings.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -134,9 +135,15 @@ public:
     void take_decoded_ahead();
 
     // Worker threads of the decode-ahead, started with the cache: default_preload_workers() unless
-    // set before the first preload() (later calls change nothing); 0 decodes nothing ahead, as in
-    // the browser, which has no threads.
+    // set before the first preload() (later calls change nothing); with 0, as in the browser, which
+    // has no threads, only decode_ahead_for decodes ahead.
     void set_preload_workers(int workers);
+    // Decodes images preload() queued, in their order, one after the other on the calling thread,
+    // until `budget` is spent: one at least when the budget is above zero, and the last may run
+    // past it. How a host without workers decodes ahead, between frames; they become resident at
+    // the next take_decoded_ahead, as a worker's would. Returns how many it decoded: 0 when nothing
+    // is queued or the next one waits for room.
+    int decode_ahead_for(std::chrono::nanoseconds budget);
     // A few, not every core: min(3, hardware threads - 1), at least 1; 0 under Emscripten.
     static int default_preload_workers();
 

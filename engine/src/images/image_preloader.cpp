@@ -46,50 +46,63 @@ void image_preloader::run() {
         if (stopping_) {
             return;
         }
-        const std::size_t i = queue_.front();
-        const std::filesystem::path file = dir_ / slots_[i].name;
-        // The header is read under the lock, so that images are given room in the queue's order.
-        const std::size_t need = stored_png_bytes(file);
-        if (need > 0 && held_ + reserved_ + need > room_) {
-            wanted_ = need;  // no room for it now: the workers wait until the room changes
-            changed_.notify_all();
-            continue;
-        }
-        queue_.pop_front();
-        wanted_ = 0;
-        slots_[i].now = state::decoding;
-        ++decoding_;
-        slots_[i].reserved = need;
-        reserved_ += need;
-        lock.unlock();
-        image decoded;
-        asset_status status = decoder_ ? decoder_(file, decoded) : asset_status{asset_fault::missing, {}};
-        lock.lock();
-        slot& s = slots_[i];
-        reserved_ -= s.reserved;
-        s.reserved = 0;
-        --decoding_;
-        const std::size_t size = decoded.byte_count();
-        image unwanted;
-        if (s.drop || held_ + reserved_ + size > room_) {
-            s.drop = false;
-            s.now = state::gone;  // given up on meanwhile, or no room left for it
-            unwanted = std::move(decoded);
-        } else {
-            s.status = std::move(status);
-            s.pixels = std::move(decoded);
-            s.now = state::done;
-            held_ += size;
-        }
-        changed_.notify_all();
-        if (!unwanted.rgba.empty()) {
-            lock.unlock();
-            unwanted = image{};  // freed outside the lock
-            lock.lock();
-        }
+        decode_head(lock);
     }
 }
 #endif
+
+bool image_preloader::decode_head(std::unique_lock<std::mutex>& lock) {
+    if (queue_.empty()) {
+        return false;
+    }
+    const std::size_t i = queue_.front();
+    const std::filesystem::path file = dir_ / slots_[i].name;
+    // The header is read under the lock, so that images are given room in the queue's order.
+    const std::size_t need = stored_png_bytes(file);
+    if (need > 0 && held_ + reserved_ + need > room_) {
+        wanted_ = need;  // no room for it now: the workers wait until the room changes
+        changed_.notify_all();
+        return false;
+    }
+    queue_.pop_front();
+    wanted_ = 0;
+    slots_[i].now = state::decoding;
+    ++decoding_;
+    slots_[i].reserved = need;
+    reserved_ += need;
+    lock.unlock();
+    image decoded;
+    asset_status status = decoder_ ? decoder_(file, decoded) : asset_status{asset_fault::missing, {}};
+    lock.lock();
+    slot& s = slots_[i];
+    reserved_ -= s.reserved;
+    s.reserved = 0;
+    --decoding_;
+    const std::size_t size = decoded.byte_count();
+    image unwanted;
+    if (s.drop || held_ + reserved_ + size > room_) {
+        s.drop = false;
+        s.now = state::gone;  // given up on meanwhile, or no room left for it
+        unwanted = std::move(decoded);
+    } else {
+        s.status = std::move(status);
+        s.pixels = std::move(decoded);
+        s.now = state::done;
+        held_ += size;
+    }
+    changed_.notify_all();
+    if (!unwanted.rgba.empty()) {
+        lock.unlock();
+        unwanted = image{};  // freed outside the lock
+        lock.lock();
+    }
+    return true;
+}
+
+bool image_preloader::decode_one() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return decode_head(lock);
+}
 
 void image_preloader::add(const std::vector<std::string>& names, std::uint64_t tag) {
     {

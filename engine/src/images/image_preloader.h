@@ -13,8 +13,9 @@
 // header's stored size before a worker decodes), stay within a room the cache sets: a worker
 // whose next file does not fit waits for room instead of decoding it.
 //
-// A web page has no threads without cross-origin isolation: there the preloader starts no worker
-// and leaves every image to the caller, which decodes it when it is first asked for.
+// A web page has no threads without cross-origin isolation: there the preloader starts no worker,
+// and the page decodes the queue's head itself between frames (decode_one), as far as its idle
+// time goes; what it has not reached is the caller's to decode when first asked for.
 
 #include <engine/images/asset_file.h>
 #include <engine/render/texture.h>
@@ -95,6 +96,10 @@ public:
     // Blocks until no worker decodes or has a file it could decode now.
     void wait_idle() const;
 
+    // Decodes the queue's head on the calling thread, as a worker would: how a host without threads
+    // decodes ahead, between frames. False when nothing is queued or the head waits for room.
+    bool decode_one();
+
 private:
     enum class state { queued, decoding, done, gone };
     struct slot {
@@ -113,6 +118,8 @@ private:
     // A worker found no room for the queue's head, and there is none yet.
     bool waiting_for_room() const;
     void let_go_locked(slot& s);
+    // decode_one with the mutex held by `lock`, which is let go of while the file is decoded.
+    bool decode_head(std::unique_lock<std::mutex>& lock);
 #if !defined(__EMSCRIPTEN__)
     void run();
 #endif

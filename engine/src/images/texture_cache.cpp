@@ -74,18 +74,12 @@ void texture_cache::set_preload_workers(int workers) {
     if (preload_called_) {
         return;
     }
-    preloader_.reset();
-    if (workers > 0) {
-        preloader_ = std::make_unique<image_preloader>(folder_.dir(), decoder_, workers);
-        update_preload_room();
-    }
+    preloader_ = std::make_unique<image_preloader>(folder_.dir(), decoder_, std::max(workers, 0));
+    update_preload_room();
 }
 
 void texture_cache::preload(std::vector<std::string> names) {
     preload_called_ = true;
-    if (!preloader_) {
-        return;  // no workers: add_image decodes every image, as without
-    }
     std::vector<std::string> wanted;
     wanted.reserve(names.size());
     for (std::string& name : names) {
@@ -192,6 +186,23 @@ void texture_cache::take_decoded_ahead() {
     if (in_flight() == 0 && preloader_->room_wanted() == 0) {
         release_pooled_pixel_memory();  // nothing is being decoded: the blocks kept for it go back
     }
+}
+
+int texture_cache::decode_ahead_for(std::chrono::nanoseconds budget) {
+    using clock = std::chrono::steady_clock;
+    const clock::time_point start = clock::now();
+    int decoded = 0;
+    if (budget <= std::chrono::nanoseconds::zero()) {
+        return 0;
+    }
+    // A slice of any length starts one image: the next frame then has something of its own.
+    while (preloader_->decode_one()) {
+        ++decoded;
+        if (clock::now() - start >= budget) {
+            break;
+        }
+    }
+    return decoded;
 }
 
 std::size_t texture_cache::preloaded_bytes() const { return in_flight(); }

@@ -135,20 +135,24 @@ TEST(texture_preload, gives_the_same_textures_and_warnings_whatever_the_workers_
     }
     ASSERT_EQ(plain.warnings().size(), 3U);
 
-    for (const int workers : {0, 1, 3}) {
-        for (int run = 0; run < (workers == 0 ? 1 : 4); ++run) {
+    // -1: no workers, and a slice of decoding ahead before each frame, as the page runs.
+    for (const int workers : {0, -1, 1, 3}) {
+        for (int run = 0; run < (workers <= 0 ? 1 : 4); ++run) {
             SCOPED_TRACE(::testing::Message() << workers << " workers, run " << run);
             recording_decoder decoder;
             {
                 harness h(decoder.get());
                 fill_folder(h.assets);
                 auto& cache = h.dir().textures();
-                cache.set_preload_workers(workers);
+                cache.set_preload_workers(std::max(workers, 0));
                 h.scene();
                 cache.add_image("img3.png");  // held already: not decoded again
                 cache.preload(ahead);
                 for (std::size_t i = 0; i < order.size(); ++i) {
                     if (i % 5 == static_cast<std::size_t>(run)) {
+                        if (workers < 0) {
+                            cache.decode_ahead_for(std::chrono::nanoseconds(1));
+                        }
                         h.frames(1);  // what the workers finished becomes resident meanwhile
                     }
                     const engine::texture* t = cache.add_image(order[i]);
@@ -392,6 +396,40 @@ TEST(texture_preload, room_is_made_from_the_header_before_decoding) {
     h.dir().replace_scene(scene_of(h.dir(), {"d.png"}));
     EXPECT_EQ(held_while_decoding["d.png"], 8 * kib);
     EXPECT_EQ(cache->bytes(), 12 * kib);
+}
+
+// Without workers (the page, which has no threads) the decode-ahead goes on in the slices its host
+// gives between frames: on the calling thread, in the queue's order, until the slice is spent (at
+// least one image a slice), within the budget; what a slice decoded becomes resident at the next
+// frame, and the screens that ask for it decode nothing.
+TEST(texture_preload, without_workers_slices_between_frames_decode_ahead_in_order_within_the_budget) {
+    recording_decoder decoder;
+    harness h(decoder.get());
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"}) {
+        h.assets.image(name, 32, 32);  // 4 KiB each
+    }
+    auto& cache = h.dir().textures();
+    cache.set_preload_workers(0);
+    cache.set_budget(16 * kib);
+    h.dir().run_with_scene(scene_of(h.dir(), {}));
+    cache.preload({"a.png", "b.png", "c.png", "d.png", "e.png"});
+    EXPECT_EQ(cache.decode_ahead_for(std::chrono::nanoseconds::zero()), 0);
+    EXPECT_TRUE(decoder.calls().empty()) << "nothing is decoded without a slice";
+
+    EXPECT_EQ(cache.decode_ahead_for(std::chrono::nanoseconds(1)), 1) << "the shortest slice decodes one image";
+    EXPECT_EQ(cache.decode_ahead_for(std::chrono::hours(1)), 3) << "a long one what the budget has room for";
+    EXPECT_EQ(decoder.calls(), (std::vector<std::string>{"a.png", "b.png", "c.png", "d.png"}));
+    EXPECT_EQ(cache.decode_ahead_for(std::chrono::hours(1)), 0) << "e.png waits for room";
+    EXPECT_LE(cache.bytes() + cache.preloaded_bytes(), cache.budget());
+
+    h.frames(1);
+    EXPECT_EQ(resident(cache), (std::set<std::string>{"a.png", "b.png", "c.png", "d.png"}));
+    h.dir().replace_scene(scene_of(h.dir(), {"b.png", "d.png"}));
+    EXPECT_EQ(decoder.calls().size(), 4U) << "the scene took them as decoded";
+    EXPECT_EQ(cache.add_image("e.png")->width(), 32) << "one no slice reached is decoded when asked for";
+    EXPECT_EQ(decoder.counts()["e.png"], 1);
+    EXPECT_EQ(cache.decode_ahead_for(std::chrono::hours(1)), 0) << "nor is it decoded ahead again";
+    EXPECT_TRUE(h.warnings().empty());
 }
 
 TEST(texture_preload, a_cache_that_goes_while_its_workers_decode_joins_them) {
