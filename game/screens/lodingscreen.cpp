@@ -47,8 +47,10 @@ bool lodingscreen::init() {
 void lodingscreen::progressbar_fill_start() {
     schedule(&lodingscreen::progress_done, 0.1);
     // The bar fills for nine seconds while nothing else is loaded: the engine decodes the images of
-    // the title and the hub meanwhile, so that their first visits do not wait for the decoder.
-    salon::decode_ahead(dir(), {salon::screen_id::title, salon::screen_id::hub});
+    // the title, the hub and the makeover meanwhile, so that their first visits do not wait for the
+    // decoder, even a child's who taps on as soon as each button shows (the page, which decodes
+    // ahead only between frames, has then no time on the hub for the makeover's).
+    salon::decode_ahead(dir(), {salon::screen_id::title, salon::screen_id::hub, salon::screen_id::makeover});
 }
 
 void lodingscreen::progress_done(float /*dt*/) {

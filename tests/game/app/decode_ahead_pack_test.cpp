@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -138,22 +139,30 @@ TEST(screen_survey, every_image_a_screen_asks_for_in_its_first_second_is_in_its_
 }
 
 // A director on the generated pack whose decoder tells the images decoded on the game's thread
-// (asked for and not found decoded ahead) from those decoded ahead on a worker.
+// (asked for and not found decoded ahead) from those decoded ahead on a worker. In slices, it has
+// no workers and decodes ahead between frames, a few milliseconds a frame, as the page does.
 class recording_game {
 public:
-    recording_game()
+    enum class ahead { workers, slices };
+
+    explicit recording_game(ahead how = ahead::workers)
         : dir_{engine::director_config{&audio_, &host_, SALON_ASSET_DIR,
                                        [this](const fs::path& file, engine::image& out) {
                                            auto status = engine::decode_png_file(file, out);
                                            const std::lock_guard<std::mutex> hold(lock_);
-                                           if (std::this_thread::get_id() == game_thread_) {
+                                           if (std::this_thread::get_id() == game_thread_ && !in_slice_) {
                                                on_game_thread_.insert(file.filename().string());
                                            }
                                            return status;
-                                       }}} {}
+                                       }}},
+          how_(how) {
+        if (how_ == ahead::slices) {
+            dir_.textures().set_preload_workers(0);
+        }
+    }
 
     // Shows screen `id` as a screen does, then runs `seconds` of frames, each after the
-    // decode-ahead has finished, as the headless driver runs them.
+    // decode-ahead has finished (the workers') or had its slice, as the hosts run them.
     void show(screen_id id, double seconds) {
         if (dir_.running_scene() == nullptr) {
             dir_.run_with_scene(salon::make_scene(id, dir_));
@@ -161,7 +170,13 @@ public:
             dir_.replace_scene(salon::make_scene(id, dir_));
         }
         for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
-            dir_.textures().wait_for_preload();
+            if (how_ == ahead::slices) {
+                in_slice_ = true;
+                dir_.textures().decode_ahead_for(std::chrono::milliseconds(4));
+                in_slice_ = false;
+            } else {
+                dir_.textures().wait_for_preload();
+            }
             dir_.main_loop(1.0 / 60);
         }
     }
@@ -184,6 +199,8 @@ private:
     std::thread::id game_thread_ = std::this_thread::get_id();
     engine::director dir_;
     GameApplication app_{dir_};
+    ahead how_;
+    bool in_slice_ = false;
 };
 
 // The title's and the hub's images are decoded ahead during the loading bar, the makeover's (the
@@ -204,6 +221,20 @@ TEST(screen_survey, the_next_screens_images_are_decoded_ahead_of_their_first_vis
     game.show(screen_id::hub, 1);
     game.show(screen_id::makeup, 0.1);
     EXPECT_EQ(game.decoded_here(list.of(screen_id::makeup)), std::vector<std::string>{});
+}
+
+// The page has no workers: it decodes ahead in slices between frames. A child who taps on as soon
+// as each screen shows still finds the title's, the hub's and the makeover's images decoded: the
+// loading bar's frames decode them all.
+TEST(screen_survey, slices_between_frames_decode_the_fastest_childs_way_to_the_makeover_ahead) {
+    const salon::screen_images list = pack_list();
+    recording_game game(recording_game::ahead::slices);
+    game.show(screen_id::loading, 12.6);
+    for (const screen_id id : {screen_id::title, screen_id::hub, screen_id::makeover}) {
+        game.show(id, 2.0 / 60);
+        EXPECT_EQ(game.decoded_here(list.of(id)), std::vector<std::string>{})
+            << salon::screen_names[static_cast<std::size_t>(id)].name;
+    }
 }
 
 TEST(screen_survey, what_a_screen_decodes_ahead_puts_the_next_screens_images_first) {
