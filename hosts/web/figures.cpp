@@ -94,6 +94,13 @@ EMSCRIPTEN_KEEPALIVE double salon_figures_decode_pack() {
 // Bytes the game's heap holds in use now (not the wasm memory, which only grows).
 EMSCRIPTEN_KEEPALIVE double salon_figures_heap_bytes() { return static_cast<double>(mallinfo().uordblks); }
 
+// What every animation frame and every screen's first visit cost, as JSON (frame_costs.h).
+EMSCRIPTEN_KEEPALIVE const char* salon_figures_frame_costs() {
+    salon::web::session* s = salon::web::running_session();
+    figures_text = s == nullptr ? std::string("{}") : s->costs().json();
+    return figures_text.c_str();
+}
+
 // Decoded pixels the texture cache holds now.
 EMSCRIPTEN_KEEPALIVE double salon_figures_texture_bytes() {
     salon::web::session* s = salon::web::running_session();

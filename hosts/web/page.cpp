@@ -33,6 +33,11 @@ void page_host::terminate() {
 
 void page_host::warning(std::string_view text) { salon_page_log(text.data(), length_of(text), warn); }
 
+void page_host::scene_changed(std::string_view layer_class) {
+    ++screens_shown_;
+    screen_ = layer_class;
+}
+
 void page_host::textures_reloaded(int count) {
     const std::string text = "textures reloaded: " + std::to_string(count);
     salon_page_log(text.data(), length_of(text), info);

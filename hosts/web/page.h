@@ -19,11 +19,17 @@ public:
     void terminate() override;
     void warning(std::string_view text) override;
     void textures_reloaded(int count) override;
+    void scene_changed(std::string_view layer_class) override;
 
     bool terminated() const { return terminated_; }
+    // The screens shown so far, and the class of the last one.
+    int screens_shown() const { return screens_shown_; }
+    const std::string& screen() const { return screen_; }
 
 private:
     bool terminated_ = false;
+    int screens_shown_ = 0;
+    std::string screen_;
 };
 
 // Hands one line of the trace to the page (an in-page buffer the tests read, and the console).

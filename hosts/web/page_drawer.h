@@ -28,7 +28,9 @@ public:
     // The WebGL context is gone: forget its objects (see gles2_renderer::context_lost).
     void context_lost() { gl_.context_lost(); }
     // After a drawn frame: see gles2_renderer::upload_ahead.
-    std::size_t upload_ahead(const engine::texture_cache& cache) { return gl_.upload_ahead(cache); }
+    std::size_t upload_ahead(const engine::texture_cache& cache, std::size_t byte_limit) {
+        return gl_.upload_ahead(cache, byte_limit);
+    }
 
     const engine::gles2::gles2_renderer& gl() const { return gl_; }
     // The list of the last frame drawn.

@@ -8,6 +8,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,18 @@ constexpr int mouse_id = 0;
 // The surface when the canvas has no size yet: the design's.
 constexpr int fallback_width = static_cast<int>(salon::design_width);
 constexpr int fallback_height = static_cast<int>(salon::design_height);
+// Decoding ahead after a drawn frame: a slice of at most this many milliseconds, and only while
+// the animation frame's work so far stays under the second figure, so that with the one image a
+// slice may run past its end (a background: 2 to 4 ms here) the frame still ends well within
+// 16.7 ms. The page has no threads: this is its decode-ahead, in the idle time of the loading
+// screen's bar, the title and the hub.
+constexpr double decode_slice_ms = 4.0;
+constexpr double decode_until_ms = 8.0;
+// The uploads ahead before it: about this many milliseconds' worth of bytes at the rate the
+// uploads so far went (a software-rendered WebGL sends 4 MiB, the renderer's own limit, in tens of
+// milliseconds), and at first this many bytes; a texture larger than that goes up alone.
+constexpr double upload_slice_ms = 3.0;
+constexpr std::size_t first_upload_bytes = std::size_t{1} << 20U;
 
 // The browser's input callbacks, to the session they were registered with; true keeps the page
 // from doing anything else with the event (scrolling, zooming, mouse events made of touches).
@@ -69,7 +82,7 @@ session::session(const session_options& options)
       game_(std::make_unique<native_library>(audio_, host_, options.asset_dir)),
       relay_([this](engine::touch_phase phase, std::span<const engine::touch_input> set) {
           if (!game_->ended()) {
-              game_->touches(phase, set);
+              timed_input([&] { game_->touches(phase, set); });
           }
       }) {
     if (options_.trace) {
@@ -149,6 +162,8 @@ bool session::animation_frame(double now_ms) {
     if (game_->ended() || page_.terminated()) {
         return false;
     }
+    frame_started_ms_ = emscripten_get_now();
+    const int shown = page_.screens_shown();
     sync_surface();
     int due = 0;
     if (options_.steps_per_frame >= 0) {
@@ -165,11 +180,16 @@ bool session::animation_frame(double now_ms) {
             return false;
         }
     }
+    if (due > 0) {
+        costs_.frame(emscripten_get_now() - frame_started_ms_, director().scene_change_pending(),
+                     page_.screens_shown() != shown, page_.screen());
+    }
     return true;
 }
 
 void session::advance(int frames) {
     for (int i = 0; i < frames && !game_->ended() && !page_.terminated(); ++i) {
+        frame_started_ms_ = emscripten_get_now();
         sync_surface();
         step(i + 1 == frames);
     }
@@ -187,9 +207,25 @@ void session::step(bool draw) {
     director().set_renderer(context_alive_ ? drawer_.get() : nullptr);
     if (drawer_ && context_alive_ && drawer_->gl().frames() != drawn) {
         // After the drawn frame, before the browser shows it: what the cache holds and no frame has
-        // drawn yet goes up, a few MiB at most. Images decode on first use here, in the frame that
-        // draws them, so this is mostly nothing: a walk over the cache's textures.
-        drawer_->upload_ahead(director().textures());
+        // drawn yet goes up (the images decoded ahead), a few milliseconds' worth.
+        const double started = emscripten_get_now();
+        const std::size_t limit = upload_bytes_per_ms_ > 0.0
+                                      ? std::clamp(static_cast<std::size_t>(upload_bytes_per_ms_ * upload_slice_ms),
+                                                   std::size_t{1}, engine::gles2::gles2_renderer::default_ahead_bytes)
+                                      : first_upload_bytes;
+        const std::size_t sent = drawer_->upload_ahead(director().textures(), limit);
+        const double took = emscripten_get_now() - started;
+        if (sent >= (std::size_t{64} << 10U) && took > 0.0) {
+            const double rate = static_cast<double>(sent) / took;
+            upload_bytes_per_ms_ = upload_bytes_per_ms_ > 0.0 ? 0.7 * upload_bytes_per_ms_ + 0.3 * rate : rate;
+        }
+        // Then the images the screens ahead will ask for, as far as the frame's idle time goes;
+        // they become textures at the next frame, and go up after it.
+        const double spent = emscripten_get_now() - frame_started_ms_;
+        const double slice = std::min(decode_slice_ms, decode_until_ms - spent);
+        if (slice > 0.0) {
+            director().textures().decode_ahead_for(std::chrono::microseconds(std::lround(slice * 1000.0)));
+        }
     }
 }
 
@@ -231,6 +267,13 @@ session::held& session::finger(long identifier) {
 }
 
 void session::touch(engine::touch_phase phase, std::span<const engine::touch_input> set) { relay_.deliver(phase, set); }
+
+void session::timed_input(const std::function<void()>& handle) {
+    const bool pending = director().scene_change_pending();
+    const double start = emscripten_get_now();
+    handle();
+    costs_.input(emscripten_get_now() - start, !pending && director().scene_change_pending());
+}
 
 bool session::touch_event(int type, const EmscriptenTouchEvent& e) {
     // Touches of one event may come after a resize not seen yet: the game maps each through the
@@ -316,7 +359,7 @@ bool session::redraw() {
 
 void session::back_key() {
     if (!game_->ended()) {
-        game_->back_key();
+        timed_input([this] { game_->back_key(); });
     }
 }
 

@@ -3,6 +3,7 @@
 // The game in the page: the engine, its services, the WebGL canvas and the frame loop on the
 // browser's animation frames. One session runs for the page's life.
 
+#include "frame_costs.h"
 #include "page.h"
 #include "page_drawer.h"
 #include "touch_relay.h"
@@ -17,6 +18,7 @@
 
 #include <emscripten/html5.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -68,6 +70,8 @@ public:
     engine::director& director() { return game_->director(); }
     const engine::director& director() const { return game_->director(); }
     page_drawer* drawer() { return drawer_.get(); }
+    // What the animation frames and the input handlers cost so far.
+    const frame_costs& costs() const { return costs_; }
     // Cancels every touch and the mouse press held now (the page covered the canvas, the page was
     // hidden); asked for while the game handles a touch, the cancel follows that touch.
     void cancel_touches();
@@ -95,6 +99,8 @@ private:
     void step(bool draw);
     void sync_surface();
     void touch(engine::touch_phase phase, std::span<const engine::touch_input> set);
+    // Runs the game's handling of one input, counting its time in costs_.
+    void timed_input(const std::function<void()>& handle);
     held& finger(long identifier);
     float pixels_per_css() const;
 
@@ -115,6 +121,9 @@ private:
     int surface_w_ = 0;
     int surface_h_ = 0;
     double last_ms_ = -1.0;
+    double frame_started_ms_ = 0.0;   // when the animation frame (or advanced step) began
+    double upload_bytes_per_ms_ = 0;  // how fast the uploads ahead went so far; 0 before any
+    frame_costs costs_;
     pacing::frame_pacer pacer_;  // the real time owed, paid in whole frames
     std::uint64_t frames_ = 0;
     int surfaces_ = 0;
