@@ -5,9 +5,13 @@
 
 the download size of the build and of the pack (raw and gzip -9), the time from navigation to the
 first frame on localhost, the engine's PNG decoder on the whole pack against the browser's own
-decoding, the busiest frame (the makeover with the tweezers swept over the brows and every burst
-alive) against a plain WebGL page drawing the same quads, and the page's memory (JS heap and wasm
-memory) after all six screens and, with --soak, over that many seconds of random play.
+decoding, every screen's first visit at the fastest pace a child taps (the page in real time, each
+button tapped ten times a second until its screen shows: the build and first frame of each, and
+the costliest animation frame of the whole way), the busiest frame (the makeover with the
+tweezers swept over the brows and every burst alive) against a plain WebGL page drawing the same
+quads, and the page's memory (the live decoded images, the heap in use, the JS heap, and the wasm
+memory reserved, which only grows) after all six screens and, with --soak, over that many seconds
+of random play.
 """
 
 import argparse
@@ -21,7 +25,7 @@ import sys
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "..", "tests", "web"))
+sys.path.insert(0, os.path.join(here, "..", "..", "tests", "hosts", "web"))
 from browser import Browser, Site  # noqa: E402
 from browser_test import Page  # noqa: E402
 
@@ -89,6 +93,49 @@ def decoding(browser):
         return performance.now() - start;
     })()""")
     return engine_ms, browser_ms
+
+
+# The fastest pace: what is tapped on each screen (design point, or None for the back key) and the
+# screen that shows once it took; each first visit of the five screens after the loading screen.
+FASTEST_ROUTE = (
+    ((657, 404), "HelloWorld"),
+    ((592, 396), "level_screen"),
+    ((192, 772), "makeover_section"),
+    (None, "level_screen"),
+    ((576, 772), "makeup_section"),
+    (None, "level_screen"),
+    ((376, 348), "dressup_section"),
+)
+
+
+def fastest_pace(site, taps_per_second=10):
+    """The page in real time, a child tapping each way on as fast as it goes: every screen's first
+    visit (its build and first drawn frame, in ms) and every animation frame's work."""
+    browser = Browser()
+    try:
+        page = Page(browser, site, query="?trace")
+        shown = 0
+        for point, screen in FASTEST_ROUTE:
+            deadline = time.time() + 30
+            while time.time() < deadline:
+                scenes = browser.evaluate("salon.trace.filter(l => JSON.parse(l).ev === 'scene')"
+                                          ".map(l => JSON.parse(l).name)")
+                if len(scenes) > shown and scenes[-1] == screen:
+                    shown = len(scenes)
+                    break
+                if point is None:
+                    browser.key("Escape", "Escape", 27)
+                else:
+                    browser.touch("touchStart", [(*page.css(*point), 1)])
+                    time.sleep(0.02)
+                    browser.touch("touchEnd", [])
+                time.sleep(1 / taps_per_second)
+            else:
+                raise RuntimeError(f"{screen} never showed")
+        time.sleep(1)
+        return json.loads(browser.evaluate("Module.UTF8ToString(Module._salon_figures_frame_costs())"))
+    finally:
+        browser.close()
 
 
 def busiest(page, browser, site, out, frames=60):
@@ -192,6 +239,16 @@ def main():
             page = Page(browser, site)
             engine_ms, browser_ms = decoding(browser)
             print(f"decoding the pack's images: engine {engine_ms:.0f} ms, browser {browser_ms:.0f} ms")
+            runs = [fastest_pace(site) for _ in range(3)]
+            for screen in ("HelloWorld", "level_screen", "makeover_section", "makeup_section", "dressup_section"):
+                ms = sorted(v["ms"] for r in runs for v in r["visits"] if v["screen"] == screen)
+                print(f"first visit at the fastest pace, {screen}: median {statistics.median(ms):.1f} ms "
+                      f"({min(ms):.1f} to {max(ms):.1f}, {len(ms)} runs), build and first frame")
+            worst = [max(r["frames"][1:]) for r in runs]
+            over = sum(1 for r in runs for f in r["frames"][1:] if f > 1000 / 60)
+            print(f"costliest animation frame on the way: {statistics.median(worst):.1f} ms "
+                  f"({min(worst):.1f} to {max(worst):.1f}); frames over 16.7 ms: {over} of "
+                  f"{sum(len(r['frames']) - 1 for r in runs)}")
             times, plain, most, listed, runs = busiest(page, browser, site, args.out)
             game_ms = statistics.median(times)
             plain_ms = statistics.median(plain)
@@ -204,8 +261,9 @@ def main():
             page = Page(browser, site)
             all_screens(page)
             m = memory(browser)
-            print(f"after all six screens: JS heap {m['js'] / 2**20:.1f} MiB, wasm memory {m['wasm'] / 2**20:.1f} MiB "
-                  f"(heap in use {m['heap'] / 2**20:.1f} MiB, of which decoded images {m['textures'] / 2**20:.1f} MiB)")
+            print(f"after all six screens: decoded images {m['textures'] / 2**20:.1f} MiB live, heap in use "
+                  f"{m['heap'] / 2**20:.1f} MiB, JS heap {m['js'] / 2**20:.1f} MiB; wasm memory reserved "
+                  f"{m['wasm'] / 2**20:.1f} MiB (64 MiB at start, grows and never shrinks)")
             if args.soak > 0:
                 samples = soak(page, browser, args.soak)
                 first, last = samples[0][1], samples[-1][1]
