@@ -1,16 +1,17 @@
-// The busiest frame of the game (the makeover with every burst alive) drawn by the GLES2 renderer,
-// against a plain GLES2 loop that draws the same quads with the same textures: its vertices made
-// once into a static buffer, its textures uploaded once, one draw call a run of quads sharing a
-// texture and a blend. So the difference is what the renderer adds a frame: building the draw list
-// from the scene, streaming the vertices, setting its state. Both draw into a 768 x 1024 pbuffer of
-// a surfaceless Mesa context (llvmpipe) and wait for the pixels each frame. The interleaved run
-// gives the ratio with its spread; the counters give the draw calls a frame before batching (one a
-// quad) and after.
+// The busiest frame of the game (its real peak, makeover_peak.h: the tweezers' sweep the web
+// figures reach, about 2,300 quads) drawn by the GLES2 renderer, against a plain GLES2 loop that
+// draws the same quads with the same textures: its vertices made once into a static buffer, its
+// textures uploaded once, one draw call a run of quads sharing a texture and a blend. So the
+// difference is what the renderer adds a frame: building the draw list from the scene (as every
+// host does before drawing), streaming the vertices, setting its state. Both draw into a 768 x
+// 1024 pbuffer of a surfaceless Mesa context (llvmpipe) and wait for the pixels each frame. The
+// interleaved run gives the ratio with its spread; the counters give the draw calls a frame
+// before batching (one a quad) and after.
 //
 // And the makeover's first drawn frame on the way a player goes to it, every frame drawn as the
 // phone's library draws them, with and without the uploads ahead after each drawn frame.
 
-#include "makeover_busiest.h"
+#include "makeover_peak.h"
 #include "pack_engine.h"
 #include "ratio_reporter.h"
 
@@ -63,12 +64,19 @@ struct busiest_frame {
             state.SkipWithError(("no GLES2 context: " + error).c_str());
             return false;
         }
-        e.dir.set_frame_size(static_cast<float>(width), static_cast<float>(height));
-        salon::bench::prepare_busiest(e);
+        salon::bench::prepare_peak(e);
         renderer = std::make_unique<engine::gles2::gles2_renderer>(width, height);
-        renderer->draw(e.dir);  // uploads every texture once
+        draw();  // uploads every texture once
         return true;
     }
+
+    // One frame as a host draws it: the list built, then drawn.
+    void draw() {
+        engine::build_draw_list(e.dir, width, height, list);
+        renderer->draw(list);
+    }
+
+    engine::draw_list list;
 };
 
 // The same quads drawn by hand.
@@ -181,7 +189,7 @@ void gles2_busiest_frame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        f.renderer->draw(f.e.dir);
+        f.draw();
         wait_for_pixels();
     }
     count_draws(state, *f.renderer);
@@ -214,7 +222,7 @@ void gles2_vs_plain_interleaved(benchmark::State& state) {
     salon::bench::interleave(
         state,
         [&] {
-            f.renderer->draw(f.e.dir);
+            f.draw();
             wait_for_pixels();
         },
         [&] {
