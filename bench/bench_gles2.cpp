@@ -298,11 +298,18 @@ void gles2_makeover_first_frame(benchmark::State& state) {
             cache.set_preload_workers(0);
         }
         e->dir.set_frame_size(static_cast<float>(width), static_cast<float>(height));
-        e->dir.set_renderer(renderer.get());
+        engine::draw_list list;
+        // A frame as the phone's library runs it: the step, then its list drawn when it advanced.
+        const auto step = [&] {
+            if (e->dir.main_loop(frame_seconds)) {
+                engine::build_draw_list(e->dir, width, height, list);
+                renderer->draw(list);
+            }
+        };
         double longest = 0;
         const auto frame = [&] {
             cache.wait_for_preload();
-            e->dir.main_loop(frame_seconds);
+            step();
             wait_for_pixels();  // the frame shown
             if (ahead) {
                 const auto start = std::chrono::steady_clock::now();
@@ -320,12 +327,12 @@ void gles2_makeover_first_frame(benchmark::State& state) {
         cache.wait_for_preload();
         e->dir.replace_scene(salon::make_scene(salon::screen_id::makeover, e->dir));
         const auto start = std::chrono::steady_clock::now();
-        e->dir.main_loop(frame_seconds);
+        step();
         wait_for_pixels();
         state.SetIterationTime(since(start));
         first_uploads = renderer->last_frame().uploads;
         const auto next = std::chrono::steady_clock::now();
-        e->dir.main_loop(frame_seconds);
+        step();
         wait_for_pixels();
         next_ms = std::max(next_ms, since(next) * 1000.0);
         ahead_mib = static_cast<double>(renderer->ahead_bytes()) / mib;

@@ -10,7 +10,6 @@
 #include <engine/headless/dump.h>
 #include <engine/headless/replacing_files.h>
 #include <engine/headless/trace.h>
-#include <engine/renderer.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -78,8 +77,10 @@ private:
     engine::headless::recording_host host_;
     engine::headless::recording_audio audio_;
     std::unique_ptr<native_library> library_;
-    salon::bands::band_pattern bands_;  // around screenshots wider or taller than the design; outlives the renderer
-    std::unique_ptr<engine::renderer> screenshot_renderer_;
+    salon::bands::band_pattern bands_;  // around screenshots wider or taller than the design
+    // What draws the screenshots, made at the first one (driver.cpp).
+    struct camera;
+    std::unique_ptr<camera> camera_;
     engine::headless::replacing_files dump_files_;
     std::string dump_text_;                      // reused from dump to dump
     engine::headless::dump_writer dump_writer_;  // remembers the lines of the last dump
