@@ -9,11 +9,11 @@
 #include "pack_engine.h"
 #include "ratio_reporter.h"
 
-#include <engine/draw_list.h>
+#include <engine/render/draw_list.h>
 #include <engine/sdl/offscreen.h>
 #include <engine/sdl/png.h>
 #include <engine/sdl/renderer.h>
-#include <engine/texture.h>
+#include <engine/render/texture.h>
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

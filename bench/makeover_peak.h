@@ -8,7 +8,7 @@
 
 #include "common/screens.h"
 
-#include <engine/draw_list.h>
+#include <engine/render/draw_list.h>
 
 #include <cstddef>
 

@@ -7,8 +7,8 @@
 
 #include "app/native_library.h"
 
-#include <engine/draw_list.h>
-#include <engine/renderer.h>
+#include <engine/render/draw_list.h>
+#include <engine/render/renderer.h>
 
 #include <cstddef>
 

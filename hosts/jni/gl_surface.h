@@ -5,7 +5,7 @@
 // created, again after the context was lost; the renderer draws in whatever context is current on
 // that thread when a frame is drawn.
 
-#include <engine/draw_list.h>
+#include <engine/render/draw_list.h>
 #include <engine/gles2/renderer.h>
 #include <engine/warnings.h>
 

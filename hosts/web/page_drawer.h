@@ -7,7 +7,7 @@
 #include "bands/band_pattern.h"
 #include "frame/host_frame.h"
 
-#include <engine/draw_list.h>
+#include <engine/render/draw_list.h>
 #include <engine/gles2/renderer.h>
 
 #include <cstddef>

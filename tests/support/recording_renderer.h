@@ -3,9 +3,9 @@
 // A renderer of no GPU for tests of the renderers' core and of the hosts' frames: its backend only
 // writes down what it is asked, which slot holds which pixels and what each drawn quad showed.
 
-#include <engine/draw_list.h>
-#include <engine/renderer.h>
-#include <engine/texture.h>
+#include <engine/render/draw_list.h>
+#include <engine/render/renderer.h>
+#include <engine/render/texture.h>
 
 #include <gtest/gtest.h>
 

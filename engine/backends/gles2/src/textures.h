@@ -5,7 +5,7 @@
 
 #include "gl.h"
 
-#include <engine/texture.h>
+#include <engine/render/texture.h>
 #include <engine/warnings.h>
 
 #include <cstddef>

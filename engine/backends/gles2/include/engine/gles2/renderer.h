@@ -5,9 +5,9 @@
 // (no client-side arrays, no vertex array objects). It makes no context: the host creates one and
 // makes it current on the thread that calls the renderer.
 
-#include <engine/draw_list.h>
-#include <engine/renderer.h>
-#include <engine/texture.h>
+#include <engine/render/draw_list.h>
+#include <engine/render/renderer.h>
+#include <engine/render/texture.h>
 #include <engine/warnings.h>
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <engine/draw_list.h>
+#include <engine/render/draw_list.h>
 
 #include <filesystem>
 #include <memory>
