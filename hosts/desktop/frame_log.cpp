@@ -14,7 +14,7 @@ bool frame_log::open(const std::filesystem::path& file, std::string& error) {
         error = "cannot write the frame log " + file.string() + ": " + std::strerror(errno);
         return false;
     }
-    out_ << "# salon --frame-log: frame screen work_ms present_ms ahead_ms ahead_bytes\n";
+    out_ << "# salon --frame-log: frame screen work_ms present_ms ahead_ms ahead_bytes image_bytes\n";
     failed_ = !out_;
     return true;
 }
@@ -28,7 +28,7 @@ void frame_log::write(const frame_cost& cost) {
                   cost.ahead_seconds * 1e3);
     // Not flushed line by line: the log must cost the frames it measures next to nothing.
     out_ << cost.frame << ' ' << (cost.screen.empty() ? std::string_view("-") : cost.screen) << times.data()
-         << cost.ahead_bytes << '\n';
+         << cost.ahead_bytes << ' ' << cost.image_bytes << '\n';
     failed_ = failed_ || !out_;
 }
 

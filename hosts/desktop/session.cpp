@@ -174,8 +174,8 @@ void session::step(bool draw) {
     const auto seconds = [](Uint64 from, Uint64 to) {
         return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
     };
-    log_.write(
-        {frames_, console_.screen(), seconds(start, drawn), seconds(drawn, shown), seconds(shown, done), f.ahead});
+    log_.write({frames_, console_.screen(), seconds(start, drawn), seconds(drawn, shown), seconds(shown, done), f.ahead,
+                game_->director().textures().bytes()});
 }
 
 void session::play(const script_input& in) {
