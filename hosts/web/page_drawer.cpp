@@ -13,4 +13,10 @@ frame::frame_result page_drawer::frame(native_library& game, double dt, bool dra
         [this](engine::draw_list& list) { bands_.add_to(list); }, [] {});
 }
 
+void page_drawer::draw(const engine::director& dir) {
+    engine::build_draw_list(dir, gl_.width(), gl_.height(), list_);
+    bands_.add_to(list_);
+    gl_.draw(list_);
+}
+
 }  // namespace salon::web

@@ -30,6 +30,8 @@ public:
     // canvas's size, the bands, the draw, the uploads ahead (frame/host_frame.h; the browser shows
     // the canvas once the frame callback returns).
     frame::frame_result frame(native_library& game, double dt, bool draw);
+    // Draws the running scene of `dir` again as it stands, without a step (the canvas redrawn).
+    void draw(const engine::director& dir);
 
     // The canvas now has `width` x `height` pixels.
     void resize(int width, int height) { gl_.resize(width, height); }
