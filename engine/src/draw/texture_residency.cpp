@@ -117,6 +117,7 @@ void texture_residency::plan_frame(draw_list& list) {
     if (list.textures != nullptr) {
         list.textures->for_each_resident([this](const texture& t) { live_.insert(&t); });
     }
+    live_.seal();
     for (const std::vector<draw_quad>* quads : {&list.backdrop, &list.quads}) {
         const texture* last = nullptr;
         for (const draw_quad& q : *quads) {
@@ -126,6 +127,7 @@ void texture_residency::plan_frame(draw_list& list) {
             }
         }
     }
+    drawn_.seal();
     sweep(list.requests, true, list.textures);
     for (std::vector<draw_quad>* quads : {&list.backdrop, &list.quads}) {
         const texture* last = nullptr;
@@ -196,13 +198,14 @@ std::size_t texture_residency::upload_ahead(texture_cache& cache, std::size_t by
     // Called after every frame: in the common case (nothing due, no idle copy let go of) a walk
     // over the cache's textures and one over the copies, and nothing more.
     cache.for_each_resident([this](const texture& t) { live_.insert(&t); });
+    live_.seal();
     // What the cache let go of since the frame goes before anything comes up.
     ahead_.clear();
     sweep(ahead_, false, &cache);
     carry_out(ahead_, run);
     std::vector<const texture*> due;
     std::size_t idle_held = 0;
-    for (const texture* t : live_) {
+    for (const texture* t : live_.items) {
         if (idle_generations_.contains(t->generation)) {
             ++idle_held;
         } else if (!t->pixels_given_back && !records_.contains(t)) {
@@ -214,7 +217,7 @@ std::size_t texture_residency::upload_ahead(texture_cache& cache, std::size_t by
     if (idle_held < idle_generations_.size()) {
         // The cache let go of some of the idle ones since (two loads never share a generation).
         std::unordered_set<std::uint64_t> still_idle;
-        for (const texture* t : live_) {
+        for (const texture* t : live_.items) {
             if (idle_generations_.contains(t->generation)) {
                 still_idle.insert(t->generation);
             }

@@ -7,6 +7,7 @@
 #include <engine/render/draw_list.h>
 #include <engine/warnings.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -93,9 +94,22 @@ private:
     std::vector<std::uint32_t> free_slots_;
     std::uint32_t next_slot_ = 1;
     // The resident textures of the cache planned for.
-    std::unordered_set<const texture*> live_;
+    // A set of textures, filled then sealed once a frame: its storage stays from frame to frame.
+    struct texture_set {
+        std::vector<const texture*> items;
+        void clear() { items.clear(); }
+        void insert(const texture* t) { items.push_back(t); }
+        void seal() {
+            std::sort(items.begin(), items.end(), std::less<>{});
+            items.erase(std::unique(items.begin(), items.end()), items.end());
+        }
+        bool contains(const texture* t) const {
+            return std::binary_search(items.begin(), items.end(), t, std::less<>{});
+        }
+    };
+    texture_set live_;
     // Textures of the last frame planned.
-    std::unordered_set<const texture*> drawn_;
+    texture_set drawn_;
     const texture_cache* planned_for_ = nullptr;  // the cache of the requests planned last
     // Generations whose copies were drawn, then released as idle, the cache still holding them.
     std::unordered_set<std::uint64_t> idle_generations_;
