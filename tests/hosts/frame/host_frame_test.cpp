@@ -23,7 +23,6 @@ TEST(host_frame, a_frame_that_is_not_drawn_uploads_nothing) {
     engine::contract::recording_host host(t);
     engine::contract::recording_audio audio(t, host, pack.dir());
     salon::native_library game(audio, host, pack.dir());
-    game.on_load(nullptr);
     game.native_init(768, 1024);
     engine::texture_cache& cache = game.director().textures();
     ASSERT_FALSE(cache.add_image("next.png")->pixels.empty());
