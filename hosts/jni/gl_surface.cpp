@@ -31,6 +31,24 @@ void gl_surface::created(int width, int height) {
 }
 
 void gl_surface::frame(salon::native_library& game, double dt) {
+    EGLContext current = eglGetCurrentContext();
+    if (renderer_ && current != context_) {
+        // The renderer's GL objects belong to a context that is not current: they cannot be drawn
+        // with here, and deleting them would delete whatever has their names in this one.
+        renderer_->context_lost();
+        context_ = current;
+        if (current == EGL_NO_CONTEXT) {
+            if (!said_no_context_) {
+                said_no_context_ = true;
+                warn_("nativeRender: no GL context is current on this thread; the game runs without drawing");
+            }
+        } else if (!said_new_context_) {
+            said_new_context_ = true;
+            warn_(
+                "nativeRender: a GL context other than the surface's is current and nativeInit was not called for "
+                "it; the library made its GL objects again in it");
+        }
+    }
     engine::renderer* r = context_ != nullptr ? renderer_.get() : nullptr;
     const int w = renderer_ ? renderer_->width() : 0;
     const int h = renderer_ ? renderer_->height() : 0;

@@ -34,11 +34,14 @@ public:
     // its frames without drawing.
     void created(int width, int height);
 
-    // Steps `game` by `dt` and, when it advanced and a context is there, draws the frame (its list
-    // at the surface's size, black bands as on a phone), then the textures the next screens will
-    // draw go up, a few MiB at most, so that their first frames only draw (frame/host_frame.h). It
-    // runs before the host shows the frame (a GL surface view swaps once the frame call has
-    // returned), in the frame's own context.
+    // Steps `game` by `dt` in whatever context is current now and, when the step advanced and a
+    // context is there, draws the frame (its list at the surface's size, black bands as on a
+    // phone), then the textures the next screens will draw go up, a few MiB at most, so that their
+    // first frames only draw (frame/host_frame.h). A host that made a new context current without
+    // calling nativeInit would have the renderer draw with objects of the old one (black, GL
+    // errors): the renderer makes them again in the new context instead, and the host hears of its
+    // missing call once; with no context current at all, the game runs without drawing. It runs
+    // before the host shows the frame (a GL surface view swaps once the frame call has returned).
     void frame(salon::native_library& game, double dt);
 
     // The renderer, once a surface with a context was created.
@@ -50,6 +53,7 @@ private:
     engine::draw_list list_;   // reused frame to frame
     void* context_ = nullptr;  // the EGL context of the last surface, or none
     bool said_no_context_ = false;
+    bool said_new_context_ = false;
 };
 
 }  // namespace salon::jni
