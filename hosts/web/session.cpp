@@ -30,11 +30,6 @@ constexpr int fallback_height = static_cast<int>(salon::design_height);
 // screen's bar, the title and the hub.
 constexpr double decode_slice_ms = 4.0;
 constexpr double decode_until_ms = 8.0;
-// The uploads ahead before it: about this many milliseconds' worth of bytes at the rate the
-// uploads so far went (a software-rendered WebGL sends 4 MiB, the renderer's own limit, in tens of
-// milliseconds), and at first this many bytes; a texture larger than that goes up alone.
-constexpr double upload_slice_ms = 3.0;
-constexpr std::size_t first_upload_bytes = std::size_t{1} << 20U;
 
 // The browser's input callbacks, to the session they were registered with; true keeps the page
 // from doing anything else with the event (scrolling, zooming, mouse events made of touches).
@@ -134,7 +129,6 @@ bool session::start() {
         std::make_unique<page_drawer>(surface_w_, surface_h_, [this](std::string_view text) { page_.warning(text); });
     game_->native_init(surface_w_, surface_h_);
     ++surfaces_;
-    director().set_renderer(drawer_.get());
 
     emscripten_set_touchstart_callback(canvas, this, EM_FALSE, on_touch);
     emscripten_set_touchmove_callback(canvas, this, EM_FALSE, on_touch);
@@ -196,31 +190,21 @@ void session::advance(int frames) {
 }
 
 void session::step(bool draw) {
-    director().set_renderer(draw && context_alive_ ? drawer_.get() : nullptr);
     ++frames_;
     trace_.set_time(static_cast<double>(frames_) / frames_per_second);
-    const std::uint64_t drawn = drawer_ ? drawer_->gl().frames() : 0;
-    game_->frame(frame_seconds);
+    // After the drawn frame, before the browser shows it, what the cache holds and no frame has
+    // drawn yet goes up, a few MiB at most: the images decoded ahead below.
+    if (drawer_ && context_alive_) {
+        drawer_->frame(*game_, frame_seconds, draw);
+    } else {
+        game_->frame(frame_seconds);
+    }
     if (game_->ended() && trace_host_) {
         trace_host_->report_repeats();
     }
-    director().set_renderer(context_alive_ ? drawer_.get() : nullptr);
-    if (drawer_ && context_alive_ && drawer_->gl().frames() != drawn) {
-        // After the drawn frame, before the browser shows it: what the cache holds and no frame has
-        // drawn yet goes up (the images decoded ahead), a few milliseconds' worth.
-        const double started = emscripten_get_now();
-        const std::size_t limit = upload_bytes_per_ms_ > 0.0
-                                      ? std::clamp(static_cast<std::size_t>(upload_bytes_per_ms_ * upload_slice_ms),
-                                                   std::size_t{1}, engine::gles2::gles2_renderer::default_ahead_bytes)
-                                      : first_upload_bytes;
-        const std::size_t sent = drawer_->upload_ahead(director().textures(), limit);
-        const double took = emscripten_get_now() - started;
-        if (sent >= (std::size_t{64} << 10U) && took > 0.0) {
-            const double rate = static_cast<double>(sent) / took;
-            upload_bytes_per_ms_ = upload_bytes_per_ms_ > 0.0 ? 0.7 * upload_bytes_per_ms_ + 0.3 * rate : rate;
-        }
-        // Then the images the screens ahead will ask for, as far as the frame's idle time goes;
-        // they become textures at the next frame, and go up after it.
+    // Then the images the screens ahead will ask for, as far as the frame's idle time goes; they
+    // become textures at the next frame, and go up after it.
+    if (draw && drawer_ && context_alive_) {
         const double spent = emscripten_get_now() - frame_started_ms_;
         const double slice = std::min(decode_slice_ms, decode_until_ms - spent);
         if (slice > 0.0) {
@@ -381,14 +365,12 @@ void session::context_lost() {
     if (drawer_) {
         drawer_->context_lost();
     }
-    director().set_renderer(nullptr);
 }
 
 void session::context_restored() {
     // The surface loss of a device: every texture comes back and the game goes on where it was.
     context_alive_ = true;
     emscripten_webgl_make_context_current(context_);
-    director().set_renderer(drawer_.get());
     game_->native_init(surface_w_, surface_h_);
     ++surfaces_;
 }

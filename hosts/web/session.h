@@ -121,8 +121,7 @@ private:
     int surface_w_ = 0;
     int surface_h_ = 0;
     double last_ms_ = -1.0;
-    double frame_started_ms_ = 0.0;   // when the animation frame (or advanced step) began
-    double upload_bytes_per_ms_ = 0;  // how fast the uploads ahead went so far; 0 before any
+    double frame_started_ms_ = 0.0;  // when the animation frame (or advanced step) began
     frame_costs costs_;
     pacing::frame_pacer pacer_;  // the real time owed, paid in whole frames
     std::uint64_t frames_ = 0;
