@@ -10,6 +10,7 @@
 #include <engine/headless/dump.h>
 #include <engine/headless/replacing_files.h>
 #include <engine/headless/trace.h>
+#include <engine/languages.h>
 #include <engine/renderer.h>
 
 #include <cstdint>
@@ -21,7 +22,8 @@
 namespace salon::driver {
 
 struct options {
-    std::filesystem::path asset_dir;                   // where the game's images, descriptions and sounds are
+    std::filesystem::path asset_dir;  // where the game's images, descriptions and sounds are
+    std::string language;             // the language asked for (a code or a locale); empty: English, unasked
     int frame_width = static_cast<int>(design_width);  // host surface at launch, pixels
     int frame_height = static_cast<int>(design_height);
     std::ostream* trace_out = nullptr;     // JSON lines as they happen, each flushed at once
@@ -74,6 +76,7 @@ private:
     // False, with `error` set, once the trace could not be written.
     bool trace_written();
 
+    engine::language_choice language_;
     engine::headless::trace trace_;
     engine::headless::recording_host host_;
     engine::headless::recording_audio audio_;

@@ -11,6 +11,7 @@
 #include "app/native_library.h"
 
 #include <engine/headless/trace.h>
+#include <engine/languages.h>
 #include <engine/renderer.h>
 #include <engine/web/audio.h>
 
@@ -21,6 +22,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 namespace salon::web {
 
@@ -31,6 +33,8 @@ struct session_options {
     // Fixed steps run at each animation frame whatever the time (`?steps=N`, for tests); 0 runs
     // them only when salon_advance asks; below 0 the game keeps to real time.
     int steps_per_frame = -1;
+    // The languages the page asks for, best first (`?lang=CODE`, else the browser's languages).
+    std::vector<std::string> languages;
 };
 
 // Sends what is written to it, a line at a time, to the page's trace buffer.
@@ -92,6 +96,8 @@ private:
     float pixels_per_css() const;
 
     session_options options_;
+    engine::language_choice language_;
+    engine::asset_place assets_;  // the pack, in the chosen language
     line_buffer trace_lines_;
     std::ostream trace_out_{&trace_lines_};
     engine::headless::trace trace_{engine::headless::trace::keeping::nothing};
