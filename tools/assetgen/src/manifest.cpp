@@ -94,7 +94,7 @@ constexpr std::array entries{
     image("Tittle_01.png", 620, 260, draw::title_logo, "the game's logo", 0, "Beauty Salon"),
     button("Play.png", 230, 120, draw::pill_button, "button PLAY", 0, "PLAY"),
     button("more_button.png", 200, 90, draw::round_button, "the kit's More button", 0, "MORE"),
-    image("Games_Trailer_02.png", 110, 100, draw::promo_trailer, "promo: a screen with a play mark"),
+    image("Games_Trailer_02.png", 110, 100, draw::promo_trailer, "promo: a screen with a play mark", 0, "GAMES"),
 
     // ---- section select
     image("level_BG.png", design_w, design_h, draw::bg_level, "sunny street of shops"),
