@@ -42,18 +42,14 @@ std::string quoted(std::string_view tag) {
 }  // namespace
 
 std::optional<std::string_view> language_of(std::string_view tag) {
+    // Matched by the language alone, its region or script aside: every Portuguese reader gets
+    // Brazil's, every Chinese one Simplified, the only kinds of either the game has (the page
+    // matches the pack's folders by the same rule).
     const std::string t = normalised(tag);
     const std::string primary = t.substr(0, t.find('-'));
-    // Brazil's Portuguese and Simplified Chinese are the game's only kinds of either: every
-    // Portuguese or Chinese reader gets them rather than English.
-    if (primary == "pt") {
-        return "pt-BR";
-    }
-    if (primary == "zh") {
-        return "zh-Hans";
-    }
     for (const std::string_view code : languages) {
-        if (lower(code) == primary) {
+        const std::string own = lower(code);
+        if (own.substr(0, own.find('-')) == primary) {
             return code;
         }
     }
