@@ -12,7 +12,7 @@ bool is_bare_name(std::string_view name) {
 }
 
 std::filesystem::path asset_place::file(std::string_view name) const {
-    if (!language.empty() && language != "en") {
+    if (!language.empty() && language != "en" && is_bare_name(name)) {
         std::filesystem::path own = dir / language / std::string(name);
         std::error_code ec;
         if (std::filesystem::is_regular_file(own, ec)) {
