@@ -23,9 +23,9 @@ session::session(const desktop_options& options, SDL_Window* window, SDL_Rendere
       language_(engine::choose_language({options.language})),
       assets_(options.asset_dir, std::string(language_.code)),
       console_(std::cout, std::cerr, options.report_scenes),
-      trace_host_(trace_out != nullptr ? std::make_unique<engine::headless::recording_host>(trace_) : nullptr),
+      trace_host_(trace_out != nullptr ? std::make_unique<engine::contract::recording_host>(trace_) : nullptr),
       trace_audio_(trace_out != nullptr
-                       ? std::make_unique<engine::headless::recording_audio>(trace_, *trace_host_, assets_)
+                       ? std::make_unique<engine::contract::recording_audio>(trace_, *trace_host_, assets_)
                        : nullptr),
       host_(console_, trace_host_.get()),
       speaker_(engine::warnings_to(console_), assets_),

@@ -58,10 +58,10 @@ session::session(const session_options& options)
     : options_(options),
       language_(engine::choose_language(options.languages)),
       assets_(options.asset_dir, std::string(language_.code)),
-      trace_host_(options.trace ? std::make_unique<engine::headless::recording_host>(
-                                      trace_, engine::headless::recording_host::repeats::counted)
+      trace_host_(options.trace ? std::make_unique<engine::contract::recording_host>(
+                                      trace_, engine::contract::recording_host::repeats::counted)
                                 : nullptr),
-      trace_audio_(options.trace ? std::make_unique<engine::headless::recording_audio>(trace_, *trace_host_, assets_)
+      trace_audio_(options.trace ? std::make_unique<engine::contract::recording_audio>(trace_, *trace_host_, assets_)
                                  : nullptr),
       host_(page_, trace_host_.get()),
       speaker_(assets_, [this](std::string_view text) { page_.warning(text); }),

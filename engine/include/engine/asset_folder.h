@@ -1,6 +1,6 @@
 #pragma once
 
-#include <engine/asset_file.h>
+#include <engine/images/asset_file.h>
 #include <engine/warnings.h>
 
 #include <cstddef>
