@@ -46,7 +46,7 @@ private:
     }
     // "wow.mp3", or "de/wow.mp3" when the language has its own.
     std::string in_pack(std::string_view file) const {
-        const std::string name(file);
+        std::string name(file);
         if (!engine::is_bare_name(file) || assets_.file(file) == assets_.dir / name) {
             return name;
         }

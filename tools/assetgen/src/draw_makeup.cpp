@@ -225,7 +225,7 @@ void mascara_tool(cairo_t* cr, const asset_row& row) {
         face::lid_lines(cr);
         face::lashes(cr, n);
     }
-    label(cr, "LASH", cx, 205, 13, 44, white, darker(handle, 0.4), 1.5);
+    words::draw(cr, row, words::centred(cx, 205, 44, 18), {13, white, darker(handle, 0.4), 1.5});
 }
 
 void shadow_tool(cairo_t* cr, const asset_row& row) {

@@ -62,6 +62,12 @@ constexpr asset_entry placed_family(std::string_view format, int first, int last
     return e;
 }
 
+// An image whose drawing letters `text` on it (a label on a tool), drawn in every language.
+constexpr asset_entry with_words(asset_entry e, std::string_view text) {
+    e.text = text;
+    return e;
+}
+
 // The doll and what she wears: drawn for the dress-up screen's points and cut to their images.
 constexpr asset_entry worn(asset_entry e) {
     e.edges = edge_rule::inside;
@@ -149,12 +155,12 @@ constexpr std::array entries{
     image("Hand.png", 110, 110, draw::hand, "open hand"),
 
     // ---- makeover panel buttons
-    image("Shoap.png", 136, 96, draw::soap_button, "soap dish with soap and sponge", 1),
-    image("Shoap1.png", 136, 96, draw::soap_button, "soap dish, sponge taken", 0),
+    image("Shoap.png", 136, 96, draw::soap_button, "soap dish with soap and sponge", 1, "SOAP"),
+    image("Shoap1.png", 136, 96, draw::soap_button, "soap dish, sponge taken", 0, "SOAP"),
     image("Towell_Button.png", 136, 96, draw::towel_button, "folded towels"),
     image("Shower_Button.png", 136, 96, draw::shower_button, "hand shower on its hook"),
     image("Steem_Button.png", 136, 96, draw::steam_button, "facial steamer"),
-    image("Blackhead_Bandage_Button.png", 136, 96, draw::bandage_button, "box of nose strips"),
+    image("Blackhead_Bandage_Button.png", 136, 96, draw::bandage_button, "box of nose strips", 0, "NOSE"),
     image("Hair_Remover_Button.png", 136, 96, draw::tweezers_button, "tweezers on a tray"),
     image("Pimpal_Remover_Button.png", 136, 96, draw::pimple_tool_button, "pimple tool on a tray"),
     image("Mask_Button1.png", 136, 96, draw::mask_bowl_button, "bowl of green mask with brush", 1),
@@ -224,7 +230,9 @@ constexpr std::array entries{
     // ---- makeup applicators; each works at its top end, about 120 units above its centre,
     // except the blush brush, whose head is at its centre
     family("Lips_Button_use (%d).png", 1, 10, 70, 250, draw::lipstick_tool, "lipstick n, tip up"),
-    family("Eye_Lash_Move_Button_(%d).png", 1, 10, 80, 264, draw::mascara_tool, "mascara wand holding lashes n"),
+    with_words(
+        family("Eye_Lash_Move_Button_(%d).png", 1, 10, 80, 264, draw::mascara_tool, "mascara wand holding lashes n"),
+        "LASH"),
     family("Eye_Shadow_Use_Button_(%d).png", 1, 10, 70, 264, draw::shadow_tool, "sponge applicator with eye shadow n"),
     image("Blush_Move_Brush_Button.png", 190, 190, draw::blush_tool, "fluffy blush brush"),
     image("Eye_Brow_Use_Button.png", 60, 264, draw::brow_pencil, "brow pencil, tip up"),

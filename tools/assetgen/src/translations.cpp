@@ -111,6 +111,17 @@ constexpr std::array phrases{
            {"FLORES", "FLEURS", "BLUMEN", "FIORI", "FLORES", "BLOEMEN", "KWIATY", "ÇİÇEKLER", "ЦВЕТЫ", "زهور", "花朵"},
            "the plural of the everyday word for a flower"},
 
+    // ---- labels on the tools
+    phrase{"SOAP",
+           {"JABÓN", "SAVON", "SEIFE", "SAPONE", "SABONETE", "ZEEP", "MYDŁO", "SABUN", "МЫЛО", "صابون", "香皂"},
+           "the word on a bar of soap"},
+    phrase{"NOSE",
+           {"NARIZ", "NEZ", "NASE", "NASO", "NARIZ", "NEUS", "NOS", "BURUN", "НОС", "أنف", "鼻贴"},
+           "the nose on a box of nose strips (Chinese: \"nose strips\")"},
+    phrase{"LASH",
+           {"RÍMEL", "MASCARA", "MASCARA", "MASCARA", "RÍMEL", "MASCARA", "TUSZ", "RİMEL", "ТУШЬ", "ماسكارا", "睫毛膏"},
+           "the name on a mascara's tube"},
+
     // ---- the voice lines
     phrase{"Welcome!",
            {"¡Bienvenida!", "Bienvenue !", "Willkommen!", "Benvenuta!", "Bem-vinda!", "Welkom!", "Witaj!",
@@ -203,6 +214,7 @@ std::string_view translated(std::string_view code, std::string_view english) {
 
 std::vector<std::string_view> translated_texts() {
     std::vector<std::string_view> out;
+    out.reserve(phrases.size());
     for (const phrase& p : phrases) {
         out.push_back(p.english);
     }

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <map>
@@ -24,8 +25,11 @@ struct thread_fonts {
     thread_fonts(const thread_fonts&) = delete;
     thread_fonts& operator=(const thread_fonts&) = delete;
     ~thread_fonts() { release(); }
+    // Shut down first: Pango's fontconfig set-up thread may still hold the map a moment longer,
+    // and its fonts (cairo's) must be gone before cairo's and fontconfig's caches are.
     void release() {
         if (map != nullptr) {
+            pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(map));
             g_object_unref(map);
             map = nullptr;
         }
