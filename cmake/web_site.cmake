@@ -85,7 +85,19 @@ math(EXPR icon_w "0x${w_hex}")
 math(EXPR icon_h "0x${h_hex}")
 set(ICON_SIZE "${icon_w}x${icon_h}")
 file(COPY_FILE ${icon_source} ${SITE}/icon.png ONLY_IF_DIFFERENT)
-foreach(file index.html page.js page.css)
+# The page's extras, each a file of its own; every one is part of the offline copy.
+set(extras
+  gate.js
+  gate.css
+  fit.js
+  fit.css
+  photos.js
+  parents.js
+  parents.css
+  closing.js
+  closing.css
+)
+foreach(file index.html page.js page.css ${extras})
   file(COPY_FILE ${SOURCES}/${file} ${SITE}/${file} ONLY_IF_DIFFERENT)
 endforeach()
 foreach(file salon.js salon.wasm)
@@ -97,7 +109,7 @@ configure_file(${SOURCES}/config.js ${SITE}/config.js @ONLY)
 configure_file(${SOURCES}/manifest.webmanifest ${SITE}/manifest.webmanifest @ONLY)
 
 # The version: every file's bytes; the index and the worker carry it.
-set(kept index.html page.js page.css config.js manifest.webmanifest icon.png salon.js salon.wasm pack.bin)
+set(kept index.html page.js page.css ${extras} config.js manifest.webmanifest icon.png salon.js salon.wasm pack.bin)
 set(hashes "")
 foreach(file IN LISTS kept language_packs)
   file(SHA256 ${SITE}/${file} hash)
