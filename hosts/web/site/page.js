@@ -40,6 +40,18 @@
       return images.get(name);
     },
     isMuted() { return muted; },
+    // The game's languages (codes), the one it plays in, and the parent's choice: a code, or null
+    // for the browser's; a new choice is remembered and the page starts again in it.
+    languages: [],
+    language: 'en',
+    chosenLanguage() { return chosenLanguage; },
+    chooseLanguage(code) {
+      try {
+        if (code) localStorage.setItem('salon.language', code);
+        else localStorage.removeItem('salon.language');
+      } catch (e) { /* not kept */ }
+      location.reload();
+    },
     setMuted(on) { setMuted(on); },
   };
   window.salon = salon;
@@ -69,8 +81,12 @@
     return response;
   }
 
-  // The languages the child reads, best first: ?lang=CODE (for tests), else the browser's.
+  // The languages the child reads, best first: ?lang=CODE (for tests), else the one a parent chose
+  // in the parents' corner (remembered), else the browser's.
+  let chosenLanguage = null;
+  try { chosenLanguage = localStorage.getItem('salon.language'); } catch (e) { /* private mode: not kept */ }
   const wanted = query.has('lang') ? [query.get('lang')]
+    : chosenLanguage ? [chosenLanguage]
     : (navigator.languages && navigator.languages.length ? Array.from(navigator.languages) : [navigator.language || '']);
 
   // The pack's folder for them: the first whose language (its region or script aside) the pack
@@ -190,6 +206,8 @@
     if (query.has('trace')) args.push('--trace');
     if (query.has('steps')) args.push('--steps', query.get('steps'));
     salon.version = index.version;
+    salon.languages = ['en'].concat(Object.keys(index.languages || {}));
+    salon.language = folder || 'en';
     $('loader').hidden = true;
     Module.callMain(args);
     salon.started = true;

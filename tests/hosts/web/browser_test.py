@@ -675,8 +675,46 @@ def case_language(args, failures):
                 failures.append(f"{code} {name}: {share:.2%} of the pixels differ from the driver's screenshot")
 
 
+def case_language_choice(args, failures):
+    """A parent's choice of language in the parents' corner is remembered: the page starts again in
+    it and downloads its file; the browser's languages come back with the first row."""
+    site = Site(args.site)
+    browser = Browser()
+    try:
+        Page(browser, site, query="?steps=0")
+        browser.evaluate("salon.parents.open()")
+        rows = browser.evaluate("Array.from(document.querySelectorAll('#parents-language option'))"
+                                ".map(o => [o.value, o.textContent])")
+        codes = [code for code, _ in rows]
+        if codes != ["", "en", "ar", "de", "es", "fr", "it", "nl", "pl", "pt-BR", "ru", "tr", "zh-Hans"]:
+            failures.append(f"the corner offers {codes}")
+        names = dict(rows)
+        for code, name in (("de", "Deutsch"), ("ar", "العربية")):
+            if names.get(code) != name:
+                failures.append(f"{code} is named {names.get(code)!r}, not {name!r}")
+        site.requests.clear()
+        browser.evaluate("(() => { const s = document.getElementById('parents-language'); s.value = 'tr'; "
+                         "s.dispatchEvent(new Event('change')); })()", wait=False)
+        browser.wait_for("window.salon && salon.started && salon.language === 'tr'", 60, "the game in Turkish")
+        if "/lang-tr.bin" not in site.requests:
+            failures.append(f"the chosen language's file was not fetched: {site.requests}")
+        browser.open(site.url("?steps=0"))
+        browser.wait_for("window.salon && salon.started", 60, "the game again")
+        if browser.evaluate("salon.language") != "tr":
+            failures.append("the parent's choice was not remembered")
+        browser.evaluate("salon.parents.open()")
+        browser.evaluate("(() => { const s = document.getElementById('parents-language'); s.value = ''; "
+                         "s.dispatchEvent(new Event('change')); })()", wait=False)
+        browser.wait_for("window.salon && salon.started && salon.language === 'en'", 60, "the browser's language")
+        if browser.evaluate("localStorage.getItem('salon.language')") is not None:
+            failures.append("the browser's languages did not come back")
+    finally:
+        browser.close()
+        site.close()
+
+
 CASES = {"play": case_play, "dense": case_dense, "gate": case_gate, "offline": case_offline, "update": case_update,
-         "retry": case_retry, "language": case_language}
+         "retry": case_retry, "language": case_language, "language_choice": case_language_choice}
 
 
 def main(cases=None):
