@@ -682,6 +682,7 @@ def case_language_choice(args, failures):
     browser = Browser()
     try:
         Page(browser, site, query="?steps=0")
+        browser.wait_for("salon.parents", 30, "the parents' corner's script")
         browser.evaluate("salon.parents.open()")
         rows = browser.evaluate("Array.from(document.querySelectorAll('#parents-language option'))"
                                 ".map(o => [o.value, o.textContent])")
@@ -699,7 +700,7 @@ def case_language_choice(args, failures):
         if "/lang-tr.bin" not in site.requests:
             failures.append(f"the chosen language's file was not fetched: {site.requests}")
         browser.open(site.url("?steps=0"))
-        browser.wait_for("window.salon && salon.started", 60, "the game again")
+        browser.wait_for("window.salon && salon.started && salon.parents", 60, "the game again")
         if browser.evaluate("salon.language") != "tr":
             failures.append("the parent's choice was not remembered")
         browser.evaluate("salon.parents.open()")
