@@ -94,7 +94,6 @@ void session::run() {
     if (!language_.warning.empty()) {
         host_.warning(language_.warning);
     }
-    game_->on_load(nullptr);
     game_->native_init(surface_w_, surface_h_);
     game_->director().set_renderer(&marker_);
     // Once a texture is up, its copy is the one the window draws from: the decoded bytes go back.
