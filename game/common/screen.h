@@ -91,15 +91,17 @@ protected:
     // 1.0 s in 0.5 s.
     void game_trailer_create(engine::point start, std::optional<engine::point> slide_to = std::nullopt);
 
-    // Replaces the running scene with a new one of screen `id`; of two requests in one step the last
-    // is shown. A second request for the screen already on its way builds nothing, so a screen is
-    // never built twice for one visit (two hubs, two advertisement requests).
+    // Replaces the running scene with a new one of screen `id`, built once the current event or
+    // step has returned; of two requests in one step only the last is built and shown. A second
+    // request for the screen already on its way builds nothing, so a screen is never built twice
+    // for one visit (two hubs, two advertisement requests).
     void show(screen_id id) {
         if (dir().scene_change_pending() && requested_ == id) {
             return;
         }
         requested_ = id;
-        dir().replace_scene(make_scene(id, dir()));
+        engine::director& d = dir();
+        d.request_scene([id, &d] { return make_scene(id, d); });
     }
 
 private:

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -98,9 +99,14 @@ public:
     // frame, then destroyed unshown).
     void replace_scene(std::unique_ptr<scene> s);
 
-    // True from a replace_scene until the frame that shows the new scene: the running scene is
-    // leaving.
-    bool scene_change_pending() const { return pending_ != nullptr; }
+    // Builds a scene with `build` once the current input event or frame step has returned, then
+    // replaces the running scene with it as replace_scene does. Of several requests in one step
+    // only the last is built: a scene that would never be shown never runs its initialisation.
+    void request_scene(std::function<std::unique_ptr<scene>()> build);
+
+    // True from a replace_scene or request_scene until the frame that shows the new scene: the
+    // running scene is leaving.
+    bool scene_change_pending() const { return pending_ != nullptr || requested_ != nullptr; }
 
     scene* running_scene() const { return running_.get(); }
 
@@ -165,6 +171,8 @@ private:
     friend class director_internals;
 
     void apply_pending_scene();
+    // Builds the scene of the last request_scene, if any (the end of an input event or step).
+    void build_requested_scene();
     void update_particles(double dt);
     void shut_down();
     // The running scene's first layer child, whose class names the scene; null when it has none.
@@ -183,6 +191,7 @@ private:
 
     std::unique_ptr<scene> running_;
     std::unique_ptr<scene> pending_;
+    std::function<std::unique_ptr<scene>()> requested_;
     std::vector<std::unique_ptr<node>> released_;
     std::vector<particle_system*> particle_systems_;
 

@@ -100,6 +100,16 @@ void director::replace_scene(std::unique_ptr<scene> s) {
     pending_ = std::move(s);
 }
 
+void director::request_scene(std::function<std::unique_ptr<scene>()> build) { requested_ = std::move(build); }
+
+void director::build_requested_scene() {
+    // A scene's initialisation may itself ask for another: the last one asked for is shown.
+    while (requested_) {
+        const auto build = std::exchange(requested_, nullptr);
+        replace_scene(build());
+    }
+}
+
 void director::apply_pending_scene() {
     if (!pending_) {
         return;
@@ -155,12 +165,14 @@ void director::main_loop(double dt) {
     dt = std::isfinite(dt) && dt > 0.0 ? std::min(dt, max_frame_dt) : 0.0;
     ++frames_;
     released_.clear();
+    build_requested_scene();  // asked for outside any event or step of this director
     apply_pending_scene();
     actions_.begin_frame();
     scheduler_.begin_frame();
     actions_.update(dt);
     update_particles(dt);
     scheduler_.update(dt);
+    build_requested_scene();
     textures_.take_decoded_ahead();  // before the draw: a renderer may upload them ahead
     if (renderer_ != nullptr && running_) {
         renderer_->draw(*this);
@@ -267,6 +279,7 @@ void director::dispatch_touches(touch_phase phase, std::span<const touch_input> 
             case touch_phase::cancelled: l->on_touches_cancelled(set); break;
         }
     }
+    build_requested_scene();
 }
 
 void director::dispatch_back_key() {
@@ -280,6 +293,7 @@ void director::dispatch_back_key() {
             l->on_back_key();
         }
     }
+    build_requested_scene();
 }
 
 void director::enter_background() {
