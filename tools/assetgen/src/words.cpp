@@ -5,11 +5,14 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assetgen/languages.hpp"
@@ -25,13 +28,32 @@ struct thread_fonts {
     thread_fonts(const thread_fonts&) = delete;
     thread_fonts& operator=(const thread_fonts&) = delete;
     ~thread_fonts() { release(); }
-    // Shut down first: Pango's fontconfig set-up thread may still hold the map a moment longer,
-    // and its fonts (cairo's) must be gone before cairo's and fontconfig's caches are.
+    // Pango sets fontconfig up on a thread of its own, which holds the map until it is done: the
+    // map and its fonts (cairo's, fontconfig's) must be gone before cairo's and fontconfig's
+    // caches are, so this waits until the map is finalised (at most a few seconds).
     void release() {
-        if (map != nullptr) {
-            pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(map));
-            g_object_unref(map);
-            map = nullptr;
+        if (map == nullptr) {
+            return;
+        }
+        struct gone_flag {
+            std::mutex lock;
+            std::condition_variable changed;
+            bool gone = false;
+        } flag;
+        const GWeakNotify notify = [](gpointer data, GObject* /*was*/) {
+            auto* f = static_cast<gone_flag*>(data);
+            const std::lock_guard<std::mutex> hold(f->lock);
+            f->gone = true;
+            f->changed.notify_all();
+        };
+        g_object_weak_ref(G_OBJECT(map), notify, &flag);
+        PangoFontMap* const going = std::exchange(map, nullptr);
+        pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(going));
+        g_object_unref(going);
+        std::unique_lock<std::mutex> hold(flag.lock);
+        if (!flag.changed.wait_for(hold, std::chrono::seconds(5), [&flag] { return flag.gone; })) {
+            hold.unlock();
+            g_object_weak_unref(G_OBJECT(going), notify, &flag);  // still held: leave it be
         }
     }
 };
