@@ -13,7 +13,11 @@
   // What tests and an embedding site may read: the trace lines (with ?trace), the frame count,
   // when the first frame was drawn.
   const salon = {
+    // The latest trace lines, `traceLimit` at most (?trace=N sets it), so that a page left open
+    // with ?trace does not grow without end; `traceDropped` counts the older lines let go.
     trace: [],
+    traceLimit: 100000,
+    traceDropped: 0,
     started: false,
     ended: false,
     firstFrameMs: 0,
@@ -155,6 +159,19 @@
     }
   }
 
+  const tracedLimit = parseInt(query.get('trace'), 10);
+  if (tracedLimit > 0) salon.traceLimit = tracedLimit;
+  function keepTraceLine(line) {
+    const lines = salon.trace;
+    lines.push(line);
+    if (lines.length > salon.traceLimit) {
+      // An eighth of the limit at a time, so a full buffer costs no shift for every line.
+      const drop = lines.length - salon.traceLimit + Math.floor(salon.traceLimit / 8);
+      lines.splice(0, drop);
+      salon.traceDropped += drop;
+    }
+  }
+
   let runtimeReady = null;
   function loadRuntime() {
     if (runtimeReady) return runtimeReady;
@@ -163,7 +180,7 @@
         canvas: $('canvas'),
         onRuntimeInitialized: resolve,
         onAbort: (what) => { runtimeReady = null; script.remove(); reject(new Error('the game stopped: ' + what)); },
-        salonPage: { command, ended, trace: (line) => salon.trace.push(line) },
+        salonPage: { command, ended, trace: keepTraceLine },
       };
       const script = document.createElement('script');
       script.src = 'salon.js';
