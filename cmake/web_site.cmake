@@ -1,5 +1,6 @@
 # Writes the web site into SITE: the page (from SOURCES), the program (salon.js, salon.wasm from
-# PROGRAM), the pack (every file of ASSETS end to end in pack.bin, indexed by pack.json), the icon,
+# PROGRAM), the pack (every base file of ASSETS end to end in pack.bin, each language's folder in
+# lang-CODE.bin, all indexed by pack.json), the icon,
 # and the service worker stamped with the build's version: a hash of every other file's bytes.
 # Run with cmake -P by the web_site target.
 cmake_minimum_required(VERSION 3.25)
@@ -41,6 +42,40 @@ endif()
 file(COPY_FILE ${SITE}/pack.bin.new ${SITE}/pack.bin ONLY_IF_DIFFERENT)
 file(REMOVE ${SITE}/pack.bin.new)
 
+# Each language's own files (its folder of the pack) end to end in lang-CODE.bin: the page
+# downloads the chosen language's only.
+file(GLOB language_dirs LIST_DIRECTORIES true RELATIVE ${ASSETS} ${ASSETS}/*)
+list(SORT language_dirs)
+set(language_entries "")
+set(language_packs "")
+foreach(code IN LISTS language_dirs)
+  if(NOT IS_DIRECTORY ${ASSETS}/${code})
+    continue()
+  endif()
+  file(GLOB lang_names LIST_DIRECTORIES false RELATIVE ${ASSETS}/${code} ${ASSETS}/${code}/*)
+  list(SORT lang_names)
+  set(lang_paths "")
+  set(lang_files "")
+  set(lang_total 0)
+  foreach(name IN LISTS lang_names)
+    file(SIZE ${ASSETS}/${code}/${name} size)
+    json_string(quoted "${name}")
+    list(APPEND lang_files "{\"name\": ${quoted}, \"size\": ${size}}")
+    list(APPEND lang_paths ${ASSETS}/${code}/${name})
+    math(EXPR lang_total "${lang_total} + ${size}")
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E cat ${lang_paths} OUTPUT_FILE ${SITE}/lang-${code}.bin.new
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cannot write ${SITE}/lang-${code}.bin")
+  endif()
+  file(COPY_FILE ${SITE}/lang-${code}.bin.new ${SITE}/lang-${code}.bin ONLY_IF_DIFFERENT)
+  file(REMOVE ${SITE}/lang-${code}.bin.new)
+  list(JOIN lang_files ", " lang_files)
+  list(APPEND language_entries "\"${code}\": {\"bytes\": ${lang_total}, \"files\": [${lang_files}]}")
+  list(APPEND language_packs lang-${code}.bin)
+endforeach()
+
 # The page and the program, as they are; the icon is an image of the pack.
 set(icon_source ${ASSETS}/Blush_Move_Brush_Button.png)
 file(READ ${icon_source} header OFFSET 16 LIMIT 8 HEX)
@@ -76,7 +111,7 @@ configure_file(${SOURCES}/manifest.webmanifest ${SITE}/manifest.webmanifest @ONL
 # The version: every file's bytes; the index and the worker carry it.
 set(kept index.html page.js page.css ${extras} config.js manifest.webmanifest icon.png salon.js salon.wasm pack.bin)
 set(hashes "")
-foreach(file IN LISTS kept)
+foreach(file IN LISTS kept language_packs)
   file(SHA256 ${SITE}/${file} hash)
   string(APPEND hashes "${file} ${hash}\n")
 endforeach()
@@ -84,7 +119,8 @@ string(SHA256 version "${hashes}")
 string(SUBSTRING "${version}" 0 16 VERSION)
 
 list(JOIN entries ",\n    " entries)
-file(CONFIGURE OUTPUT ${SITE}/pack.json CONTENT "{\n  \"version\": \"${VERSION}\",\n  \"bytes\": ${total},\n  \"files\": [\n    ${entries}\n  ]\n}\n")
+list(JOIN language_entries ",\n    " language_entries)
+file(CONFIGURE OUTPUT ${SITE}/pack.json CONTENT "{\n  \"version\": \"${VERSION}\",\n  \"bytes\": ${total},\n  \"files\": [\n    ${entries}\n  ],\n  \"languages\": {\n    ${language_entries}\n  }\n}\n")
 list(APPEND kept pack.json)
 set(files "\"./\"")
 foreach(file IN LISTS kept)

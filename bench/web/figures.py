@@ -35,6 +35,8 @@ SYNC = "(() => { const gl = document.getElementById('canvas').getContext('webgl'
 def sizes(site):
     build = pack = build_gz = pack_gz = 0
     for name in sorted(os.listdir(site)):
+        if name.startswith("lang-"):
+            continue  # a language's own files: a page downloads one of them at most, English none
         with open(os.path.join(site, name), "rb") as f:
             data = f.read()
         packed = len(gzip.compress(data, 9))

@@ -127,7 +127,7 @@ void recording_audio::check(std::string_view file) {
     }
     checked_.emplace(file);
     // Checked as images are: never blocking on a pipe, and saying why a sound cannot be played.
-    const asset_status status = is_bare_name(file) ? check_asset_file(asset_dir_ / std::string(file))
+    const asset_status status = is_bare_name(file) ? check_asset_file(asset_dir_.file(file))
                                                    : asset_status{asset_fault::unreadable, "a name with a path in it"};
     if (!status) {
         warnings_.warning(describe("sound", file, status));

@@ -44,6 +44,18 @@
       return images.get(name);
     },
     isMuted() { return muted; },
+    // The game's languages (codes), the one it plays in, and the parent's choice: a code, or null
+    // for the browser's; a new choice is remembered and the page starts again in it.
+    languages: [],
+    language: 'en',
+    chosenLanguage() { return chosenLanguage; },
+    chooseLanguage(code) {
+      try {
+        if (code) localStorage.setItem('salon.language', code);
+        else localStorage.removeItem('salon.language');
+      } catch (e) { /* not kept */ }
+      location.reload();
+    },
     setMuted(on) { setMuted(on); },
   };
   window.salon = salon;
@@ -73,34 +85,73 @@
     return response;
   }
 
-  // The pack: one file of every asset end to end, and its index (names, sizes, the build's version).
-  async function downloadPack() {
-    const index = await (await fetchOk('pack.json')).json();
-    const response = await fetchOk('pack.bin');
-    const bytes = new Uint8Array(index.bytes);
+  // The languages the child reads, best first: ?lang=CODE (for tests), else the one a parent chose
+  // in the parents' corner (remembered), else the browser's.
+  let chosenLanguage = null;
+  try { chosenLanguage = localStorage.getItem('salon.language'); } catch (e) { /* private mode: not kept */ }
+  const wanted = query.has('lang') ? [query.get('lang')]
+    : chosenLanguage ? [chosenLanguage]
+    : (navigator.languages && navigator.languages.length ? Array.from(navigator.languages) : [navigator.language || '']);
+
+  // The pack's folder for them: the first whose language (its region or script aside) the pack
+  // has a folder for, as the game chooses; none for English, whose files are the base ones.
+  function languageFolder(index) {
+    const folders = Object.keys(index.languages || {});
+    for (const tag of wanted) {
+      const primary = String(tag).toLowerCase().split(/[-_.@]/)[0];
+      if (primary === 'en') return null;
+      const found = folders.find((code) => code.toLowerCase().split('-')[0] === primary);
+      if (found) return found;
+    }
+    return null;
+  }
+
+  // Reads `response` into `bytes` from `at`, calling `progress` with the bytes read so far.
+  async function readInto(response, bytes, at, name, progress) {
     const reader = response.body.getReader();
     let done = 0;
     for (;;) {
       const part = await reader.read();
       if (part.done) break;
-      if (done + part.value.length > bytes.length) throw new Error('pack.bin is larger than its index says');
-      bytes.set(part.value, done);
+      if (at + done + part.value.length > bytes.length) throw new Error(name + ' is larger than its index says');
+      bytes.set(part.value, at + done);
       done += part.value.length;
-      showProgress(done, bytes.length);
+      progress(done);
     }
-    if (done !== bytes.length) throw new Error('pack.bin ended after ' + done + ' of ' + bytes.length + ' bytes');
-    keepForOffline(index.version, bytes);
-    return { index, bytes };
+    return done;
   }
 
-  // The pack goes into this build's cache, where the service worker finds it; the worker is
-  // registered once it is there, so a first visit downloads the pack only once.
-  async function keepForOffline(version, bytes) {
+  // The pack: one file of every base asset end to end, the chosen language's files in one more,
+  // and their index (names, sizes, the build's version).
+  async function downloadPack() {
+    const index = await (await fetchOk('pack.json')).json();
+    const folder = languageFolder(index);
+    const own = folder ? index.languages[folder] : { bytes: 0, files: [] };
+    const total = index.bytes + own.bytes;
+    const bytes = new Uint8Array(total);
+    const base = await readInto(await fetchOk('pack.bin'), bytes, 0, 'pack.bin', (n) => showProgress(n, total));
+    if (base !== index.bytes) throw new Error('pack.bin ended after ' + base + ' of ' + index.bytes + ' bytes');
+    if (folder) {
+      const name = 'lang-' + folder + '.bin';
+      const got = await readInto(await fetchOk(name), bytes, base, name, (n) => showProgress(base + n, total));
+      if (got !== own.bytes) throw new Error(name + ' ended after ' + got + ' of ' + own.bytes + ' bytes');
+    }
+    keepForOffline(index.version, bytes.subarray(0, index.bytes), folder, bytes.subarray(index.bytes));
+    return { index, bytes, folder };
+  }
+
+  // The pack (and the language's) go into this build's cache, where the service worker finds them;
+  // the worker is registered once they are there, so a first visit downloads them only once.
+  async function keepForOffline(version, bytes, folder, languageBytes) {
     if (!('serviceWorker' in navigator) || !window.caches) return;
     try {
       const cache = await caches.open('salon-' + version);
-      if (!(await cache.match('pack.bin'))) {
-        await cache.put('pack.bin', new Response(bytes, { headers: { 'Content-Type': 'application/octet-stream' } }));
+      const kept = [['pack.bin', bytes]];
+      if (folder) kept.push(['lang-' + folder + '.bin', languageBytes]);
+      for (const [name, data] of kept) {
+        if (!(await cache.match(name))) {
+          await cache.put(name, new Response(data, { headers: { 'Content-Type': 'application/octet-stream' } }));
+        }
       }
       await navigator.serviceWorker.register('sw.js');
     } catch (e) {
@@ -143,8 +194,8 @@
     retry.hidden = true;
     showProgress(0, 1);
     try {
-      const [{ index, bytes }] = await Promise.all([downloadPack(), loadRuntime()]);
-      start(index, bytes);
+      const [{ index, bytes, folder }] = await Promise.all([downloadPack(), loadRuntime()]);
+      start(index, bytes, folder);
     } catch (e) {
       showFailure(e && e.message ? e.message : String(e));
     }
@@ -152,7 +203,7 @@
   retry.addEventListener('click', load);
 
   // ---- the game ------------------------------------------------------------------------------
-  function start(index, bytes) {
+  function start(index, bytes, folder) {
     const FS = Module.FS;
     FS.mkdir('/assets');
     let at = 0;
@@ -160,10 +211,20 @@
       FS.writeFile('/assets/' + file.name, bytes.subarray(at, at + file.size));
       at += file.size;
     }
+    if (folder) {
+      FS.mkdir('/assets/' + folder);
+      for (const file of index.languages[folder].files) {
+        FS.writeFile('/assets/' + folder + '/' + file.name, bytes.subarray(at, at + file.size));
+        at += file.size;
+      }
+    }
     const args = ['--assets', '/assets'];
+    for (const tag of wanted) args.push('--language', String(tag));
     if (query.has('trace')) args.push('--trace');
     if (query.has('steps')) args.push('--steps', query.get('steps'));
     salon.version = index.version;
+    salon.languages = ['en'].concat(Object.keys(index.languages || {}));
+    salon.language = folder || 'en';
     $('loader').hidden = true;
     Module.callMain(args);
     salon.started = true;

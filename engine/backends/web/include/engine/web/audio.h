@@ -1,5 +1,6 @@
 #pragma once
 
+#include <engine/asset_folder.h>
 #include <engine/audio.h>
 
 #include <filesystem>
@@ -18,7 +19,7 @@ namespace engine::web {
 class web_audio final : public audio {
 public:
     // `warn` hears of sounds that are missing from `asset_dir`, once a name.
-    web_audio(std::filesystem::path asset_dir, std::function<void(std::string_view)> warn);
+    web_audio(asset_place asset_dir, std::function<void(std::string_view)> warn);
 
     void play_background_music(std::string_view file, bool loop) override;
     void pause_background_music() override;
@@ -38,7 +39,7 @@ private:
     // The file's path when it is a bare name present in the asset folder, else "" (warned once).
     std::string path_of(std::string_view file);
 
-    std::filesystem::path asset_dir_;
+    asset_place asset_dir_;
     std::function<void(std::string_view)> warn_;
     std::set<std::string, std::less<>> warned_;
 };
