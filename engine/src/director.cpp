@@ -93,6 +93,7 @@ void director::replace_scene(std::unique_ptr<scene> s) {
     if (!s) {
         return;
     }
+    waiting_build_ = nullptr;  // the last request wins over one still waiting for its files
     if (pending_) {
         // The last request of the step wins; a handler may still hold the earlier scene's nodes.
         released_.push_back(std::move(pending_));
@@ -100,7 +101,33 @@ void director::replace_scene(std::unique_ptr<scene> s) {
     pending_ = std::move(s);
 }
 
+void director::replace_scene_when_in(std::string_view group, std::function<std::unique_ptr<scene>()> build) {
+    if (!build) {
+        return;
+    }
+    if (arrivals_ == nullptr || arrivals_->group_in(group)) {
+        replace_scene(build());
+        return;
+    }
+    if (pending_) {
+        released_.push_back(std::move(pending_));  // the last request wins, as in replace_scene
+    }
+    waiting_group_ = std::string(group);
+    waiting_build_ = std::move(build);
+}
+
+void director::set_arrivals(const asset_arrivals* a) {
+    arrivals_ = a;
+    textures_.folder().set_arrivals(a);
+}
+
 void director::apply_pending_scene() {
+    if (waiting_build_ && (arrivals_ == nullptr || arrivals_->group_in(waiting_group_))) {
+        // Its files came in: built now, and shown in this frame.
+        const std::function<std::unique_ptr<scene>()> build = std::move(waiting_build_);
+        waiting_build_ = nullptr;
+        replace_scene(build());
+    }
     if (!pending_) {
         return;
     }
@@ -133,6 +160,7 @@ void director::start_animation() {
 
 void director::shut_down() {
     ended_ = true;
+    waiting_build_ = nullptr;
     pending_.reset();
     running_.reset();
     released_.clear();

@@ -104,6 +104,7 @@ public:
     }
 
     const engine::headless::trace& events() const { return trace_; }
+    engine::headless::recording_audio& audio() { return audio_; }
 
     std::vector<std::string> warnings() const {
         std::vector<std::string> out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <engine/action_manager.h>
+#include <engine/asset_arrivals.h>
 #include <engine/actions.h>
 #include <engine/geometry.h>
 #include <engine/notifications.h>
@@ -10,7 +11,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -98,9 +101,17 @@ public:
     // frame, then destroyed unshown).
     void replace_scene(std::unique_ptr<scene> s);
 
-    // True from a replace_scene until the frame that shows the new scene: the running scene is
-    // leaving.
-    bool scene_change_pending() const { return pending_ != nullptr; }
+    // Builds a scene with `build` and shows it as replace_scene does, once the files of `group` are
+    // in (asset_arrivals): at once when they are; else the running scene goes on and the first
+    // frame that finds them in builds it. A later request of either kind replaces a waiting one.
+    void replace_scene_when_in(std::string_view group, std::function<std::unique_ptr<scene>()> build);
+
+    // True while a scene waits for its files (replace_scene_when_in): the host may show a sign.
+    bool waiting_for_files() const { return static_cast<bool>(waiting_build_); }
+
+    // True from a replace_scene until the frame that shows the new scene, a scene that waits for
+    // its files included: the running scene is leaving.
+    bool scene_change_pending() const { return pending_ != nullptr || waiting_for_files(); }
 
     scene* running_scene() const { return running_.get(); }
 
@@ -141,6 +152,11 @@ public:
 
     // The graphics context was rebuilt: reload every texture from its source and reset the renderer.
     void reload_graphics();
+
+    // The host's files on their way (none by default: everything is in); `a` must outlive the
+    // director's use of it. Readers say nothing of such a file, and scenes wait for their groups.
+    void set_arrivals(const asset_arrivals* a);
+    const asset_arrivals* arrivals() const { return arrivals_; }
 
     // --- services -------------------------------------------------------------------------------
     texture_cache& textures() { return textures_; }
@@ -183,6 +199,9 @@ private:
 
     std::unique_ptr<scene> running_;
     std::unique_ptr<scene> pending_;
+    const asset_arrivals* arrivals_ = nullptr;
+    std::string waiting_group_;
+    std::function<std::unique_ptr<scene>()> waiting_build_;
     std::vector<std::unique_ptr<node>> released_;
     std::vector<particle_system*> particle_systems_;
 
