@@ -11,6 +11,12 @@
 #include <cstdint>
 #include <vector>
 
+// The page's side, in js/page.js.
+extern "C" {
+void salon_page_first_frame();
+void salon_page_waiting(int waiting);
+}
+
 namespace salon::web {
 
 namespace {
@@ -68,6 +74,13 @@ session::session(const session_options& options)
       game_(std::make_unique<native_library>(audio_, host_, options.asset_dir)) {
     if (options_.trace) {
         trace_.set_output(&trace_out_);
+    }
+    if (options_.arrivals != nullptr) {
+        director().set_arrivals(options_.arrivals);
+        speaker_.set_arrivals(options_.arrivals);
+        if (trace_audio_) {
+            trace_audio_->set_arrivals(options_.arrivals);
+        }
     }
 }
 
@@ -185,6 +198,14 @@ void session::step(bool draw) {
         // drawn yet goes up, a few MiB at most. Images decode on first use here, in the frame that
         // draws them, so this is mostly nothing: a walk over the cache's textures.
         drawer_->upload_ahead(director().textures());
+        if (!first_drawn_) {
+            first_drawn_ = true;
+            salon_page_first_frame();
+        }
+    }
+    if (director().waiting_for_files() != waiting_) {
+        waiting_ = !waiting_;
+        salon_page_waiting(waiting_ ? 1 : 0);
     }
 }
 

@@ -10,10 +10,12 @@
   const $ = (id) => document.getElementById(id);
 
   // What tests and an embedding site may read: the trace lines (with ?trace), the frame count,
-  // when the first frame was drawn.
+  // when the game first drew.
   const salon = {
     trace: [],
     started: false,
+    loaded: false,  // every bundle is in
+    waiting: false,  // a screen waits for its files
     ended: false,
     firstFrameMs: 0,
     gateOutcome: 'none',
@@ -27,7 +29,9 @@
   };
   window.salon = salon;
 
-  // ---- first load: the pack, with progress and a retry ---------------------------------------
+  // ---- first load: the program and the first bundle, with progress and a retry (loader.js); ----
+  // the other bundles follow while the child plays, and a screen whose files are not in yet shows
+  // a short wait.
   const loaderBar = $('loader-bar');
   const loaderText = $('loader-text');
   const retry = $('loader-retry');
@@ -40,98 +44,90 @@
 
   function showFailure(why) {
     console.warn('salon: the download failed: ' + why);
+    $('waiting').hidden = true;
+    $('loader').hidden = false;
+    if (location.protocol === 'file:') {
+      // Nothing a retry could mend: the browser loads no program from a file.
+      loaderText.textContent = 'This game runs from a web address, not from a file. Put the folder on a web ' +
+        'server (or run scripts/play --web) and open its address.';
+      retry.hidden = true;
+      return;
+    }
     loaderText.textContent = 'The game could not be downloaded. Check the connection and try again.';
     retry.hidden = false;
   }
 
-  async function fetchOk(url) {
-    const response = await fetch(url);
-    if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
-    return response;
-  }
+  // The page's side of the program (js/page.js calls these).
+  const handlers = {
+    command,
+    ended,
+    trace: (line) => salon.trace.push(line),
+    firstFrame: () => { salon.firstFrameMs = performance.now(); },
+    waiting: showWaiting,
+  };
 
-  // The pack: one file of every asset end to end, and its index (names, sizes, the build's version).
-  async function downloadPack() {
-    const index = await (await fetchOk('pack.json')).json();
-    const response = await fetchOk('pack.bin');
-    const bytes = new Uint8Array(index.bytes);
-    const reader = response.body.getReader();
-    let done = 0;
-    for (;;) {
-      const part = await reader.read();
-      if (part.done) break;
-      if (done + part.value.length > bytes.length) throw new Error('pack.bin is larger than its index says');
-      bytes.set(part.value, done);
-      done += part.value.length;
-      showProgress(done, bytes.length);
+  // A screen waits for its files: after a moment a friendly sign; a download that failed meanwhile
+  // says so, with Try again.
+  let waitingNow = false;
+  function showWaiting(on) {
+    waitingNow = on;
+    salon.waiting = on;
+    if (!on) {
+      $('waiting').hidden = true;
+      if (salon.started) $('loader').hidden = true;
+      return;
     }
-    if (done !== bytes.length) throw new Error('pack.bin ended after ' + done + ' of ' + bytes.length + ' bytes');
-    keepForOffline(index.version, bytes);
-    return { index, bytes };
+    if (SalonLoader.failure()) { showFailure(SalonLoader.failure().message); return; }
+    setTimeout(() => { if (waitingNow && !SalonLoader.failure()) $('waiting').hidden = false; }, 250);
   }
 
-  // The pack goes into this build's cache, where the service worker finds it; the worker is
-  // registered once it is there, so a first visit downloads the pack only once.
-  async function keepForOffline(version, bytes) {
-    if (!('serviceWorker' in navigator) || !window.caches) return;
-    try {
-      const cache = await caches.open('salon-' + version);
-      if (!(await cache.match('pack.bin'))) {
-        await cache.put('pack.bin', new Response(bytes, { headers: { 'Content-Type': 'application/octet-stream' } }));
-      }
-      await navigator.serviceWorker.register('sw.js');
-    } catch (e) {
-      console.warn('salon: no offline copy: ' + e);
-    }
+  function downloadRest(fresh) {
+    SalonLoader.rest(fresh).then(keepForOffline, (e) => { if (waitingNow) showFailure(e.message); });
   }
 
-  let runtimeReady = null;
-  function loadRuntime() {
-    if (runtimeReady) return runtimeReady;
-    runtimeReady = new Promise((resolve, reject) => {
-      window.Module = {
-        canvas: $('canvas'),
-        onRuntimeInitialized: resolve,
-        onAbort: (what) => { runtimeReady = null; script.remove(); reject(new Error('the game stopped: ' + what)); },
-        salonPage: { command, ended, trace: (line) => salon.trace.push(line) },
-      };
-      const script = document.createElement('script');
-      script.src = 'salon.js';
-      script.onerror = () => { runtimeReady = null; script.remove(); reject(new Error('salon.js did not load')); };
-      document.body.appendChild(script);
-    });
-    return runtimeReady;
-  }
-
+  let tries = 0;
   async function load() {
     retry.hidden = true;
+    const fresh = tries++ > 0;
+    if (location.protocol === 'file:') { showFailure('opened from a file'); return; }
+    if (salon.started) {
+      // The game runs: the bundles it waits for are fetched again.
+      loaderText.textContent = 'Loading…';
+      downloadRest(fresh);
+      return;
+    }
     showProgress(0, 1);
     try {
-      const [{ index, bytes }] = await Promise.all([downloadPack(), loadRuntime()]);
-      start(index, bytes);
+      await SalonLoader.first(showProgress, handlers, fresh);
     } catch (e) {
       showFailure(e && e.message ? e.message : String(e));
+      return;
     }
+    start();
+    downloadRest(false);
   }
   retry.addEventListener('click', load);
 
+  // Once every bundle is in, the service worker keeps the build for offline play (the page put the
+  // program and the bundles into the build's cache already) and mends a cache that lost files.
+  function keepForOffline() {
+    salon.loaded = true;
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').then(() => {
+      if (navigator.serviceWorker.controller) navigator.serviceWorker.controller.postMessage('mend');
+    }).catch((e) => console.warn('salon: no offline copy: ' + e));
+  }
+
   // ---- the game ------------------------------------------------------------------------------
-  function start(index, bytes) {
-    const FS = Module.FS;
-    FS.mkdir('/assets');
-    let at = 0;
-    for (const file of index.files) {
-      FS.writeFile('/assets/' + file.name, bytes.subarray(at, at + file.size));
-      at += file.size;
-    }
+  function start() {
     const args = ['--assets', '/assets'];
     if (query.has('trace')) args.push('--trace');
     if (query.has('steps')) args.push('--steps', query.get('steps'));
     $('loader').hidden = true;
+    SalonLoader.starting();
     Module.callMain(args);
     salon.started = true;
     Module._salon_set_muted(muted ? 1 : 0);
-    requestAnimationFrame(() => { salon.firstFrameMs = performance.now(); });
     history.pushState({ salon: true }, '');
     if (document.hidden) Module._salon_set_hidden(1);
   }
