@@ -88,11 +88,6 @@ EMSCRIPTEN_KEEPALIVE int salon_surfaces() { return game ? game->surfaces() : 0; 
 
 EMSCRIPTEN_KEEPALIVE double salon_frames() { return game ? static_cast<double>(game->frames()) : 0.0; }
 
-// Quads and draw calls of the last frame drawn, for the page's figures.
-EMSCRIPTEN_KEEPALIVE int salon_last_quads() {
-    return game && game->drawer() ? static_cast<int>(game->drawer()->gl().last_frame().quads) : 0;
-}
-
 }  // extern "C"
 
 int main(int argc, char** argv) {

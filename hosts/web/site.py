@@ -273,6 +273,9 @@ def main():
     page = rewrite_references(texts["index.html"], renamed)
     inline = json.dumps(index, separators=(",", ":")).replace("</", "<\\/")
     page = page.replace("@SITE_INDEX@", inline)
+    # The program and the first bundle are asked for as the page's head is read, beside its scripts.
+    first = [index["code"]["wasm"]["file"], index["code"]["js"]["file"], index["bundles"][0]["file"]]
+    page = page.replace("@PRELOAD@", "\n".join(f'<link rel="preload" href="{n}" as="fetch" crossorigin>' for n in first))
     put("index.html", page.encode("utf-8"), fixed=True)
     files = [{"url": "./", "sha256": sha256(out["index.html"])}]
     files += [{"url": n, "sha256": sha256(d)} for n, d in sorted(out.items())]

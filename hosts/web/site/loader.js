@@ -220,12 +220,13 @@ window.SalonLoader = (function () {
     let done = [index.code.js, index.code.wasm, bundles[0]].reduce((n, e) => n + (kept.has(e.file) ? e.bytes : 0), 0);
     const counted = (n) => { if (!state.failure) progress((done += n), total); };
     progress(done, total);
-    warmUp();
     try {
       const wasm = download(index.code.wasm, counted, fresh);
       const compiled = wasm.then((bytes) => WebAssembly.compile(bytes));
       compiled.catch(() => {});
-      const [js, firstBundle] = await Promise.all([download(index.code.js, counted, fresh), download(bundles[0], counted, fresh), compiled]);
+      const parts = Promise.all([download(index.code.js, counted, fresh), download(bundles[0], counted, fresh), compiled]);
+      warmUp();  // once the downloads are asked for: the context is made while they come
+      const [js, firstBundle] = await parts;
       await startRuntime(js, compiled, handlers);
       if (!Module.FS.analyzePath('/assets').exists) Module.FS.mkdir('/assets');
       if (state.arrived === 0) arrive(bundles[0], firstBundle);

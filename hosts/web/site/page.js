@@ -16,6 +16,7 @@
     started: false,
     loaded: false,  // every bundle is in
     waiting: false,  // a screen waits for its files
+    waitedMs: 0,  // how long screens waited for their files, all told
     ended: false,
     firstFrameMs: 0,
     gateOutcome: 'none',
@@ -69,9 +70,12 @@
   // A screen waits for its files: after a moment a friendly sign; a download that failed meanwhile
   // says so, with Try again.
   let waitingNow = false;
+  let waitedFrom = 0;
   function showWaiting(on) {
     waitingNow = on;
     salon.waiting = on;
+    if (on) waitedFrom = performance.now();
+    else salon.waitedMs += performance.now() - waitedFrom;
     if (!on) {
       $('waiting').hidden = true;
       if (salon.started) $('loader').hidden = true;
