@@ -7,7 +7,7 @@
 
 #include "spawn.h"
 
-#include <engine/png_decoder.h>
+#include <engine/images/png_decoder.h>
 
 #include <benchmark/benchmark.h>
 

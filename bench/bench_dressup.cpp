@@ -1,4 +1,4 @@
-// The dress-up screen on the headless backend with the generated pack: building it with its
+// The dress-up screen run headless with the generated pack: building it with its
 // textures already decoded and with every texture decoded from the pack, and one frame of logic
 // while the finale's shower of stars falls.
 
@@ -6,7 +6,7 @@
 #include "sections/dressup/dressup_section.h"
 
 #include <engine/director.h>
-#include <engine/headless/trace.h>
+#include <engine/contract/trace.h>
 #include <engine/particles.h>
 #include <engine/scene.h>
 

@@ -1,10 +1,10 @@
-// Frame step, touch dispatch and screen building on the headless backend.
+// Frame step, touch dispatch and screen building run headless.
 
 #include "screens/lodingscreen.h"
 
 #include <engine/actions.h>
 #include <engine/director.h>
-#include <engine/headless/trace.h>
+#include <engine/contract/trace.h>
 #include <engine/scene.h>
 #include <engine/sprite.h>
 
@@ -16,9 +16,9 @@ namespace {
 
 // A director with a recording host and audio; assets come from nowhere (empty sprites).
 struct bench_engine {
-    engine::headless::trace trace;
-    engine::headless::recording_host host{trace};
-    engine::headless::recording_audio audio{trace, host, "no-assets"};
+    engine::contract::trace trace;
+    engine::contract::recording_host host{trace};
+    engine::contract::recording_audio audio{trace, host, "no-assets"};
     engine::director dir{engine::director_config{&audio, &host, "no-assets", [](const auto&, engine::image& out) {
                                                      out.width = 64;
                                                      out.height = 64;

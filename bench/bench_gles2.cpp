@@ -16,9 +16,9 @@
 
 #include "common/screens.h"
 
-#include <engine/draw_list.h>
+#include <engine/render/draw_list.h>
 #include <engine/gles2/renderer.h>
-#include <engine/gles2/surfaceless.h>
+#include <support/surfaceless.h>
 
 // The renderer's own pieces, so that the plain loop draws exactly its quads with its shaders.
 #include "batches.h"
@@ -53,12 +53,12 @@ void wait_for_pixels() {
 // The busiest frame on a current context, with the renderer ready to draw it.
 struct busiest_frame {
     salon::bench::pack_engine e;
-    std::unique_ptr<engine::gles2::surfaceless_context> context;
+    std::unique_ptr<salon::testing::surfaceless_context> context;
     std::unique_ptr<engine::gles2::gles2_renderer> renderer;
 
     bool make(benchmark::State& state) {
         std::string error;
-        context = engine::gles2::surfaceless_context::create(width, height, error);
+        context = salon::testing::surfaceless_context::create(width, height, error);
         if (!context || !context->make_current(error)) {
             state.SkipWithError(("no GLES2 context: " + error).c_str());
             return false;
@@ -273,7 +273,7 @@ void gles2_makeover_first_frame(benchmark::State& state) {
     const bool ahead = state.range(0) != 0;
     const bool workers = state.range(1) != 0;
     std::string error;
-    auto context = engine::gles2::surfaceless_context::create(width, height, error);
+    auto context = salon::testing::surfaceless_context::create(width, height, error);
     if (!context || !context->make_current(error)) {
         state.SkipWithError(("no GLES2 context: " + error).c_str());
         return;

@@ -7,8 +7,8 @@
 #include "sections/makeover/makeover_section.h"
 
 #include <engine/director.h>
-#include <engine/draw_list.h>
-#include <engine/headless/trace.h>
+#include <engine/render/draw_list.h>
+#include <engine/contract/trace.h>
 #include <engine/menu.h>
 #include <engine/particles.h>
 #include <engine/scene.h>

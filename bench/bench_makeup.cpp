@@ -1,11 +1,11 @@
-// The makeup screen on the headless backend with the generated pack: building it with its textures
+// The makeup screen run headless with the generated pack: building it with its textures
 // already decoded, and one frame of logic while all five tools stroke over the face at once.
 
 #include "pack_engine.h"
 #include "sections/makeup/makeup_section.h"
 
 #include <engine/director.h>
-#include <engine/headless/trace.h>
+#include <engine/contract/trace.h>
 #include <engine/scene.h>
 #include <engine/touch.h>
 

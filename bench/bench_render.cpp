@@ -6,10 +6,10 @@
 
 #include "ratio_reporter.h"
 
-#include <engine/asset_file.h>
+#include <engine/images/asset_file.h>
 #include <engine/director.h>
-#include <engine/draw_list.h>
-#include <engine/headless/trace.h>
+#include <engine/render/draw_list.h>
+#include <engine/contract/trace.h>
 #include <engine/scene.h>
 #include <engine/sdl/offscreen.h>
 #include <engine/sdl/renderer.h>
@@ -99,9 +99,9 @@ std::vector<placed> busy_screen() {
 }
 
 struct bench_director {
-    engine::headless::trace trace;
-    engine::headless::recording_host host{trace};
-    engine::headless::recording_audio audio{trace, host, "generated"};
+    engine::contract::trace trace;
+    engine::contract::recording_host host{trace};
+    engine::contract::recording_audio audio{trace, host, "generated"};
     engine::director dir{engine::director_config{&audio, &host, "generated", make_image}};
 
     bench_director() {

@@ -14,8 +14,8 @@
 #include "screen_rows.h"
 
 #include <engine/director.h>
-#include <engine/headless/trace.h>
-#include <engine/png_decoder.h>
+#include <engine/contract/trace.h>
+#include <engine/images/png_decoder.h>
 #include <engine/scene.h>
 
 #include <benchmark/benchmark.h>
@@ -76,9 +76,9 @@ struct pack_engine {
     explicit pack_engine(const decoder_row& decoder)
         : dir{engine::director_config{&audio, &host, pack_dir(), decoder.decode}} {}
 
-    engine::headless::trace trace;
-    engine::headless::recording_host host{trace};
-    engine::headless::recording_audio audio{trace, host, pack_dir()};
+    engine::contract::trace trace;
+    engine::contract::recording_host host{trace};
+    engine::contract::recording_audio audio{trace, host, pack_dir()};
     engine::director dir;
 };
 

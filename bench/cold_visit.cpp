@@ -14,8 +14,8 @@
 #include "screen_rows.h"
 
 #include <engine/director.h>
-#include <engine/headless/trace.h>
-#include <engine/png_decoder.h>
+#include <engine/contract/trace.h>
+#include <engine/images/png_decoder.h>
 #include <engine/scene.h>
 
 #include <chrono>
@@ -61,9 +61,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path pack = SALON_ASSET_DIR;
-    engine::headless::trace trace;
-    engine::headless::recording_host host{trace};
-    engine::headless::recording_audio audio{trace, host, pack};
+    engine::contract::trace trace;
+    engine::contract::recording_host host{trace};
+    engine::contract::recording_audio audio{trace, host, pack};
     engine::director dir{engine::director_config{
         &audio, &host, pack, libspng ? salon::bench::libspng_decode_file : engine::decode_png_file}};
     const auto start = std::chrono::steady_clock::now();

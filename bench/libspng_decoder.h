@@ -3,9 +3,9 @@
 // picture of a trimmed image taken from its trIM chunk as the engine does.
 #pragma once
 
-#include <engine/asset_file.h>
-#include <engine/png_decoder.h>
-#include <engine/texture.h>
+#include <engine/images/asset_file.h>
+#include <engine/images/png_decoder.h>
+#include <engine/render/texture.h>
 
 #include <spng.h>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <engine/director.h>
-#include <engine/headless/trace.h>
+#include <engine/contract/trace.h>
 #include <engine/touch.h>
 
 #include <array>
@@ -10,9 +10,9 @@
 namespace salon::bench {
 
 struct pack_engine {
-    engine::headless::trace trace;
-    engine::headless::recording_host host{trace};
-    engine::headless::recording_audio audio{trace, host, SALON_ASSET_DIR};
+    engine::contract::trace trace;
+    engine::contract::recording_host host{trace};
+    engine::contract::recording_audio audio{trace, host, SALON_ASSET_DIR};
     engine::director dir{engine::director_config{&audio, &host, SALON_ASSET_DIR}};
 
     pack_engine() { dir.attach_view(); }

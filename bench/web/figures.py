@@ -21,7 +21,7 @@ import sys
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "..", "tests", "web"))
+sys.path.insert(0, os.path.join(here, "..", "..", "tests", "hosts", "web"))
 from browser import Browser, Site  # noqa: E402
 from browser_test import Page  # noqa: E402
 
@@ -40,7 +40,7 @@ def compressed(path):
 def sizes(site):
     """Raw and as served (brotli where the site has a copy): the program, the page's own files and
     the pack's bundles; and what a first visit fetches before the game starts."""
-    sys.path.insert(0, os.path.join(here, "..", "..", "tests", "web"))
+    sys.path.insert(0, os.path.join(here, "..", "..", "tests", "hosts", "web"))
     from network_test import site_index  # noqa: E402
     index = site_index(site)
     code = [index["code"]["js"]["file"], index["code"]["wasm"]["file"]]

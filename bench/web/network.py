@@ -21,7 +21,7 @@ import sys
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "..", "tests", "web"))
+sys.path.insert(0, os.path.join(here, "..", "..", "tests", "hosts", "web"))
 from browser import Browser, Site  # noqa: E402
 from browser_test import design_to_css  # noqa: E402
 

@@ -1,6 +1,6 @@
 #include "band_pattern.h"
 
-#include <engine/soft_dot.h>
+#include <engine/render/soft_dot.h>
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // at the top to lilac at the bottom, with a soft shadow where they meet the picture. Drawn as quads
 // of the frame's draw list, so every renderer (and every host that wants the look) shares it.
 
-#include <engine/draw_list.h>
-#include <engine/texture.h>
+#include <engine/render/draw_list.h>
+#include <engine/render/texture.h>
 
 #include <array>
 #include <vector>

@@ -21,9 +21,9 @@ session::session(const desktop_options& options, SDL_Window* window, SDL_Rendere
                  recorder& record, frame_log& log, script_player* script)
     : options_(options),
       console_(std::cout, std::cerr, options.report_scenes),
-      trace_host_(trace_out != nullptr ? std::make_unique<engine::headless::recording_host>(trace_) : nullptr),
+      trace_host_(trace_out != nullptr ? std::make_unique<engine::contract::recording_host>(trace_) : nullptr),
       trace_audio_(trace_out != nullptr
-                       ? std::make_unique<engine::headless::recording_audio>(trace_, *trace_host_, options.asset_dir)
+                       ? std::make_unique<engine::contract::recording_audio>(trace_, *trace_host_, options.asset_dir)
                        : nullptr),
       host_(console_, trace_host_.get()),
       speaker_(engine::warnings_to(console_), options.asset_dir),

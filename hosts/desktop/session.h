@@ -15,7 +15,7 @@
 #include "app/native_library.h"
 #include "bands/band_pattern.h"
 
-#include <engine/headless/trace.h>
+#include <engine/contract/trace.h>
 #include <engine/sdl/audio.h>
 #include <engine/sdl/renderer.h>
 
@@ -89,9 +89,9 @@ private:
     const desktop_options& options_;
     console_host console_;
     // written a line at a time; a session of any length keeps none of it in memory
-    engine::headless::trace trace_{engine::headless::trace::keeping::nothing};
-    std::unique_ptr<engine::headless::recording_host> trace_host_;  // when a trace is written
-    std::unique_ptr<engine::headless::recording_audio> trace_audio_;
+    engine::contract::trace trace_{engine::contract::trace::keeping::nothing};
+    std::unique_ptr<engine::contract::recording_host> trace_host_;  // when a trace is written
+    std::unique_ptr<engine::contract::recording_audio> trace_audio_;
     traced_host host_;
     engine::sdl::sdl_audio speaker_;
     traced_audio audio_;

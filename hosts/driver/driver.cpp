@@ -2,7 +2,7 @@
 
 #include "common/shared_selections.h"
 
-#include <engine/headless/dump.h>
+#include <engine/contract/dump.h>
 
 #include <cmath>
 
@@ -13,8 +13,8 @@
 namespace salon::driver {
 
 headless_driver::headless_driver(const options& opts)
-    : trace_(opts.keep_events ? engine::headless::trace::keeping::events : engine::headless::trace::keeping::nothing),
-      host_(trace_, engine::headless::recording_host::repeats::counted),
+    : trace_(opts.keep_events ? engine::contract::trace::keeping::events : engine::contract::trace::keeping::nothing),
+      host_(trace_, engine::contract::recording_host::repeats::counted),
       audio_(trace_, host_, opts.asset_dir),
       library_(std::make_unique<native_library>(audio_, host_, opts.asset_dir)),
       trace_name_(opts.trace_name) {
@@ -59,8 +59,8 @@ void headless_driver::send(engine::touch_phase phase, std::span<const engine::po
 }
 
 namespace {
-engine::headless::named_values globals() {
-    engine::headless::named_values values;
+engine::contract::named_values globals() {
+    engine::contract::named_values values;
     for (const auto& s : shared_selections) {
         values.emplace_back(s.name, *s.value);
     }
@@ -69,7 +69,7 @@ engine::headless::named_values globals() {
 }  // namespace
 
 void headless_driver::write_dump(std::ostream& out) const {
-    engine::headless::write_dump(out, time(), library_->director(), globals());
+    engine::contract::write_dump(out, time(), library_->director(), globals());
 }
 
 bool headless_driver::dump(const std::string& file) {

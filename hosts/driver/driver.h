@@ -7,10 +7,10 @@
 #include "bands/band_pattern.h"
 #include "common/design_space.h"
 
-#include <engine/headless/dump.h>
-#include <engine/headless/replacing_files.h>
-#include <engine/headless/trace.h>
-#include <engine/renderer.h>
+#include <engine/contract/dump.h>
+#include <engine/contract/replacing_files.h>
+#include <engine/contract/trace.h>
+#include <engine/render/renderer.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -55,7 +55,7 @@ public:
     engine::point to_view(engine::point design) const;
 
     // The trace; its events are there with `keep_events` only.
-    const engine::headless::trace& events() const { return trace_; }
+    const engine::contract::trace& events() const { return trace_; }
     native_library& library() { return *library_; }
     double time() const { return static_cast<double>(frames_) / frames_per_second; }
     bool ended() const { return host_.terminated(); }
@@ -74,15 +74,15 @@ private:
     // False, with `error` set, once the trace could not be written.
     bool trace_written();
 
-    engine::headless::trace trace_;
-    engine::headless::recording_host host_;
-    engine::headless::recording_audio audio_;
+    engine::contract::trace trace_;
+    engine::contract::recording_host host_;
+    engine::contract::recording_audio audio_;
     std::unique_ptr<native_library> library_;
     salon::bands::band_pattern bands_;  // around screenshots wider or taller than the design; outlives the renderer
     std::unique_ptr<engine::renderer> screenshot_renderer_;
-    engine::headless::replacing_files dump_files_;
+    engine::contract::replacing_files dump_files_;
     std::string dump_text_;                      // reused from dump to dump
-    engine::headless::dump_writer dump_writer_;  // remembers the lines of the last dump
+    engine::contract::dump_writer dump_writer_;  // remembers the lines of the last dump
     std::string trace_name_;
     std::int64_t frames_ = 0;
     std::string error_;

@@ -6,9 +6,9 @@
 #include "session.h"
 
 #include <engine/director.h>
-#include <engine/draw_list.h>
-#include <engine/png_decoder.h>
-#include <engine/texture.h>
+#include <engine/render/draw_list.h>
+#include <engine/images/png_decoder.h>
+#include <engine/render/texture.h>
 
 #include <emscripten.h>
 

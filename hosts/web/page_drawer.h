@@ -5,9 +5,9 @@
 
 #include "bands/band_pattern.h"
 
-#include <engine/draw_list.h>
+#include <engine/render/draw_list.h>
 #include <engine/gles2/renderer.h>
-#include <engine/renderer.h>
+#include <engine/render/renderer.h>
 
 #include <cstddef>
 #include <functional>

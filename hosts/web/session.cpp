@@ -62,11 +62,11 @@ std::streamsize line_buffer::xsputn(const char* s, std::streamsize n) {
 
 session::session(const session_options& options)
     : options_(options),
-      trace_host_(options.trace ? std::make_unique<engine::headless::recording_host>(
-                                      trace_, engine::headless::recording_host::repeats::counted)
+      trace_host_(options.trace ? std::make_unique<engine::contract::recording_host>(
+                                      trace_, engine::contract::recording_host::repeats::counted)
                                 : nullptr),
       trace_audio_(options.trace
-                       ? std::make_unique<engine::headless::recording_audio>(trace_, *trace_host_, options.asset_dir)
+                       ? std::make_unique<engine::contract::recording_audio>(trace_, *trace_host_, options.asset_dir)
                        : nullptr),
       host_(page_, trace_host_.get()),
       speaker_(options.asset_dir, [this](std::string_view text) { page_.warning(text); }),

@@ -10,8 +10,8 @@
 
 #include "app/native_library.h"
 
-#include <engine/headless/trace.h>
-#include <engine/renderer.h>
+#include <engine/contract/trace.h>
+#include <engine/render/renderer.h>
 #include <engine/web/audio.h>
 
 #include <emscripten/html5.h>
@@ -96,9 +96,9 @@ private:
     session_options options_;
     line_buffer trace_lines_;
     std::ostream trace_out_{&trace_lines_};
-    engine::headless::trace trace_{engine::headless::trace::keeping::nothing};
-    std::unique_ptr<engine::headless::recording_host> trace_host_;  // when a trace is written
-    std::unique_ptr<engine::headless::recording_audio> trace_audio_;
+    engine::contract::trace trace_{engine::contract::trace::keeping::nothing};
+    std::unique_ptr<engine::contract::recording_host> trace_host_;  // when a trace is written
+    std::unique_ptr<engine::contract::recording_audio> trace_audio_;
     page_host page_;
     desktop::traced_host host_;
     engine::web::web_audio speaker_;

@@ -6,7 +6,7 @@
 #include "support/fixture_pack.h"
 
 #include <engine/director.h>
-#include <engine/headless/trace.h>
+#include <engine/contract/trace.h>
 #include <engine/node.h>
 #include <engine/scene.h>
 
@@ -103,8 +103,8 @@ public:
         }
     }
 
-    const engine::headless::trace& events() const { return trace_; }
-    engine::headless::recording_audio& audio() { return audio_; }
+    const engine::contract::trace& events() const { return trace_; }
+    engine::contract::recording_audio& audio() { return audio_; }
 
     std::vector<std::string> warnings() const {
         std::vector<std::string> out;
@@ -117,9 +117,9 @@ public:
     temp_dir assets;
 
 private:
-    engine::headless::trace trace_;
-    engine::headless::recording_host host_{trace_};
-    engine::headless::recording_audio audio_{trace_, host_, assets.path()};
+    engine::contract::trace trace_;
+    engine::contract::recording_host host_{trace_};
+    engine::contract::recording_audio audio_{trace_, host_, assets.path()};
     std::unique_ptr<engine::director> dir_;  // last: goes first, while the host is still there
 };
 

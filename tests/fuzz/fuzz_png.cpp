@@ -5,7 +5,7 @@
 
 #include "fuzz_check.h"
 
-#include <engine/png_decoder.h>
+#include <engine/images/png_decoder.h>
 #include <engine/texture_cache.h>
 
 #include <cstdint>

@@ -135,7 +135,7 @@ public:
 
     std::string scene_name() const { return screen()["scene"]; }
 
-    std::vector<engine::headless::trace_event> events(const std::string& ev) const { return driver_->events().of(ev); }
+    std::vector<engine::contract::trace_event> events(const std::string& ev) const { return driver_->events().of(ev); }
 
     // Kinds of every event from index `from` on, as "ev:file-or-text" strings, for order checks.
     std::vector<std::string> timeline(std::size_t from = 0) const {

@@ -14,7 +14,7 @@ case "$mode" in
   tidy)
     # Translation units the build compiles; headers are checked through them. One file a run: the
     # static analyzer carries state from one file to the next within a run, and then reports
-    # faults (an uninitialised va_list in engine/src/format.cpp after director.cpp) that neither
+    # faults (an uninitialised va_list in engine/src/scene/format.cpp after director.cpp) that neither
     # file has on its own.
     # The web build's sources compile only with emscripten, outside this build's database.
     git ls-files -z 'engine/*.cpp' 'game/*.cpp' 'hosts/*.cpp' 'tools/*.cpp' ':!engine/backends/web/*' ':!hosts/web/*' |

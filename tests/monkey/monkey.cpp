@@ -2,7 +2,7 @@
 
 #include "shrink.h"
 
-#include <engine/headless/json.h>
+#include <engine/contract/json.h>
 #include <engine/scene.h>
 
 #include <algorithm>
@@ -23,7 +23,7 @@ namespace salon::monkey {
 namespace {
 
 using verb = command::verb;
-using engine::headless::json_number;
+using engine::contract::json_number;
 
 std::string phase_name(engine::touch_phase p) {
     switch (p) {

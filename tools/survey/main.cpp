@@ -12,8 +12,8 @@
 #include "common/shared_selections.h"
 
 #include <engine/director.h>
-#include <engine/headless/trace.h>
-#include <engine/png_decoder.h>
+#include <engine/contract/trace.h>
+#include <engine/images/png_decoder.h>
 #include <engine/scene.h>
 
 #include <algorithm>
@@ -59,15 +59,15 @@ survey survey_screen(const fs::path& pack, salon::screen_id id) {
         }
         return status;
     };
-    engine::headless::trace trace;
-    engine::headless::recording_host host{trace};
-    engine::headless::recording_audio audio{trace, host, pack};
+    engine::contract::trace trace;
+    engine::contract::recording_host host{trace};
+    engine::contract::recording_audio audio{trace, host, pack};
     engine::director dir{engine::director_config{&audio, &host, pack, record}};
     // The first visit of a game just started: the shared selections at their reset values.
     salon::reset_shared_selections();
     std::unique_ptr<engine::scene> scene = salon::make_scene(id, dir);
     scene.reset();
-    for (const engine::headless::trace_event& e : trace.of("warning")) {
+    for (const engine::contract::trace_event& e : trace.of("warning")) {
         out.warnings.push_back(e.text("text"));
     }
     return out;

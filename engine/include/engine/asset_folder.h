@@ -1,7 +1,7 @@
 #pragma once
 
 #include <engine/asset_arrivals.h>
-#include <engine/asset_file.h>
+#include <engine/images/asset_file.h>
 #include <engine/warnings.h>
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <engine/asset_file.h>
+#include <engine/images/asset_file.h>
 #include <engine/asset_folder.h>
-#include <engine/png_decoder.h>
-#include <engine/texture.h>
+#include <engine/images/png_decoder.h>
+#include <engine/render/texture.h>
 #include <engine/warnings.h>
 
 #include <cstddef>

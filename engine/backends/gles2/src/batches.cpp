@@ -1,6 +1,6 @@
 #include "batches.h"
 
-#include <engine/texture.h>
+#include <engine/render/texture.h>
 
 namespace engine::gles2::detail {
 

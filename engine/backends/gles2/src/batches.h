@@ -3,7 +3,7 @@
 // The draw list as the GPU takes it: four vertices a quad, and runs of consecutive quads that share
 // a texture and a blend, each run one draw call. Plain data, no GL.
 
-#include <engine/draw_list.h>
+#include <engine/render/draw_list.h>
 
 #include <cstdint>
 #include <vector>

@@ -7,9 +7,9 @@
 
 #include "gl.h"
 
-#include <engine/gpu_copy_rules.h>
+#include <engine/render/gpu_copy_rules.h>
 #include <engine/warnings.h>
-#include <engine/texture.h>
+#include <engine/render/texture.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // How a quad of the draw list lands on the output as SDL_RenderCopyExF takes it: a rectangle turned
 // about its centre, mirrored or not.
 
-#include <engine/draw_list.h>
+#include <engine/render/draw_list.h>
 
 namespace engine::sdl::detail {
 

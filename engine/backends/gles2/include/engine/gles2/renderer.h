@@ -6,10 +6,10 @@
 // makes it current on the thread that calls the renderer.
 
 #include <engine/warnings.h>
-#include <engine/draw_list.h>
-#include <engine/gpu_copy_rules.h>
-#include <engine/renderer.h>
-#include <engine/texture.h>
+#include <engine/render/draw_list.h>
+#include <engine/render/gpu_copy_rules.h>
+#include <engine/render/renderer.h>
+#include <engine/render/texture.h>
 
 #include <cstddef>
 #include <cstdint>

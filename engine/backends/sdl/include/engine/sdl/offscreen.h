@@ -1,7 +1,7 @@
 #pragma once
 
-#include <engine/draw_list.h>
-#include <engine/renderer.h>
+#include <engine/render/draw_list.h>
+#include <engine/render/renderer.h>
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <engine/texture.h>
+#include <engine/render/texture.h>
 
 #include <filesystem>
 #include <string>

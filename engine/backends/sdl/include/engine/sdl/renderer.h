@@ -1,9 +1,9 @@
 #pragma once
 
-#include <engine/draw_list.h>
-#include <engine/gpu_copy_rules.h>
-#include <engine/renderer.h>
-#include <engine/texture.h>
+#include <engine/render/draw_list.h>
+#include <engine/render/gpu_copy_rules.h>
+#include <engine/render/renderer.h>
+#include <engine/render/texture.h>
 #include <engine/warnings.h>
 
 #include <cstdint>

@@ -1,0 +1,522 @@
+// The engine's PNG decoder: every kind of PNG decodes to the pixels libpng gives, and files that are
+// not PNGs, or not whole, or too large, are refused with the reason.
+
+#include "support.h"
+
+#include <engine/images/png_decoder.h>
+
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using engine::asset_fault;
+using engine_test::temp_dir;
+
+struct png_kind {
+    const char* what;
+    int colour;  // PNG_COLOR_TYPE_...
+    int depth;
+    int interlace;
+    int filters;  // PNG_FILTER_... the writer may choose from
+};
+
+// Each filter alone on the fast paths (8-bit RGBA and RGB), then the kinds libpng decodes for us.
+constexpr png_kind kinds[] = {
+    {"rgba, no filter", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_NONE},
+    {"rgba, sub", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_SUB},
+    {"rgba, up", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_UP},
+    {"rgba, average", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_AVG},
+    {"rgba, paeth", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_PAETH},
+    {"rgba, any filter", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_ALL_FILTERS},
+    {"rgb, sub", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_SUB},
+    {"rgb, up", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_UP},
+    {"rgb, average", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_AVG},
+    {"rgb, paeth", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_PAETH},
+    {"rgba, interlaced", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_ADAM7, PNG_ALL_FILTERS},
+    {"rgba, 16-bit", PNG_COLOR_TYPE_RGBA, 16, PNG_INTERLACE_NONE, PNG_ALL_FILTERS},
+    {"grey", PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE, PNG_ALL_FILTERS},
+    {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, PNG_ALL_FILTERS},
+    {"palette", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, PNG_FILTER_NONE},
+};
+
+// A picture with gradients, noise and flat runs, so that every filter has work to do.
+std::uint8_t sample(int x, int y, int c) {
+    const auto noise = static_cast<unsigned>(x * 7919 + y * 104729 + c * 31) * 2654435761U;
+    if ((x / 5 + y / 3) % 3 == 0) {
+        return static_cast<std::uint8_t>(noise >> 24U);
+    }
+    return static_cast<std::uint8_t>(x * (c + 1) + y * (3 - c) * 2);
+}
+
+// Writes `kind` with libpng at `w` x `h`; for a palette image, the palette is 256 greys.
+void write_kind(const std::filesystem::path& file, const png_kind& kind, int w, int h) {
+    FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), kind.depth, kind.colour,
+                 kind.interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> palette(256);
+    if (kind.colour == PNG_COLOR_TYPE_PALETTE) {
+        for (int i = 0; i < 256; ++i) {
+            palette[i] = {static_cast<png_byte>(i), static_cast<png_byte>(255 - i), static_cast<png_byte>(i / 2)};
+        }
+        png_set_PLTE(png, info, palette.data(), 256);
+    }
+    png_set_filter(png, 0, kind.filters);
+    png_write_info(png, info);
+    const int channels = kind.colour == PNG_COLOR_TYPE_RGBA         ? 4
+                         : kind.colour == PNG_COLOR_TYPE_RGB        ? 3
+                         : kind.colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                    : 1;
+    const int bytes = kind.depth / 8;
+    std::vector<std::vector<png_byte>> rows(h, std::vector<png_byte>(static_cast<std::size_t>(w * channels * bytes)));
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < channels * bytes; ++c) {
+                rows[y][static_cast<std::size_t>((x * channels * bytes) + c)] = sample(x, y, c);
+            }
+        }
+        pointers.push_back(rows[y].data());
+    }
+    png_write_image(png, pointers.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+std::vector<std::uint8_t> libpng_rgba(const std::filesystem::path& file) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    EXPECT_NE(png_image_begin_read_from_file(&img, file.c_str()), 0) << img.message;
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(img));
+    EXPECT_NE(png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr), 0) << img.message;
+    return pixels;
+}
+
+TEST(png_decoder, gives_the_pixels_libpng_gives_for_every_kind_of_png) {
+    temp_dir dir;
+    for (const png_kind& kind : kinds) {
+        // 1 x 1, a width that is no multiple of anything, and a size large enough for many IDAT chunks.
+        for (const auto& [w, h] : {std::pair{1, 1}, std::pair{37, 19}, std::pair{301, 240}}) {
+            SCOPED_TRACE(::testing::Message() << kind.what << ", " << w << "x" << h);
+            const auto file = dir.path() / "kind.png";
+            write_kind(file, kind, w, h);
+            engine::image out;
+            const engine::asset_status s = engine::decode_png_file(file, out);
+            ASSERT_TRUE(s) << s.detail;
+            EXPECT_EQ(out.width, w);
+            EXPECT_EQ(out.height, h);
+            const std::vector<std::uint8_t> expected = libpng_rgba(file);
+            ASSERT_EQ(out.rgba.size(), expected.size());
+            EXPECT_EQ(std::memcmp(out.rgba.data(), expected.data(), expected.size()), 0);
+        }
+    }
+}
+
+// --- files that are no good ----------------------------------------------------------------
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>(v >> static_cast<unsigned>(shift)));
+    }
+}
+
+void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+    put32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    put32(out, static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+// A PNG of only a signature and a header declaring `w` x `h` RGBA, then `rest` chunks.
+std::vector<std::uint8_t> header_only(std::uint32_t w, std::uint32_t h) {
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> ihdr;
+    put32(ihdr, w);
+    put32(ihdr, h);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    chunk(out, "IHDR", ihdr);
+    return out;
+}
+
+std::vector<std::uint8_t> file_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(png_decoder, refuses_what_is_no_whole_png_saying_why) {
+    temp_dir dir;
+    write_kind(dir.path() / "good.png", kinds[5], 64, 48);
+    const std::vector<std::uint8_t> good = file_bytes(dir.path() / "good.png");
+    ASSERT_GT(good.size(), 200U);
+
+    std::vector<std::uint8_t> bad_crc = good;
+    bad_crc[good.size() / 2] ^= 0x40U;  // inside the image data
+    std::vector<std::uint8_t> no_end(good.begin(), good.end() - 12);
+    std::vector<std::uint8_t> huge = header_only(16384, 16384);  // 1 GiB of pixels declared in 45 bytes
+    std::vector<std::uint8_t> wide = header_only(4097, 1);
+    std::vector<std::uint8_t> limit_no_data = header_only(4096, 4096);
+    chunk(limit_no_data, "IEND", {});
+    std::vector<std::uint8_t> short_data = header_only(64, 64);
+    {
+        // Valid zlib data, but for one row of the 64 declared.
+        std::vector<std::uint8_t> row(1 + 64 * 4, 0);
+        std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(row.size())));
+        uLongf n = packed.size();
+        ASSERT_EQ(compress(packed.data(), &n, row.data(), static_cast<uLong>(row.size())), Z_OK);
+        packed.resize(n);
+        chunk(short_data, "IDAT", packed);
+        chunk(short_data, "IEND", {});
+    }
+    std::vector<std::uint8_t> garbage_data = header_only(8, 8);
+    chunk(garbage_data, "IDAT", std::vector<std::uint8_t>(40, 0xAB));
+    chunk(garbage_data, "IEND", {});
+    std::vector<std::uint8_t> unknown_critical = header_only(8, 8);
+    chunk(unknown_critical, "ABCD", {1, 2, 3});
+    chunk(unknown_critical, "IEND", {});
+
+    struct row {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        asset_fault fault;
+        const char* detail;  // a part of the detail, or ""
+    };
+    const row rows[] = {
+        {"zero bytes", {}, asset_fault::empty, ""},
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, asset_fault::not_png, ""},
+        {"half a signature", {0x89, 'P', 'N'}, asset_fault::truncated, ""},
+        {"the signature alone", std::vector<std::uint8_t>(good.begin(), good.begin() + 8), asset_fault::truncated, ""},
+        {"half the file", std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),
+         asset_fault::truncated, "inside a chunk"},
+        {"all but the end chunk", no_end, asset_fault::truncated, "before its end"},
+        {"a flipped bit", bad_crc, asset_fault::corrupt, "checksum"},
+        {"16384 x 16384 declared", huge, asset_fault::too_large, "16384x16384"},
+        {"one pixel too wide", wide, asset_fault::too_large, "4097x1"},
+        {"the largest size, no data", limit_no_data, asset_fault::corrupt, "no image data"},
+        {"too little image data", short_data, asset_fault::corrupt, "less image data"},
+        {"data that is no zlib stream", garbage_data, asset_fault::corrupt, "compressed"},
+        {"an unknown critical chunk", unknown_critical, asset_fault::corrupt, "ABCD"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        engine::image out;
+        out.width = 5;  // emptied on failure
+        const engine::asset_status s = engine::decode_png(r.bytes, out);
+        EXPECT_EQ(s.fault, r.fault) << s.detail;
+        EXPECT_NE(s.detail.find(r.detail), std::string::npos) << s.detail;
+        EXPECT_TRUE(out.empty());
+        EXPECT_TRUE(out.rgba.empty());
+    }
+    engine::image fine;
+    EXPECT_TRUE(engine::decode_png(good, fine));
+    EXPECT_EQ(fine.width, 64);
+}
+
+// A trimmed image names the picture it was cut from in a trIM chunk: the picture's size and the
+// stored box's offset. The pixels are the stored box's; a box that does not fit is refused.
+TEST(png_decoder, reads_the_picture_a_trimmed_image_was_cut_from) {
+    temp_dir dir;
+    write_kind(dir.path() / "box.png", kinds[5], 64, 48);
+    const std::vector<std::uint8_t> good = file_bytes(dir.path() / "box.png");
+    constexpr std::size_t after_header = 8 + 25;
+    const auto with_trim = [&good](std::vector<std::uint32_t> fields, bool break_checksum = false) {
+        std::vector<std::uint8_t> data;
+        for (std::uint32_t f : fields) {
+            put32(data, f);
+        }
+        std::vector<std::uint8_t> out(good.begin(), good.begin() + after_header);
+        chunk(out, "trIM", data);
+        if (break_checksum) {
+            out.back() ^= 1U;
+        }
+        out.insert(out.end(), good.begin() + after_header, good.end());
+        return out;
+    };
+    struct row {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        asset_fault fault;  // none: decoded
+        engine::image_trim trim;
+    };
+    const row rows[] = {
+        {"a box inside its picture", with_trim({812, 870, 300, 700}), asset_fault::none, {812, 870, 300, 700}},
+        {"a box at the picture's far corner", with_trim({100, 60, 36, 12}), asset_fault::none, {100, 60, 36, 12}},
+        {"a box one pixel beyond", with_trim({100, 60, 37, 12}), asset_fault::corrupt, {}},
+        {"an offset past any picture", with_trim({4096, 4096, 0xFFFFFFF0U, 0}), asset_fault::corrupt, {}},
+        {"a picture beyond the largest", with_trim({4097, 60, 0, 0}), asset_fault::too_large, {}},
+        {"three numbers", with_trim({100, 60, 0}), asset_fault::corrupt, {}},
+        {"a wrong checksum", with_trim({100, 60, 0, 0}, true), asset_fault::corrupt, {}},
+    };
+    engine::image whole;
+    ASSERT_TRUE(engine::decode_png(good, whole));
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        engine::image out;
+        const engine::asset_status s = engine::decode_png(r.bytes, out);
+        EXPECT_EQ(s.fault, r.fault) << s.detail;
+        if (r.fault != asset_fault::none) {
+            EXPECT_TRUE(out.empty());
+            continue;
+        }
+        EXPECT_EQ(out.trim, r.trim);
+        EXPECT_EQ(out.width, 64);
+        EXPECT_EQ(out.full_width(), static_cast<int>(r.trim.full_width));
+        EXPECT_EQ(out.full_height(), static_cast<int>(r.trim.full_height));
+        EXPECT_TRUE(out.rgba == whole.rgba);
+    }
+    EXPECT_EQ(whole.full_width(), 64) << "a PNG without the chunk is its own picture";
+}
+
+// --- images stored in bands ----------------------------------------------------------------
+
+// The parts of a PNG stored in bands of rows: each band flushed whole in the zlib stream, its first
+// row filtered with `band_filter`, later rows with up; `starts` are where bands after the first
+// begin in the stream.
+struct banded {
+    std::vector<std::uint8_t> stream;
+    std::vector<std::uint32_t> starts;
+};
+
+banded band_stream(int w, int h, int rows, std::uint8_t band_filter) {
+    const auto stride = static_cast<std::size_t>(w) * 4;
+    std::vector<std::uint8_t> raw;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t filter = y % rows == 0 ? band_filter : 2;
+        raw.push_back(filter);
+        for (std::size_t i = 0; i < stride; ++i) {
+            const int x = static_cast<int>(i / 4);
+            const int c = static_cast<int>(i % 4);
+            const std::uint8_t left = i >= 4 ? sample(x - 1, y, c) : 0;
+            const std::uint8_t up = y > 0 ? sample(x, y - 1, c) : 0;
+            const std::uint8_t base = filter == 1 ? left : filter == 2 ? up : 0;
+            raw.push_back(static_cast<std::uint8_t>(sample(x, y, c) - base));
+        }
+    }
+    banded out;
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, 9), Z_OK);
+    out.stream.resize(deflateBound(&z, static_cast<uLong>(raw.size())) + 1024);
+    z.next_out = out.stream.data();
+    z.avail_out = static_cast<uInt>(out.stream.size());
+    for (int y = 0; y < h; y += rows) {
+        if (y > 0) {
+            out.starts.push_back(static_cast<std::uint32_t>(z.total_out));
+        }
+        const int n = std::min(rows, h - y);
+        z.next_in = raw.data() + static_cast<std::size_t>(y) * (stride + 1);
+        z.avail_in = static_cast<uInt>(static_cast<std::size_t>(n) * (stride + 1));
+        deflate(&z, y + n < h ? Z_FULL_FLUSH : Z_FINISH);
+    }
+    out.stream.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// A whole PNG of `w` x `h` RGBA: the stream in one IDAT chunk, after a baND chunk of `fields` when
+// there are any.
+std::vector<std::uint8_t> banded_png(int w, int h, const std::vector<std::uint32_t>& fields,
+                                     const std::vector<std::uint8_t>& stream) {
+    std::vector<std::uint8_t> out = header_only(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
+    if (!fields.empty()) {
+        std::vector<std::uint8_t> data;
+        for (std::uint32_t f : fields) {
+            put32(data, f);
+        }
+        chunk(out, "baND", data);
+    }
+    chunk(out, "IDAT", stream);
+    chunk(out, "IEND", {});
+    return out;
+}
+
+// A baND chunk lets the decoder inflate bands by themselves; whatever it says, the pixels are the
+// stream's, and a stream at fault is refused for the same reason as without the chunk. Only a chunk
+// that cannot describe the image (a wrong count of bands, starts out of order) is refused as such.
+TEST(png_decoder, decodes_images_in_bands_to_the_pixels_of_their_one_stream) {
+    struct row {
+        const char* what;
+        int w, h, rows;
+        std::uint8_t band_filter;  // of each band's first row
+        int shift_start;           // moves the second band's start: a chunk that lies
+        bool break_stream;         // a byte of the stream changed (the checksum kept right)
+        int extra_starts;          // starts more or fewer than the bands
+    };
+    static constexpr row rows[] = {
+        {"bands of whole rows", 16, 12, 4, 1, 0, false, 0},
+        {"an odd width, a short last band", 37, 11, 3, 0, 0, false, 0},
+        {"one row a band", 5, 4, 1, 1, 0, false, 0},
+        {"bands whose first row looks up", 16, 12, 4, 2, 0, false, 0},
+        {"a start a byte late", 16, 12, 4, 1, 1, false, 0},
+        {"a start a byte early", 16, 12, 4, 1, -1, false, 0},
+        {"a broken stream", 16, 12, 4, 1, 0, true, 0},
+        {"a start too many", 16, 12, 4, 1, 0, false, 1},
+        {"a start too few", 16, 12, 4, 1, 0, false, -1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        banded b = band_stream(r.w, r.h, r.rows, r.band_filter);
+        if (r.break_stream) {
+            b.stream[b.starts[0] + 3] ^= 0x55U;
+        }
+        std::vector<std::uint32_t> fields = {static_cast<std::uint32_t>(r.rows)};
+        fields.insert(fields.end(), b.starts.begin(), b.starts.end());
+        fields[1] = static_cast<std::uint32_t>(static_cast<int>(fields[1]) + r.shift_start);
+        if (r.extra_starts > 0) {
+            fields.push_back(fields.back() + 1);
+        } else if (r.extra_starts < 0) {
+            fields.pop_back();
+        }
+        engine::image plain;
+        const engine::asset_status plain_status = engine::decode_png(banded_png(r.w, r.h, {}, b.stream), plain);
+        engine::image out;
+        const engine::asset_status s = engine::decode_png(banded_png(r.w, r.h, fields, b.stream), out);
+        if (r.extra_starts != 0) {
+            EXPECT_EQ(s.fault, asset_fault::corrupt);
+            EXPECT_NE(s.detail.find("baND"), std::string::npos) << s.detail;
+            EXPECT_TRUE(out.rgba.empty());
+            continue;
+        }
+        EXPECT_EQ(s.fault, plain_status.fault) << s.detail;
+        EXPECT_EQ(s.detail, plain_status.detail);
+        EXPECT_TRUE(out.rgba == plain.rgba);
+        if (!r.break_stream) {
+            ASSERT_TRUE(s) << s.detail;
+            ASSERT_EQ(out.rgba.size(), static_cast<std::size_t>(r.w * r.h * 4));
+            for (int i = 0; i < r.w * r.h * 4; ++i) {
+                ASSERT_EQ(out.rgba[static_cast<std::size_t>(i)], sample((i / 4) % r.w, i / 4 / r.w, i % 4)) << i;
+            }
+        }
+    }
+}
+
+TEST(png_decoder, reads_only_regular_files_and_names_the_reason) {
+    temp_dir dir;
+    std::filesystem::create_directories(dir.path() / "folder.png");
+    const auto fifo = dir.path() / "pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // opening it for reading must not wait for a writer
+    struct row {
+        const char* name;
+        asset_fault fault;
+        const char* detail;
+    };
+    static constexpr row rows[] = {{"nowhere.png", asset_fault::missing, ""},
+                                   {"folder.png", asset_fault::unreadable, "a folder"},
+                                   {"pipe.png", asset_fault::unreadable, "not a regular file"},
+                                   {"no_folder/x.png", asset_fault::missing, ""}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        engine::image out;
+        const engine::asset_status s = engine::decode_png_file(dir.path() / r.name, out);
+        EXPECT_EQ(s.fault, r.fault);
+        EXPECT_NE(s.detail.find(r.detail), std::string::npos) << s.detail;
+        EXPECT_EQ(engine::png_file_rgba_bytes(dir.path() / r.name), 0U) << "nor is a header read from it";
+    }
+}
+
+TEST(png_decoder, tells_the_bytes_an_image_decodes_to_from_its_header_alone) {
+    temp_dir dir;
+    const auto file = [&dir](const char* name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(dir.path() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return dir.path() / name;
+    };
+    std::vector<std::uint8_t> not_png = header_only(5, 3);
+    not_png[1] = 'Q';
+    std::vector<std::uint8_t> no_header = header_only(5, 3);
+    no_header[12] = 'J';
+    std::vector<std::uint8_t> cut = header_only(5, 3);
+    cut.resize(23);
+    struct row {
+        const char* what;
+        std::filesystem::path file;
+        std::size_t bytes;
+    };
+    const row rows[] = {
+        {"a header alone", file("a.png", header_only(5, 3)), 5U * 3U * 4U},
+        {"the largest side", file("b.png", header_only(4096, 1)), 4096U * 4U},
+        {"a side too many", file("c.png", header_only(4097, 1)), 0},
+        {"no size", file("d.png", header_only(0, 3)), 0},
+        {"cut inside the header", file("e.png", cut), 0},
+        {"not a PNG", file("f.png", not_png), 0},
+        {"no header chunk first", file("g.png", no_header), 0},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(engine::png_file_rgba_bytes(r.file), r.bytes) << r.what;
+    }
+}
+
+// A large block freed is kept for the next image: whatever the path an image is decoded on, none of
+// the block's old bytes may show in it, transparent parts included.
+TEST(png_decoder, an_image_decoded_into_a_reused_block_shows_none_of_its_old_bytes) {
+    temp_dir dir;
+    struct source {
+        std::string what;
+        std::vector<std::uint8_t> png;
+        std::vector<std::uint8_t> expected;
+    };
+    std::vector<source> sources;
+    for (const png_kind& kind : kinds) {
+        const auto file = dir.path() / "kind.png";
+        write_kind(file, kind, 301, 240);
+        sources.push_back({kind.what, file_bytes(file), libpng_rgba(file)});
+    }
+    constexpr int w = 160;
+    constexpr int h = 128;
+    const banded b = band_stream(w, h, 32, 1);
+    std::vector<std::uint32_t> fields = {32};
+    fields.insert(fields.end(), b.starts.begin(), b.starts.end());
+    std::vector<std::uint8_t> bands_expected;
+    for (int i = 0; i < w * h * 4; ++i) {
+        bands_expected.push_back(sample(i / 4 % w, i / 4 / w, i % 4));
+    }
+    sources.push_back({"rgba in bands", banded_png(w, h, fields, b.stream), bands_expected});
+    // Half clear (every byte 0), half a picture, as 8-bit RGBA: the fast path.
+    std::vector<std::uint8_t> half(static_cast<std::size_t>(w) * h * 4, 0);
+    for (std::size_t i = half.size() / 2; i < half.size(); ++i) {
+        half[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    }
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    img.width = w;
+    img.height = h;
+    img.format = PNG_FORMAT_RGBA;
+    const auto half_file = dir.path() / "half.png";
+    ASSERT_NE(png_image_write_to_file(&img, half_file.c_str(), 0, half.data(), 0, nullptr), 0) << img.message;
+    sources.push_back({"half clear", file_bytes(half_file), half});
+
+    constexpr std::size_t poisoned = std::size_t{1} << 20U;
+    for (const source& src : sources) {
+        SCOPED_TRACE(src.what);
+        engine::release_pooled_pixel_memory();
+        void* old = engine::allocate_pixel_memory(poisoned);
+        std::memset(old, 0xAB, poisoned);
+        engine::free_pixel_memory(old, poisoned);
+        ASSERT_EQ(engine::pixel_memory().pooled, poisoned);
+        engine::image out;
+        const engine::asset_status s = engine::decode_png(src.png, out);
+        ASSERT_TRUE(s) << s.detail;
+        EXPECT_LT(engine::pixel_memory().pooled, poisoned) << "the image took a piece of the old block";
+        ASSERT_EQ(out.rgba.size(), src.expected.size());
+        EXPECT_EQ(std::memcmp(out.rgba.data(), src.expected.data(), src.expected.size()), 0);
+    }
+    engine::release_pooled_pixel_memory();
+}
+
+}  // namespace
