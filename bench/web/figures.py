@@ -57,15 +57,19 @@ def sizes(site):
 
 
 def first_frame(site, runs=3):
+    """Navigation to the game's first drawn frame, and of that the start-up after the program and the
+    first bundle were in (the context, the shaders, the loading screen's build and first draw)."""
     times = []
+    after = []
     for _ in range(runs):
         browser = Browser()
         try:
             browser.open(site.url())
             times.append(browser.wait_for("window.salon && salon.firstFrameMs", 60))
+            after.append(times[-1] - browser.evaluate("performance.getEntriesByName('salon-first-bytes')[0].startTime"))
         finally:
             browser.close()
-    return statistics.median(times)
+    return statistics.median(times), statistics.median(after)
 
 
 def memory(browser):
@@ -204,7 +208,9 @@ def main():
     shutil.copy(os.path.join(here, "plain.html"), os.path.join(args.site, "plain.html"))
     site = Site(args.site)
     try:
-        print(f"navigation to first frame: {first_frame(site):.0f} ms (median of 3, fresh profiles)")
+        first_ms, start_ms = first_frame(site)
+        print(f"navigation to first frame: {first_ms:.0f} ms, of which {start_ms:.0f} ms after the program and the "
+              "first bundle were in (median of 3, fresh profiles)")
         browser = Browser()
         browser.call("Emulation.setCPUThrottlingRate", rate=1)
         try:

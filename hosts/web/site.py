@@ -71,16 +71,14 @@ def read_screen_list(text):
 def assign(names, sizes, lists):
     """The bundle of each file of the pack's top folder (see ORDER)."""
     owner = {SCREEN_LIST: "loading"} if SCREEN_LIST in names else {}
-    for screen in SCREENS:
-        for name in lists.get(screen, []):
-            if name in names:
-                owner.setdefault(name, screen)
-    # The rest of an image family goes with the first screen that asks for one of it: the items of
-    # a panel, the choices a section shows.
+    # A whole image family goes with the first screen that asks for one of it: the items of a panel,
+    # the choices a section shows (a lipstick chosen in the makeup, shown again in the dress-up).
     families = {}
     for screen in SCREENS:
         for name in lists.get(screen, []):
             families.setdefault(family(name), screen)
+            if name in names:
+                owner.setdefault(name, families[family(name)])
     for name in names:
         if name in owner:
             continue

@@ -227,6 +227,7 @@ window.SalonLoader = (function () {
       const parts = Promise.all([download(index.code.js, counted, fresh), download(bundles[0], counted, fresh), compiled]);
       warmUp();  // once the downloads are asked for: the context is made while they come
       const [js, firstBundle] = await parts;
+      performance.mark('salon-first-bytes');  // the program and the first bundle are in and checked
       await startRuntime(js, compiled, handlers);
       if (!Module.FS.analyzePath('/assets').exists) Module.FS.mkdir('/assets');
       if (state.arrived === 0) arrive(bundles[0], firstBundle);

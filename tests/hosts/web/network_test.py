@@ -261,8 +261,10 @@ def case_stall(args, failures):
         browser.open(site.url("?trace&steps=0&stall=1500"))
         seen = set()
         deadline = time.time() + 30
-        while time.time() < deadline and browser.evaluate("document.getElementById('loader-retry').hidden"):
-            seen.add(browser.evaluate("document.getElementById('loader-text').textContent"))
+        # The page may not be there yet at the first looks.
+        while time.time() < deadline and browser.evaluate("!document.getElementById('loader-retry') || "
+                                                          "document.getElementById('loader-retry').hidden"):
+            seen.add(browser.evaluate("(document.getElementById('loader-text') || {}).textContent || ''"))
             time.sleep(0.05)
         text = failure_shown(browser, "the stalled download to fail")
         if "could not be downloaded" not in text:
