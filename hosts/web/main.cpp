@@ -83,6 +83,19 @@ EMSCRIPTEN_KEEPALIVE void salon_advance(int frames) {
     }
 }
 
+// Draws the running scene again, for the page's photo, which reads the canvas at once: 1 when drawn.
+EMSCRIPTEN_KEEPALIVE int salon_redraw() { return game && game->redraw() ? 1 : 0; }
+
+// The design picture on the canvas, in its pixels: side 0 left, 1 top, 2 width, 3 height.
+EMSCRIPTEN_KEEPALIVE double salon_picture(int side) {
+    if (!game) {
+        return 0.0;
+    }
+    const engine::rect r = game->picture();
+    const float sides[] = {r.origin.x, r.origin.y, r.extent.width, r.extent.height};
+    return side >= 0 && side < 4 ? static_cast<double>(sides[side]) : 0.0;
+}
+
 // Surfaces the game was given since launch: the first, then one per resize, turn or restored context.
 EMSCRIPTEN_KEEPALIVE int salon_surfaces() { return game ? game->surfaces() : 0; }
 

@@ -71,7 +71,12 @@ session::session(const session_options& options)
       host_(page_, trace_host_.get()),
       speaker_(options.asset_dir, [this](std::string_view text) { page_.warning(text); }),
       audio_(speaker_, trace_audio_.get()),
-      game_(std::make_unique<native_library>(audio_, host_, options.asset_dir)) {
+      game_(std::make_unique<native_library>(audio_, host_, options.asset_dir)),
+      relay_([this](engine::touch_phase phase, std::span<const engine::touch_input> set) {
+          if (!game_->ended()) {
+              game_->touches(phase, set);
+          }
+      }) {
     if (options_.trace) {
         trace_.set_output(&trace_out_);
     }
@@ -246,11 +251,7 @@ session::held& session::finger(long identifier) {
     return it->second;
 }
 
-void session::touch(engine::touch_phase phase, std::span<const engine::touch_input> set) {
-    if (!set.empty() && !game_->ended()) {
-        game_->touches(phase, set);
-    }
-}
+void session::touch(engine::touch_phase phase, std::span<const engine::touch_input> set) { relay_.deliver(phase, set); }
 
 bool session::touch_event(int type, const EmscriptenTouchEvent& e) {
     // Touches of one event may come after a resize not seen yet: the game maps each through the
@@ -320,7 +321,18 @@ void session::cancel_touches() {
         set.push_back({f.id, f.x, f.y});
     }
     fingers_.clear();
-    touch(engine::touch_phase::cancelled, set);
+    // From here on the page hears nothing more of these touches; the game hears their cancel now,
+    // or after the touch it is handling (the gate opened from the game's own touch handler).
+    relay_.cancel(set);
+}
+
+bool session::redraw() {
+    if (!drawer_ || !context_alive_ || game_->ended() || page_.terminated()) {
+        return false;
+    }
+    // The canvas as it is now: a resize not seen yet comes with the next frame, as it would have.
+    drawer_->draw(director());
+    return true;
 }
 
 void session::back_key() {

@@ -5,6 +5,7 @@
 
 #include "page.h"
 #include "page_drawer.h"
+#include "touch_relay.h"
 #include "desktop/traced_services.h"
 #include "pacing/frame_pacer.h"
 
@@ -67,10 +68,16 @@ public:
     // Surfaces the game was given: the first, then one per resize, turn or restored context.
     int surfaces() const { return surfaces_; }
     engine::director& director() { return game_->director(); }
+    const engine::director& director() const { return game_->director(); }
     page_drawer* drawer() { return drawer_.get(); }
     // Cancels every touch and the mouse press held now (the page covered the canvas, the page was
-    // hidden).
+    // hidden); asked for while the game handles a touch, the cancel follows that touch.
     void cancel_touches();
+    // Draws the running scene again as it is, running no frame (the page's photo reads it at once);
+    // false when nothing can draw.
+    bool redraw();
+    // Where the design picture lies on the canvas, in its pixels.
+    engine::rect picture() const { return director().viewport(); }
 
     // --- browser callbacks ----------------------------------------------------------------------
     bool animation_frame(double now_ms);
@@ -118,6 +125,7 @@ private:
     bool mouse_down_ = false;
     held mouse_;
     std::map<long, held> fingers_;  // by the browser's touch identifier
+    touch_relay relay_;             // to the game's touch dispatch
 };
 
 // The page's one session (main.cpp), or null before it started.

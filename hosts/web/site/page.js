@@ -1,12 +1,13 @@
 // The page around the game: downloads the pack with its own progress, starts the game, and does
-// what only a page can do (keys and the history entry for the back key, visibility, unlocking
-// sound, the mute switch, the parental gate, the advertisement event, the closing screen). The
-// game itself (touches, the frame loop, drawing) is the C++ side in salon.js / salon.wasm.
+// what only a page can do (keys and the history entries for the back key, visibility, unlocking
+// sound, the mute switch, the advertisement event). The page's extras are scripts of their own:
+// gate.js (the parental gate), fit.js (the row of buttons, the turn-me sign), photos.js,
+// parents.js (the parents' corner) and closing.js. The game itself (touches, the frame loop,
+// drawing) is the C++ side in salon.js / salon.wasm.
 'use strict';
 
 (function () {
   const query = new URLSearchParams(location.search);
-  const config = window.SALON_CONFIG || {};
   const $ = (id) => document.getElementById(id);
 
   // What tests and an embedding site may read: the trace lines (with ?trace), the frame count,
@@ -27,8 +28,26 @@
     advance(frames) { if (salon.started) Module._salon_advance(frames); },
     frames() { return salon.started ? Module._salon_frames() : 0; },
     audio() { return Module.salonAudio ? Module.salonAudio.state() : { context: 'none' }; },
+    // The page's dialogs open now, the top one last: each has close(how), and a back closes it.
+    dialogs: [],
+    // Why the game is sent to the background now: 'hidden', 'turned'.
+    pauses: new Set(),
+    setPaused(why, on) { if (on) salon.pauses.add(why); else salon.pauses.delete(why); applyPauses(); },
+    cancelTouches() { if (salon.started) Module._salon_cancel_touches(); },
+    // An image of the pack as an address the page's own pictures can show (after the start).
+    packImage(name) {
+      if (!images.has(name)) {
+        const bytes = Module.FS.readFile('/assets/' + name);
+        images.set(name, URL.createObjectURL(new Blob([bytes], { type: 'image/png' })));
+      }
+      return images.get(name);
+    },
+    isMuted() { return muted; },
+    setMuted(on) { setMuted(on); },
   };
   window.salon = salon;
+  const images = new Map();
+  const announce = (name) => document.dispatchEvent(new CustomEvent(name));
 
   // ---- first load: the program and the first bundle, with progress and a retry (loader.js); ----
   // the other bundles follow while the child plays, and a screen whose files are not in yet shows
@@ -127,56 +146,72 @@
     const args = ['--assets', '/assets'];
     if (query.has('trace')) args.push('--trace');
     if (query.has('steps')) args.push('--steps', query.get('steps'));
+    salon.version = SalonLoader.version;
     $('loader').hidden = true;
     SalonLoader.starting();
     Module.callMain(args);
     salon.started = true;
     Module._salon_set_muted(muted ? 1 : 0);
-    history.pushState({ salon: true }, '');
-    if (document.hidden) Module._salon_set_hidden(1);
+    keepBackEntries();
+    applyPauses();
+    announce('salon-started');
   }
 
+  // The closing screen is closing.js's.
   function ended() {
     salon.ended = true;
-    $('closing').hidden = false;
+    announce('salon-ended');
   }
-  $('play-again').addEventListener('click', () => location.reload());
 
-  // ---- back: Escape, and the phone's back gesture through a history entry of our own -----------
+  // ---- back: Escape, and the phone's back gesture through history entries of our own -----------
+  // A back closes the page's top dialog, or is the game's back key.
   function back() {
     salon.backs += 1;
-    if (!$('gate').hidden) { closeGate('cancelled'); return; }
+    if (salon.dialogs.length) { salon.dialogs[salon.dialogs.length - 1].close('cancelled'); return; }
     if (salon.started && !salon.ended) Module._salon_back();
   }
   addEventListener('keydown', (e) => {
-    if (e.key === 'Escape' || (e.key === 'Backspace' && $('gate').hidden) || e.key === 'GoBack' || e.key === 'BrowserBack') {
+    if (e.key === 'Escape' || (e.key === 'Backspace' && !salon.dialogs.length) || e.key === 'GoBack' || e.key === 'BrowserBack') {
       e.preventDefault();
       back();
-    } else if (!$('gate').hidden && /^[0-9]$/.test(e.key)) {
-      typeDigit(e.key);
-    } else if (!$('gate').hidden && e.key === 'Backspace') {
-      eraseDigit();
-    } else if (!$('gate').hidden && e.key === 'Enter') {
-      checkGate();
     }
   });
-  addEventListener('popstate', () => {
+  // The page keeps BACK_ENTRIES history entries of its own above the one it was opened on, each
+  // carrying its depth. Each back gesture pops one and is one back key; the page then puts back
+  // the entries above the one it landed on. Backs in a burst while the page was busy (a screen
+  // being built) pop several before the page hears of the first: they still land on entries of
+  // the page's own, so the page stays however fast they come. Only once the game has ended do
+  // backs go on, past the page's entries, to where the page came from.
+  const BACK_ENTRIES = 8;
+  // A reload (Play again) comes back on one of the entries: the page goes on from its depth.
+  let backDepth = history.state && Number.isInteger(history.state.salon) ? history.state.salon : 0;
+  function keepBackEntries() {
+    for (let depth = backDepth + 1; depth <= BACK_ENTRIES; depth += 1) history.pushState({ salon: depth }, '');
+    backDepth = BACK_ENTRIES;
+  }
+  addEventListener('popstate', (e) => {
     if (!salon.started || salon.ended) return;
+    backDepth = e.state && Number.isInteger(e.state.salon) ? e.state.salon : 0;
     back();
-    history.pushState({ salon: true }, '');
+    keepBackEntries();
   });
 
-  // ---- lifecycle -----------------------------------------------------------------------------
-  function visibility() {
+  // ---- lifecycle: hidden (or turned, fit.js) sends the game to the background ------------------
+  let paused = false;
+  function applyPauses() {
     if (!salon.started) return;
-    const hidden = document.hidden;
-    Module._salon_set_hidden(hidden ? 1 : 0);
-    if (Module.salonAudio) (hidden ? Module.salonAudio.suspend : Module.salonAudio.unlock)();
+    const now = salon.pauses.size > 0;
+    if (now === paused) return;
+    paused = now;
+    Module._salon_set_hidden(now ? 1 : 0);
+    if (Module.salonAudio) (now ? Module.salonAudio.suspend : Module.salonAudio.unlock)();
   }
+  function visibility() { salon.setPaused('hidden', document.hidden); }
   document.addEventListener('visibilitychange', visibility);
+  visibility();
 
   // ---- sound: unlocked by the first touch or key; a mute switch remembered across visits --------
-  function unlock() { if (window.Module && Module.salonAudio && !document.hidden) Module.salonAudio.unlock(); }
+  function unlock() { if (window.Module && Module.salonAudio && !paused) Module.salonAudio.unlock(); }
   for (const type of ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown']) {
     addEventListener(type, unlock, { capture: true, passive: true });
   }
@@ -185,12 +220,14 @@
   const muteButton = $('mute');
   function showMute() { muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false'); }
   showMute();
-  muteButton.addEventListener('click', () => {
-    muted = !muted;
+  function setMuted(on) {
+    muted = !!on;
     try { localStorage.setItem('salon.muted', muted ? '1' : '0'); } catch (e) { /* not kept */ }
     showMute();
     if (salon.started) Module._salon_set_muted(muted ? 1 : 0);
-  });
+    announce('salon-muted');
+  }
+  muteButton.addEventListener('click', () => setMuted(!muted));
   $('fullscreen').addEventListener('click', () => {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
@@ -200,82 +237,18 @@
   for (const type of ['contextmenu', 'gesturestart', 'dblclick', 'selectstart']) {
     addEventListener(type, (e) => e.preventDefault());
   }
-  addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+  // A dialog's list that scrolls (class "scrolls") is the one exception.
+  addEventListener('touchmove', (e) => { if (!(e.target.closest && e.target.closest('.scrolls'))) e.preventDefault(); }, { passive: false });
 
-  // ---- commands from the game: more games behind the gate, the advertisement request ------------
+  // ---- commands from the game: more games behind the gate (gate.js), the advertisement request --
   function command(text) {
     if (text === 'Chartboost_othergames') {
-      openGate();
+      salon.moreGames();
     } else {
       // No advertisement is shown here: an embedding site may answer the request.
       document.dispatchEvent(new CustomEvent('salon-advertisement', { detail: { adUnit: text, gate: salon.gateOutcome } }));
     }
   }
-
-  // The parental gate: a number written out in words, typed as digits. A child who cannot read
-  // the words passes one try in a thousand by chance, and the gate closes after three.
-  const ones = ['', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten', 'eleven', 'twelve',
-    'thirteen', 'fourteen', 'fifteen', 'sixteen', 'seventeen', 'eighteen', 'nineteen'];
-  const tens = ['', '', 'twenty', 'thirty', 'forty', 'fifty', 'sixty', 'seventy', 'eighty', 'ninety'];
-  function inWords(n) {
-    const parts = [];
-    if (n >= 100) parts.push(ones[Math.floor(n / 100)] + ' hundred');
-    const rest = n % 100;
-    if (rest >= 20) parts.push(tens[Math.floor(rest / 10)] + (rest % 10 ? '-' + ones[rest % 10] : ''));
-    else if (rest > 0) parts.push(ones[rest]);
-    return parts.join(' and ');
-  }
-  const gate = { answer: 0, typed: '', tries: 0 };
-  const keys = $('gate-keys');
-  for (const digit of ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0']) {
-    const key = document.createElement('button');
-    key.textContent = digit;
-    key.dataset.digit = digit;
-    key.addEventListener('click', () => typeDigit(digit));
-    keys.appendChild(key);
-  }
-  function typeDigit(d) { if (gate.typed.length < 3) { gate.typed += d; $('gate-answer').textContent = gate.typed; } }
-  function eraseDigit() { gate.typed = gate.typed.slice(0, -1); $('gate-answer').textContent = gate.typed; }
-  function newQuestion() {
-    gate.answer = 100 + Math.floor(salon.random() * 900);
-    gate.typed = '';
-    $('gate-answer').textContent = '';
-    $('gate-question').textContent = 'To go on, type this number: ' + inWords(gate.answer);
-    $('gate-question').dataset.words = inWords(gate.answer);
-  }
-  function openGate() {
-    if (salon.started) Module._salon_cancel_touches();
-    gate.tries = 0;
-    $('gate-note').textContent = '';
-    const nothing = !config.moreGamesUrl;
-    $('gate-keys').hidden = nothing;
-    $('gate-ok').hidden = nothing;
-    $('gate-answer').hidden = nothing;
-    if (nothing) {
-      $('gate-question').textContent = 'There is nothing to show here yet.';
-      delete $('gate-question').dataset.words;
-    } else {
-      newQuestion();
-    }
-    $('gate').hidden = false;
-  }
-  function closeGate(outcome) {
-    $('gate').hidden = true;
-    salon.gateOutcome = outcome;
-    const url = outcome === 'passed' ? config.moreGamesUrl : '';
-    document.dispatchEvent(new CustomEvent('salon-more-games', { detail: { outcome, url } }));
-    if (url) window.open(url, '_blank', 'noopener,noreferrer');
-  }
-  function checkGate() {
-    if (!config.moreGamesUrl) { closeGate('nothing'); return; }
-    if (gate.typed === String(gate.answer)) { closeGate('passed'); return; }
-    gate.tries += 1;
-    if (gate.tries >= 3) { closeGate('failed'); return; }
-    $('gate-note').textContent = 'Not quite. Ask a grown-up to help.';
-    newQuestion();
-  }
-  $('gate-ok').addEventListener('click', checkGate);
-  $('gate-cancel').addEventListener('click', () => closeGate(config.moreGamesUrl ? 'cancelled' : 'nothing'));
 
   load();
 })();

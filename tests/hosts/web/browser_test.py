@@ -519,20 +519,21 @@ def case_gate(args, failures):
         browser.close()
         site.close()
 
-    # With no address set (the default), the gate says there is nothing to show and opens nothing.
+    # With no address set (the default), More shows a sign with no keypad, one tap closes it, and
+    # nothing opens.
     site = Site(args.site)
     browser = Browser()
     try:
         page = Page(browser, site)
         watch_outcomes(browser)
         page.frames(round(12.6 * 60))
-        open_gate(page)
-        text = browser.evaluate("document.getElementById('gate-question').textContent")
-        if "nothing to show" not in text or browser.evaluate("!document.getElementById('gate-keys').hidden"):
-            failures.append(f"the gate without an address says {text!r}")
-        tap_element(browser, "#gate-cancel")
+        page.tap(657, 228)
+        browser.wait_for("!document.getElementById('soon').hidden", 10, "the sign")
+        if gate_open(browser):
+            failures.append("without an address More opened the gate")
+        tap_element(browser, "#soon-title")
         if browser.evaluate("outcomes.map((o) => o.outcome)") != ["nothing"] or len(opened_pages(browser)) != 1:
-            failures.append("the gate without an address opened something")
+            failures.append("the sign without an address opened something")
     finally:
         browser.close()
         site.close()
@@ -542,6 +543,7 @@ CASES = {"play": case_play, "dense": case_dense, "gate": case_gate}
 
 
 def main(cases=None):
+    """Runs the case the command line names, of `cases` (this file's by default)."""
     cases = cases or CASES
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(cases))

@@ -70,9 +70,12 @@ void gem(cairo_t* cr, double x, double y, double r, rgba c) {
 
 // ---------------------------------------------------------------- earrings (face space)
 void ear_pair(cairo_t* cr, int item, int side) {
-    // the doll's ear lobe, just outside her wide face (head_space)
-    const double x = face::centre_x + side * 214 * head_width;
-    const double y = 442;  // the ear lobe
+    // the doll's ear lobe (the makeover face's, at 214 from the axis and 442 high, in head_space),
+    // peeping out of her hair, so the earring hangs from her ear whatever hair she wears
+    const double x = face::centre_x + side * 214 * head_scale;
+    const double y = eye_line_y + (442 - eye_line_y) * head_scale;
+    ellipse(cr, x - side * 4, y + 14, 15, 20);
+    fill_and_line(cr, face::skin, face::skin_line, 3);
     const rgba gold = hex(0xf4c430);
     const rgba silver = hex(0xd0d8e4);
     switch (item) {

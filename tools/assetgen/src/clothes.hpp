@@ -1,6 +1,6 @@
 // The dress-up doll and everything she wears, drawn in the dress-up screen's design space
 // (y up). Her features are the makeover face's at a quarter of their size
-// (face::face_to_dressup); her head round them is wider (head_space).
+// (face::face_to_dressup); her head round them is the same face a little larger (head_space).
 #pragma once
 
 #include <cairo.h>
@@ -28,11 +28,13 @@ inline constexpr box shoes_box{342, 98, 432, 162};
 inline constexpr box hair_net_box{290, 630, 500, 890};
 inline constexpr box flower_box{455, 672, 585, 782};
 
-// How much wider the doll's head is than the makeover face's at a quarter of its size.
-inline constexpr double head_width = 1.15;
+// How much larger the doll's head is than the makeover face's at a quarter of its size, about the
+// line of her eyes: the same face round the same features, a little bigger, as a child's is.
+inline constexpr double head_scale = 1.1;
+inline constexpr double eye_line_y = 532;  // face space
 
-// From face space into the doll's head on the dress-up screen: face_to_dressup, stretched by
-// head_width about the head's axis. Her ears and hair styles are drawn in it.
+// From face space into the doll's head on the dress-up screen: face_to_dressup, scaled by
+// head_scale about the middle of the eye line. Her face, ears and hair styles are drawn in it.
 void head_space(cairo_t* cr);
 void doll_head(cairo_t* cr);  // ears, face, cheeks and nose (doll.cpp)
 void doll(cairo_t* cr);       // body and head, no hair, in a white slip (doll.cpp)

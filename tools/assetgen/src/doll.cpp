@@ -16,22 +16,6 @@ namespace {
 constexpr double cx = centre_x;
 constexpr double c = face::centre_x;  // the head's axis in face space
 
-// The face outline in head space: a round face with full cheeks, a small round chin and a big
-// round crown; the chin sits a little higher than the makeover face's, close under the mouth.
-void doll_head_path(cairo_t* cr) {
-    constexpr double chin = 282;
-    constexpr double top = 808;
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, c, chin);
-    cairo_curve_to(cr, c + 72, chin, c + 160, 300, c + 194, 384);
-    cairo_curve_to(cr, c + 213, 436, c + 215, 520, c + 209, 580);
-    cairo_curve_to(cr, c + 196, 720, c + 112, top, c, top);
-    cairo_curve_to(cr, c - 112, top, c - 196, 720, c - 209, 580);
-    cairo_curve_to(cr, c - 215, 520, c - 213, 436, c - 194, 384);
-    cairo_curve_to(cr, c - 160, 300, c - 72, chin, c, chin);
-    cairo_close_path(cr);
-}
-
 // A soft round limb along `pts`: the skin line first, then the skin over it.
 void limb(cairo_t* cr, std::initializer_list<design_point> pts, double width) {
     bool first = true;
@@ -85,30 +69,18 @@ void torso_path(cairo_t* cr) {
 
 void head_space(cairo_t* cr) {
     face::face_to_dressup(cr);
-    cairo_translate(cr, c, 0);
-    cairo_scale(cr, head_width, 1);
-    cairo_translate(cr, -c, 0);
+    cairo_translate(cr, c, eye_line_y);
+    cairo_scale(cr, head_scale, head_scale);
+    cairo_translate(cr, -c, -eye_line_y);
 }
 
 void doll_head(cairo_t* cr) {
     {
         saved s(cr);
         head_space(cr);
-        // ears, behind the face
-        for (int side : {-1, 1}) {
-            const double x = c + side * 204;
-            ellipse(cr, x, 478, 24, 40);
-            fill_and_line(cr, face::skin, face::skin_line, 3);
-            ellipse(cr, x + side * 4, 476, 11, 24);
-            fill(cr, face::skin_shade);
-        }
-        doll_head_path(cr);
-        fill_radial(cr, c - 30, 540, 340, lighter(face::skin, 0.35), face::skin, true);
-        stroke(cr, face::skin_line, 3.5);
+        // her face, the makeover's, a little larger round the same features
+        face::head(cr);
     }
-    saved s(cr);
-    face::face_to_dressup(cr);
-    face::cheeks_and_nose(cr);
 }
 
 void doll(cairo_t* cr) {

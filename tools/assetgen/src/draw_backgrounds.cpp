@@ -84,6 +84,107 @@ void candle(cairo_t* cr, double x, double y, double s) {
     fill(cr, hex(0xffb020));
 }
 
+// A shop window's goods on its shelf: the spa's bottles, towels and a plant, or the makeup
+// shop's lipsticks, a compact and a polish bottle.
+void window_goods(cairo_t* cr, double x, double y, double w, double h, bool spa) {
+    const double shelf = y + h * 0.72;
+    cairo_rectangle(cr, x + 4, shelf, w - 8, 5);
+    fill(cr, hex(0xc8a882));
+    if (spa) {
+        const rgba bottles[] = {hex(0x7fd8d0), hex(0xff9ec4), hex(0xb8e07a)};
+        for (int k = 0; k < 3; ++k) {
+            const double bx = x + 10 + k * 17;
+            const double bh = 26 + (k % 2) * 8;
+            rounded_rect(cr, bx, shelf - bh, 13, bh, 4);
+            fill_and_line(cr, bottles[k], darker(bottles[k], 0.3), 1.5);
+            rounded_rect(cr, bx + 3, shelf - bh - 6, 7, 7, 2);
+            fill(cr, hex(0xffffff));
+        }
+        for (int k = 0; k < 2; ++k) {
+            rounded_rect(cr, x + w - 34, shelf - 12 - k * 12, 28, 12, 6);
+            fill_and_line(cr, k == 0 ? hex(0xffffff) : hex(0xffd0e4), hex(0xd0a0b8), 1.5);
+        }
+        rounded_rect(cr, x + w * 0.5 - 6, y + 8, 12, 14, 3);
+        fill(cr, hex(0xd88a5a));
+        for (int k = -1; k <= 1; ++k) {
+            ellipse(cr, x + w * 0.5 + k * 8, y + 4 + std::abs(k) * 3, 5, 9);
+            fill(cr, hex(0x5fb04f));
+        }
+    } else {
+        const rgba lips[] = {hex(0xe8334a), hex(0xff5fa0), hex(0xb0306a)};
+        for (int k = 0; k < 3; ++k) {
+            const double bx = x + 10 + k * 14;
+            rounded_rect(cr, bx, shelf - 18, 10, 18, 2);
+            fill_and_line(cr, hex(0xf4c430), hex(0xa07010), 1.2);
+            cairo_move_to(cr, bx + 1, shelf - 18);
+            cairo_line_to(cr, bx + 1, shelf - 30);
+            cairo_line_to(cr, bx + 9, shelf - 34);
+            cairo_line_to(cr, bx + 9, shelf - 18);
+            cairo_close_path(cr);
+            fill(cr, lips[k]);
+        }
+        circle(cr, x + w - 24, shelf - 20, 18);
+        fill_and_line(cr, hex(0xff9ec4), hex(0xd0508a), 2);
+        circle(cr, x + w - 24, shelf - 20, 11);
+        fill_linear(cr, 0, shelf - 31, hex(0xffffff), 0, shelf - 9, hex(0xc8e8ff));
+        rounded_rect(cr, x + w * 0.5 - 8, y + 10, 16, 20, 5);
+        fill_and_line(cr, hex(0xb070e8), darker(hex(0xb070e8), 0.3), 1.5);
+        rounded_rect(cr, x + w * 0.5 - 4, y + 2, 8, 9, 2);
+        fill(cr, hex(0x3a2a3a));
+    }
+}
+
+// A little shop of the street: a striped awning with a scalloped edge, a window of goods over a
+// box of flowers, and a glazed door with a heart, reaching down to the pavement.
+void shop_front(cairo_t* cr, double x, double y, double w, double h, rgba front, bool spa) {
+    rounded_rect(cr, x, y, w, h, 10);
+    fill_and_line(cr, front, darker(front, 0.3), 3);
+    const double band = 40;
+    for (int k = 0; k < 6; ++k) {
+        cairo_rectangle(cr, x + k * 34, y, 34, band);
+        fill(cr, k % 2 ? white : darker(front, 0.2));
+    }
+    for (int k = 0; k < 6; ++k) {
+        cairo_arc(cr, x + k * 34 + 17, y + band, 17, 0, pi);
+        fill(cr, k % 2 ? white : darker(front, 0.2));
+    }
+    const double window_x = spa ? x + 14 : x + w - 104;
+    const double door_x = spa ? x + 124 : x + 14;
+    const double top = y + 78;
+    rounded_rect(cr, window_x, top, 90, 100, 8);
+    fill_linear(cr, 0, top, hex(0xe8f8ff), 0, top + 100, hex(0xc8e4f8), true);
+    stroke(cr, hex(0xffffff), 6);
+    window_goods(cr, window_x, top, 90, 100, spa);
+    rounded_rect(cr, window_x, top, 90, 100, 8);
+    stroke(cr, darker(front, 0.35), 2);
+    // the flower box under the window
+    rounded_rect(cr, window_x - 4, top + 104, 98, 18, 4);
+    fill_and_line(cr, hex(0xc08a5a), hex(0x7a5030), 2);
+    for (int k = 0; k < 5; ++k) {
+        flower_petals(cr, window_x + 8 + k * 20, top + 100, 7, 5);
+        fill(cr, k % 2 ? hex(0xffe066) : hex(0xff6fa8));
+        circle(cr, window_x + 8 + k * 20, top + 100, 2.5);
+        fill(cr, white);
+    }
+    // the door, glazed, with a heart on its pane
+    const double door_top = y + 120;
+    const double door_h = h - 122;
+    cairo_move_to(cr, door_x, y + h - 2);
+    cairo_line_to(cr, door_x, door_top + 32);
+    cairo_arc(cr, door_x + 32, door_top + 32, 32, pi, 2 * pi);
+    cairo_line_to(cr, door_x + 64, y + h - 2);
+    cairo_close_path(cr);
+    fill_and_line(cr, hex(0xb07a4a), hex(0x6a4020), 3);
+    ellipse(cr, door_x + 32, door_top + 48, 20, 28);
+    fill_and_line(cr, hex(0xd8f0ff), hex(0x6a4020), 2);
+    heart(cr, door_x + 32, door_top + 44, 16);
+    fill(cr, spa ? hex(0xff6fa8) : hex(0xb070e8));
+    circle(cr, door_x + (spa ? 10 : 54), door_top + door_h * 0.55, 4);
+    fill(cr, hex(0xf4c430));
+    rounded_rect(cr, door_x - 6, y + h - 10, 76, 8, 3);
+    fill(cr, darker(front, 0.25));
+}
+
 }  // namespace
 
 void bg_loading(cairo_t* cr, const asset_row& row) {
@@ -138,24 +239,11 @@ void bg_level(cairo_t* cr, const asset_row& row) {
     cloud(cr, 420, 110, 0.8);
     cloud(cr, 300, 330, 0.6);
     // a shop on each side of the street and, between them, the wooden arch the dress-up sign hangs
-    // from (the sign would hide a shop there)
+    // from (the sign would hide a shop there): the spa's on the left, the makeup shop on the right
     const rgba fronts[] = {hex(0xffc8e0), hex(0xe0d0ff)};
     for (int i = 0; i < 2; ++i) {
         const double x = i == 0 ? 10 : w - 214;
-        rounded_rect(cr, x, h * 0.5, 204, h * 0.34, 10);
-        fill_and_line(cr, fronts[i], darker(fronts[i], 0.3), 3);
-        for (int k = 0; k < 6; ++k) {
-            cairo_rectangle(cr, x + k * 34, h * 0.5, 34, 40);
-            fill(cr, k % 2 ? white : darker(fronts[i], 0.2));
-        }
-        const double window_x = i == 0 ? x + 22 : x + 112;
-        const double door_x = i == 0 ? x + 122 : x + 22;
-        rounded_rect(cr, window_x, h * 0.6, 70, 90, 8);
-        fill_and_line(cr, hex(0xd8f0ff), hex(0x8aa0c0), 3);
-        rounded_rect(cr, door_x, h * 0.62, 60, 160, 8);
-        fill_and_line(cr, hex(0xa06a40), hex(0x6a4020), 3);
-        circle(cr, door_x + (i == 0 ? 10 : 50), h * 0.62 + 85, 4);
-        fill(cr, hex(0xf4c430));
+        shop_front(cr, x, h * 0.5, 204, h * 0.34, fronts[i], i == 0);
     }
     // the dress-up sign hangs by its top edge from (376, 473) in design units: 551 px down
     const rgba wood = hex(0xc08a5a);

@@ -7,19 +7,21 @@
 namespace assetgen::draw {
 namespace {
 
-// A rounded card; the box of dress-up space is fitted inside it.
+// A rounded card, narrower than its image: the panel's column stands so far right that a card the
+// image's width would touch the screen's edge. The box of dress-up space is fitted inside it.
 void card(cairo_t* cr, const asset_row& row, const clothes::box& b, rgba tint) {
     const double w = row.entry->width;
     const double h = row.entry->height;
-    rounded_rect(cr, 3, 3, w - 6, h - 6, 14);
+    const double side = w * 0.09;
+    rounded_rect(cr, side, 3, w - 2 * side, h - 6, 14);
     fill_linear(cr, 0, 0, lighter(tint, 0.8), 0, h, lighter(tint, 0.45), true);
     set_colour(cr, white);
     cairo_set_line_width(cr, 4);
     cairo_stroke_preserve(cr);
     stroke(cr, tint, 1.5);
-    rounded_rect(cr, 5, 5, w - 10, h - 10, 12);
+    rounded_rect(cr, side + 2, 5, w - 2 * side - 4, h - 10, 12);
     cairo_clip(cr);
-    fit_design_box(cr, b.x0, b.y0, b.x1, b.y1, 8, 8, w - 16, h - 16);
+    fit_design_box(cr, b.x0, b.y0, b.x1, b.y1, side + 5, 8, w - 2 * side - 10, h - 16);
 }
 
 void head_with_face(cairo_t* cr) {
@@ -124,7 +126,7 @@ void title_character(cairo_t* cr, const asset_row& row) {
     cairo_pattern_destroy(drawn);
     with_big_head(cr, 1.3, [cr] {
         clothes::face_features(cr, 1, 3, 1, 1, 1, 10);
-        clothes::hair_style(cr, 2);
+        clothes::hair_style(cr, face::own_hair_style);
         clothes::earrings(cr, 2);
     });
 }
@@ -157,7 +159,7 @@ void portrait_picture(cairo_t* cr, const asset_row& row) {
     clothes::necklace(cr, 2);
     with_big_head(cr, 1.3, [cr] {
         clothes::face_features(cr, 9, 3, 1, 1, 1, 10);
-        clothes::hair_style(cr, 1);
+        clothes::hair_style(cr, face::own_hair_style);
         clothes::earrings(cr, 3);
     });
 }

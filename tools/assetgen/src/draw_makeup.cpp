@@ -101,10 +101,29 @@ void eyeliner(cairo_t* cr, const asset_row& row) {
 // ---------------------------------------------------------------- thumbnails
 
 void eyeliner_thumb(cairo_t* cr, const asset_row& row) {
-    face_card(cr, centred_card(row), eye_box[0], eye_box[1], eye_box[2], eye_box[3]);
+    // the eye wearing the liner drawn bold, a thick line along the lid with a big wing, so each
+    // choice shows as a clear band of its colour
+    const card_circle card = centred_card(row);
+    const rgba liner = face::liner_colour(row.number);
+    face_card(cr, card, eye_box[0], eye_box[1], eye_box[2], eye_box[3]);
     face::eyes(cr);
-    face::eyeliner(cr, row.number);
-    card_rim(cr, centred_card(row), face::liner_colour(row.number));
+    const design_point out = face::upper_lid_at(1, 1);
+    const design_point before = face::upper_lid_at(1, 0.7);
+    const auto wing = [&] {
+        cairo_move_to(cr, before.x, before.y + 6);
+        cairo_line_to(cr, out.x + 36, out.y + 30);
+        cairo_line_to(cr, out.x - 2, out.y - 6);
+        cairo_close_path(cr);
+    };
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    face::upper_lid_path(cr, 1);
+    stroke(cr, darker(liner, 0.35), 19);
+    wing();
+    fill_and_line(cr, liner, darker(liner, 0.35), 2.5);
+    face::upper_lid_path(cr, 1);
+    stroke(cr, liner, 14);
+    card_rim(cr, card, liner);
 }
 
 void eyelashes_thumb(cairo_t* cr, const asset_row& row) {
@@ -116,11 +135,33 @@ void eyelashes_thumb(cairo_t* cr, const asset_row& row) {
 }
 
 void eye_shadow_thumb(cairo_t* cr, const asset_row& row) {
-    face_card(cr, centred_card(row), eye_box[0], eye_box[1], eye_box[2], eye_box[3]);
-    face::eye_shadow(cr, row.number);
-    face::eyes(cr);
-    face::lid_lines(cr);
-    card_rim(cr, centred_card(row), face::shadow_colour(row.number));
+    // a big pan of the shadow, its two colours side by side, in a silver rim
+    const card_circle card = centred_card(row);
+    const rgba one = face::shadow_colour(row.number);
+    const rgba two = face::shadow_second_colour(row.number);
+    circle(cr, card.cx, card.cy, card.r);
+    fill(cr, hex(0xfdf6fa));
+    const double r = card.r * 0.78;
+    circle(cr, card.cx, card.cy, r);
+    fill_and_line(cr, hex(0xe4e8ee), hex(0x9aa4b4), 2);
+    {
+        saved s(cr);
+        circle(cr, card.cx, card.cy, r - 5);
+        cairo_clip(cr);
+        cairo_rectangle(cr, card.cx - r, card.cy - r, r, 2 * r);
+        fill(cr, one);
+        cairo_rectangle(cr, card.cx, card.cy - r, r, 2 * r);
+        fill(cr, two);
+        glow(cr, card.cx - r * 0.35, card.cy - r * 0.35, r * 0.6, alpha(white, 0.45));
+        rng g(static_cast<std::uint64_t>(row.number));
+        for (int i = 0; i < 14; ++i) {
+            circle(cr, g.uniform(card.cx - r, card.cx + r), g.uniform(card.cy - r, card.cy + r), 1.2);
+            fill(cr, alpha(white, 0.6));
+        }
+    }
+    circle(cr, card.cx, card.cy, r - 5);
+    stroke(cr, alpha(darker(one, 0.3), 0.6), 1.5);
+    card_rim(cr, card, one);
 }
 
 void lipstick_thumb(cairo_t* cr, const asset_row& row) {

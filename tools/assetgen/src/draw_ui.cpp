@@ -40,11 +40,13 @@ void spa_picture(cairo_t* cr, double x, double y, double w, double h) {
 
 void makeup_picture(cairo_t* cr, double x, double y, double w, double h) {
     saved s(cr);
-    // a smiling girl with pink twin buns, soft round brows and a wide fuchsia smile
+    // the girl in her own chestnut hair, made up: lilac lids and a fuchsia smile
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
     fit_design_box(cr, 318, 688, 472, 908, x, y, w, h);
     clothes::doll_head(cr);
     clothes::face_features(cr, 4, 3, 1, 8, 1, 5);
-    clothes::hair_style(cr, 5);
+    clothes::hair_style(cr, face::own_hair_style);
 }
 
 void dress_picture(cairo_t* cr, double x, double y, double w, double h) {
@@ -118,7 +120,7 @@ void title_logo(cairo_t* cr, const asset_row& row) {
     const std::string_view text = row.entry->text;
     label(cr, text, w / 2, h * 0.53, 96, w - 30, hex(0xff4f9f), white, 9);
     label(cr, text, w / 2, h * 0.53, 96, w - 30, hex(0xff4f9f), hex(0x7a2a8a), 3);
-    label(cr, "SPA  *  MAKEUP  *  DRESS UP", w / 2, h * 0.86, 26, w - 120, white, hex(0x7a2a8a), 3);
+    label(cr, "SPA  \u2022  MAKEUP  \u2022  DRESS UP", w / 2, h * 0.86, 26, w - 120, white, hex(0x7a2a8a), 3);
     sparkle_at(cr, 40, 60, 20, hex(0xffe066));
     sparkle_at(cr, w - 40, 70, 16, hex(0xffe066));
     sparkle_at(cr, w - 70, h - 30, 12, white);
@@ -226,16 +228,21 @@ void tool_panel(cairo_t* cr, const asset_row& row) {
     }
 }
 
+// The item column's panel: a drawer standing against the screen's right edge, rounded on its
+// left and open to the right, so no border runs off the screen. The makeup screen shows it 8 units
+// further right than the dress-up: its left edge stands clear of the makeup tiles there, and what
+// lies left of the dress-up tiles is a band of sparkles.
 void item_panel(cairo_t* cr, const asset_row& row) {
     const double w = w_of(row);
     const double h = h_of(row);
-    rounded_rect(cr, 4, 4, w - 8, h - 8, 30);
-    fill_linear(cr, 0, 0, hex(0xfff4fa, 0.95), w, 0, hex(0xffd0e6, 0.95), true);
+    const double left = 26;
+    rounded_rect(cr, left, 4, w + 40 - left, h - 8, 30);
+    fill_linear(cr, left, 0, hex(0xffd0e6, 0.97), w, 0, hex(0xfff4fa, 0.97), true);
     stroke(cr, hex(0xd0508a), 4);
-    rounded_rect(cr, 14, 14, w - 28, h - 28, 22);
+    rounded_rect(cr, left + 9, 13, w + 40 - left, h - 26, 22);
     stroke(cr, alpha(white, 0.9), 3);
     for (int i = 0; i < 12; ++i) {
-        sparkle_at(cr, 12, 40 + i * 46, 5, hex(0xff8fbf));
+        sparkle_at(cr, left + 14, 40 + i * 46, 5, hex(0xff8fbf));
     }
 }
 
@@ -275,6 +282,19 @@ void particle_sparkle(cairo_t* cr, const asset_row& row) {
     fill(cr, white);
     star(cr, w / 2, w / 2, w * 0.24, w * 0.06, 4, 45);
     fill(cr, white);
+}
+
+// A soft twinkle with no rim: a white core and rays in a warm golden glow, so a white tint shows
+// white with a gold halo and a gold tint a deeper gold; it never darkens what it lies on.
+void particle_glint(cairo_t* cr, const asset_row& row) {
+    const double w = w_of(row);
+    const double c = w / 2;
+    glow(cr, c, c, c, hex(0xffc640, 0.75));
+    star(cr, c, c, w * 0.47, w * 0.08, 4);
+    fill_radial(cr, c, c, w * 0.47, white, hex(0xffd870, 0.8));
+    star(cr, c, c, w * 0.26, w * 0.05, 4, 45);
+    fill(cr, alpha(white, 0.85));
+    glow(cr, c, c, w * 0.16, white);
 }
 
 void particle_drop(cairo_t* cr, const asset_row& row) {

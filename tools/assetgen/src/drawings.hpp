@@ -64,7 +64,7 @@ routine title_character, portrait_picture;
 routine bg_loading, bg_title, bg_level, bg_spa, bg_boutique;
 routine title_banner, title_logo, pill_button, round_button, arrow_button, corner_button, promo_trailer, hanging_sign,
     tool_panel, item_panel;
-routine particle_dot, particle_star, particle_sparkle, particle_drop, particle_puff;
+routine particle_dot, particle_star, particle_sparkle, particle_glint, particle_drop, particle_puff;
 
 // Icons of the category buttons, drawn into a square of `size` pixels at (x, y) in pixel space.
 void category_picture(cairo_t* cr, category_icon icon, double x, double y, double size);

@@ -22,12 +22,17 @@ inline constexpr design_point cheek_right{520, 440};
 inline constexpr double centre_x = 409;
 inline constexpr double chin_y = 235;
 
+// The girl, the same on every screen: a soft oval face with full cheeks and a small round chin
+// (head_path), big round blue eyes with highlights, a small button nose, light peach skin and
+// long wavy chestnut hair (her own hair style, number 1 of the dress-up's). The front screens, the
+// spa, the makeup and the dress-up draw her from these.
 inline constexpr rgba skin = hex(0xffe1cf);
 inline constexpr rgba skin_shade = hex(0xf6c2a8);
 inline constexpr rgba skin_line = hex(0xd9957e);
 inline constexpr rgba iris_colour = hex(0x3f8fd8);
 inline constexpr rgba natural_brow = hex(0x7a4a2a);
 inline constexpr rgba natural_hair = hex(0x8a5230);
+inline constexpr int own_hair_style = 1;
 
 // How far right of the makeover the makeup screen shows the girl (negative: to the left).
 inline constexpr double makeup_shift_x = salon::makeup::character_point.x - salon::makeover::face_point.x;

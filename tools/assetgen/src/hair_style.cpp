@@ -1,6 +1,6 @@
 // The ten hair styles, drawn in face space round a head whose top is at y 795 and cheeks at
-// x 409 +- 205, and shown on the dress-up doll through head_space, which widens them to her
-// round head. The face itself stays free: fringes stop above the brows and side hair runs
+// x 409 +- 205, and shown on the dress-up doll through head_space, which scales them with her
+// head. The face itself stays free: fringes stop above the brows and side hair runs
 // outside the cheeks.
 #include <algorithm>
 #include <array>
@@ -81,14 +81,26 @@ void crown(cairo_t* cr, rgba colour, fringe_kind fringe, double volume) {
     saved inside(cr);
     crown_path(cr, fringe, volume);
     cairo_clip(cr);
-    // the parting: off to one side for a side part, in the middle otherwise
+    // the parting: off to one side for a side part, in the middle otherwise; only a soft shade
+    // where the locks part, fading before the crown's edge, so it never reads as a crack
     const double part_x = fringe == fringe_kind::side_part ? c + 70 : c;
     const double part_low = fringe == fringe_kind::side_part ? 760 : 810;
     const double top = 890 + volume * 0.6;
-    cairo_move_to(cr, part_x - 4, top + 10);
-    cairo_curve_to(cr, part_x, top - 40, part_x + 6, part_low + 40, part_x + 2, part_low);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    stroke(cr, darker(colour, 0.45), 6);
+    {
+        saved soft(cr);
+        cairo_move_to(cr, part_x, top - 30);
+        cairo_curve_to(cr, part_x + 3, top - 60, part_x + 6, part_low + 40, part_x + 2, part_low);
+        cairo_pattern_t* fade = cairo_pattern_create_linear(0, top - 30, 0, part_low);
+        cairo_pattern_add_color_stop_rgba(fade, 0, colour.r, colour.g, colour.b, 0);
+        const rgba shade = darker(colour, 0.25);
+        cairo_pattern_add_color_stop_rgba(fade, 0.5, shade.r, shade.g, shade.b, 0.5);
+        cairo_pattern_add_color_stop_rgba(fade, 1, colour.r, colour.g, colour.b, 0);
+        cairo_set_source(cr, fade);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        cairo_pattern_destroy(fade);
+    }
     // locks combed away from the parting, down over the sides and the fringe
     // (each runs out from the parting along the dome, then down over it)
     for (int i = 0; i < 11; ++i) {
@@ -223,8 +235,8 @@ void hair_style(cairo_t* cr, int item) {
     saved s(cr);
     head_space(cr);
     switch (std::clamp(item, 1, 10)) {
-        case 1: {  // chestnut, long and wavy, side part
-            const rgba h = hex(0x8a5230);
+        case face::own_hair_style: {  // her own: chestnut, long and wavy, side part
+            const rgba h = face::natural_hair;
             sides(cr, h, 60, 95, true);
             crown(cr, h, fringe_kind::side_part, 10);
             break;

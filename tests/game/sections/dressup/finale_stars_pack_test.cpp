@@ -3,19 +3,12 @@
 // fault this guards) change as many pixels, but hardly any of them in a strong colour, and few
 // darker than the wall.
 
-#include "driver/driver.h"
-#include "driver/script.h"
-
-#include <engine/images/png_decoder.h>
+#include "pack_screenshots.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <sstream>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -52,31 +45,13 @@ shower_on_wall measure(const engine::image& stars, const engine::image& wall) {
 }
 
 TEST(finale_stars_on_the_pack, read_on_the_wall_in_strong_colours_with_a_darker_rim) {
-    salon::driver::options opts;
-    opts.asset_dir = SALON_ASSET_DIR;
-    salon::driver::headless_driver driver(opts);
-    const auto dir = std::filesystem::temp_directory_path();
-    const auto stars_file = dir / ("salon-finale-stars-" + std::to_string(::getpid()) + ".png");
-    const auto wall_file = dir / ("salon-finale-wall-" + std::to_string(::getpid()) + ".png");
     // The finale 2 s in, with its shower at its fullest, then once every star has fallen.
-    std::istringstream script(
+    const auto shots = salon::testing::pack_screenshots(
         "wait 12.6\ntap 657 405\nwait 1.5\ntap 590 397\nwait 1.5\ntap 376 348\nwait 2\n"
-        "tap 708 880\nwait 2\nscreenshot " +
-        stars_file.string() + "\nwait 5\nscreenshot " + wall_file.string() + "\n");
-    const auto parsed = salon::driver::parse_script(script);
-    ASSERT_FALSE(parsed.error.has_value());
-    for (const auto& c : parsed.commands) driver.play(c);
-    engine::image stars;
-    engine::image wall;
-    ASSERT_TRUE(engine::decode_png_file(stars_file, stars));
-    ASSERT_TRUE(engine::decode_png_file(wall_file, wall));
-    std::filesystem::remove(stars_file);
-    std::filesystem::remove(wall_file);
-    ASSERT_EQ(stars.width, 768);
-    ASSERT_EQ(wall.width, 768);
-    ASSERT_EQ(stars.height, 1024);
-    ASSERT_EQ(wall.height, 1024);
-
+        "tap 708 880\nwait 2\nshot\nwait 5\nshot\n");
+    ASSERT_EQ(shots.size(), 2u);
+    const engine::image& stars = shots[0];
+    const engine::image& wall = shots[1];
     const shower_on_wall m = measure(stars, wall);
     ASSERT_GT(m.changed, 5000) << "the stars cover a good part of the wall";
     EXPECT_GE(m.strong, m.changed * 2 / 5) << "in strong colours, not pastel";
