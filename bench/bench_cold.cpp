@@ -7,6 +7,8 @@
 
 #include "spawn.h"
 
+#include "common/screens.h"
+
 #include <engine/images/png_decoder.h>
 
 #include <benchmark/benchmark.h>
@@ -85,7 +87,8 @@ void playthrough_peak_memory(benchmark::State& state) {
 }
 
 const bool registered = [] {
-    for (const char* screen : {"loading", "title", "hub", "makeover", "makeup", "dressup"}) {
+    for (const salon::screen_name& row : salon::screen_names) {
+        const char* screen = row.name;
         for (const char* decoder : {"engine", "libspng"}) {
             benchmark::RegisterBenchmark((std::string("cold_first_visit/") + screen + "/" + decoder).c_str(), cold_run,
                                          screen, decoder)

@@ -1,5 +1,6 @@
 // Frame step, touch dispatch and screen building run headless.
 
+#include "app/GameApplication.h"
 #include "screens/lodingscreen.h"
 
 #include <engine/actions.h>
@@ -25,6 +26,7 @@ struct bench_engine {
                                                      out.rgba.assign(64 * 64 * 4, 255);
                                                      return engine::asset_status{};
                                                  }}};
+    GameApplication app{dir};
 };
 
 // A layer that hit-tests every sprite on each touch, as the screens do.

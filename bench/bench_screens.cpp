@@ -10,6 +10,7 @@
 
 #include "libspng_decoder.h"
 
+#include "app/GameApplication.h"
 #include "common/screens.h"
 #include "screen_rows.h"
 
@@ -80,6 +81,7 @@ struct pack_engine {
     engine::contract::recording_host host{trace};
     engine::contract::recording_audio audio{trace, host, pack_dir()};
     engine::director dir;
+    GameApplication app{dir};
 };
 
 constexpr double mib = 1024.0 * 1024.0;

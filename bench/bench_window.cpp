@@ -13,6 +13,8 @@
 
 #include "spawn.h"
 
+#include "common/screens.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -31,15 +33,6 @@
 #include <vector>
 
 namespace {
-
-// The screens by the class of their layer, as the frame log names them.
-struct screen_class {
-    const char* layer;
-    const char* name;  // as screen_rows.h names it
-};
-constexpr screen_class screen_classes[] = {{"lodingscreen", "loading"},  {"HelloWorld", "title"},
-                                           {"level_screen", "hub"},      {"makeover_section", "makeover"},
-                                           {"makeup_section", "makeup"}, {"dressup_section", "dressup"}};
 
 // Frames after a screen's first one that its steady frame time is the median of.
 constexpr std::size_t steady_frames = 30;
@@ -221,11 +214,13 @@ void window_playthrough(benchmark::State& state) {
             }
         }
     }
-    for (const screen_class& c : screen_classes) {
+    // The frame log names a screen by the class of its layer.
+    for (const salon::screen_name& c : salon::screen_names) {
         const std::string name = c.name;
-        state.counters["first_ms_" + name] = first[c.layer];
-        state.counters["first_work_ms_" + name] = first_work[c.layer];
-        state.counters["next_ms_" + name] = median(steady[c.layer]);
+        const std::string layer(c.class_name);
+        state.counters["first_ms_" + name] = first[layer];
+        state.counters["first_work_ms_" + name] = first_work[layer];
+        state.counters["next_ms_" + name] = median(steady[layer]);
     }
     state.counters["peak_MiB"] = peak.resident_mib;
     state.counters["peak_private_MiB"] = peak.private_mib;

@@ -10,6 +10,7 @@
 
 #include "libspng_decoder.h"
 
+#include "app/GameApplication.h"
 #include "common/screens.h"
 #include "screen_rows.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     engine::contract::recording_audio audio{trace, host, pack};
     engine::director dir{engine::director_config{
         &audio, &host, pack, libspng ? salon::bench::libspng_decode_file : engine::decode_png_file}};
+    const GameApplication app{dir};
     const auto start = std::chrono::steady_clock::now();
     auto scene = salon::make_scene(screen->id, dir);
     const auto took = std::chrono::steady_clock::now() - start;

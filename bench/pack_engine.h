@@ -1,6 +1,8 @@
 // A fresh headless engine on the generated asset pack, for the benchmarks of one screen.
 #pragma once
 
+#include "app/GameApplication.h"
+
 #include <engine/director.h>
 #include <engine/contract/trace.h>
 #include <engine/touch.h>
@@ -14,6 +16,7 @@ struct pack_engine {
     engine::contract::recording_host host{trace};
     engine::contract::recording_audio audio{trace, host, SALON_ASSET_DIR};
     engine::director dir{engine::director_config{&audio, &host, SALON_ASSET_DIR}};
+    GameApplication app{dir};  // the game's own state, such as its shared selections
 
     pack_engine() { dir.attach_view(); }
 

@@ -9,6 +9,8 @@
 #include <engine/audio.h>
 #include <engine/director.h>
 
+#include <stdexcept>
+
 bool GameApplication::application_did_finish_launching() {
     engine::director& d = dir();
     d.attach_view();
@@ -32,4 +34,22 @@ void GameApplication::application_will_enter_foreground() {
     dir().start_animation();
     dir().sound().resume_background_music();
     dir().sound().resume_all_effects();
+}
+
+namespace {
+
+GameApplication& game_of(const engine::director& dir) {
+    auto* app = dynamic_cast<GameApplication*>(dir.shared_application());
+    if (app == nullptr) {
+        throw std::logic_error("the game's shared selections were asked of a director without the game's application");
+    }
+    return *app;
+}
+
+}  // namespace
+
+salon::shared_selection_values& salon::selections_of(engine::director& dir) { return game_of(dir).selections(); }
+
+const salon::shared_selection_values& salon::selections_of(const engine::director& dir) {
+    return game_of(dir).selections();
 }

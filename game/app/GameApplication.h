@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/shared_selections.h"
+
 #include <engine/application.h>
 
 // The one application object: configures the engine at launch and follows the host's lifecycle.
@@ -13,4 +15,10 @@ public:
     void application_did_enter_background() override;
     // Starts the animation and resumes the music and every effect.
     void application_will_enter_foreground() override;
+
+    // The cosmetics this game carries from the makeup section to the dress-up section.
+    salon::shared_selection_values& selections() { return selections_; }
+
+private:
+    salon::shared_selection_values selections_;
 };

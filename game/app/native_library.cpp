@@ -15,11 +15,6 @@ native_library::native_library(engine::audio& sound, engine::host& services, std
 
 native_library::~native_library() = default;
 
-std::int32_t native_library::on_load(void* vm) {
-    vm_ = vm;
-    return jni_version_1_4;
-}
-
 void native_library::native_init(std::int32_t width, std::int32_t height) {
     if (width <= 0 || height <= 0) {
         director_->warn("refused surface " + std::to_string(width) + "x" + std::to_string(height) +

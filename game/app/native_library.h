@@ -17,9 +17,6 @@ class GameApplication;
 
 namespace salon {
 
-// The interface version JNI_OnLoad reports (JNI 1.4).
-inline constexpr std::int32_t jni_version_1_4 = 0x10004;
-
 // The game as a host loads it: one engine instance and the entry points the host calls, all on its
 // one rendering thread. A device process holds one; each test builds its own.
 class native_library {
@@ -29,10 +26,6 @@ public:
 
     native_library(const native_library&) = delete;
     native_library& operator=(const native_library&) = delete;
-
-    // The library was loaded: keeps the VM handle for calls back into the host; returns the version.
-    std::int32_t on_load(void* vm);
-    void* vm() const { return vm_; }
 
     // The host created its rendering surface of `width` x `height` pixels. The first call launches
     // the game; later ones take the new size for the show-all mapping (the design space and the
@@ -61,7 +54,6 @@ public:
 private:
     std::unique_ptr<engine::director> director_;
     std::unique_ptr<GameApplication> app_;  // declared after the director, so it goes first
-    void* vm_ = nullptr;
     bool in_background_ = false;
 };
 

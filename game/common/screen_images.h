@@ -24,19 +24,6 @@ namespace salon {
 // The list's asset name in the pack.
 inline constexpr std::string_view screen_images_file = "screen_images.txt";
 
-// A screen and its name, as the list and the benchmarks write it.
-struct screen_name {
-    screen_id id;
-    const char* name;
-};
-
-// Every screen, in the order of screen_id.
-inline constexpr screen_name screen_names[] = {{screen_id::loading, "loading"}, {screen_id::title, "title"},
-                                               {screen_id::hub, "hub"},         {screen_id::makeover, "makeover"},
-                                               {screen_id::makeup, "makeup"},   {screen_id::dressup, "dressup"}};
-
-inline constexpr std::size_t screen_count = std::size(screen_names);
-
 // The list: each screen's image names (bare asset names), in the order it asks for them.
 class screen_images {
 public:

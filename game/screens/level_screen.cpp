@@ -31,7 +31,7 @@ bool level_screen::init() {
     }
     salon::request_advertisement(dir());
     set_keypad_enabled(true);
-    salon::reset_shared_selections();
+    salon::reset_shared_selections(salon::selections_of(dir()));
     set_touch_enabled(true);
     read_window_size();
 

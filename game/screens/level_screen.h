@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/screen.h"
+#include "common/screens.h"
 
 // The section hub: three swinging signs lead to the spa makeover, the makeup and the dress-up
 // sections. Each visit asks the host for an advertisement and resets the shared selections.
@@ -9,7 +10,7 @@ public:
     using screen::screen;
 
     bool init() override;
-    std::string_view class_name() const override { return "level_screen"; }
+    std::string_view class_name() const override { return salon::row_of(salon::screen_id::hub).class_name; }
 
     void on_touches_began(const engine::touch_set& touches) override;
     // Back to the title screen, without a sound.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/screen.h"
+#include "common/screens.h"
 
 #include <engine/progress_bar.h>
 
@@ -11,7 +12,7 @@ public:
     using screen::screen;
 
     bool init() override;
-    std::string_view class_name() const override { return "lodingscreen"; }
+    std::string_view class_name() const override { return salon::row_of(salon::screen_id::loading).class_name; }
 
     void on_touches_began(const engine::touch_set& touches) override;
 

@@ -89,7 +89,6 @@ void session::run() {
     SDL_RenderPresent(renderer_.get());
     output_size(surface_w_, surface_h_);
     record_.begin(surface_w_, surface_h_);
-    game_->on_load(nullptr);
     game_->native_init(surface_w_, surface_h_);
     game_->director().set_renderer(&marker_);
     // Once a texture is up, its copy is the one the window draws from: the decoded bytes go back.

@@ -21,7 +21,6 @@ headless_driver::headless_driver(const options& opts)
     trace_.set_output(opts.trace_out);
     trace_.set_time(0.0);
     // Launch: the library is loaded and the surface created at t = 0.
-    library_->on_load(this);
     library_->native_init(opts.frame_width, opts.frame_height);
 }
 
@@ -59,22 +58,23 @@ void headless_driver::send(engine::touch_phase phase, std::span<const engine::po
 }
 
 namespace {
-engine::contract::named_values globals() {
+engine::contract::named_values globals(engine::director& dir) {
     engine::contract::named_values values;
+    const shared_selection_values& chosen = selections_of(dir);
     for (const auto& s : shared_selections) {
-        values.emplace_back(s.name, *s.value);
+        values.emplace_back(s.name, chosen.*s.value);
     }
     return values;
 }
 }  // namespace
 
 void headless_driver::write_dump(std::ostream& out) const {
-    engine::contract::write_dump(out, time(), library_->director(), globals());
+    engine::contract::write_dump(out, time(), library_->director(), globals(library_->director()));
 }
 
 bool headless_driver::dump(const std::string& file) {
     dump_text_.clear();
-    dump_writer_.append(dump_text_, time(), library_->director(), globals());
+    dump_writer_.append(dump_text_, time(), library_->director(), globals(library_->director()));
     std::string why;
     if (!dump_files_.replace(file, dump_text_, why)) {
         error_ = "cannot write " + file + ": " + why;

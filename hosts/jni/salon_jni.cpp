@@ -45,7 +45,8 @@ using salon::jni::java_host;
 using salon::jni::native_call;
 using salon::jni::to_stderr;
 
-static_assert(salon::jni_version_1_4 == JNI_VERSION_1_4);
+// The interface version JNI_OnLoad reports.
+constexpr jint jni_version_1_4 = JNI_VERSION_1_4;
 static_assert(std::is_same_v<jchar, std::uint16_t>, "Java strings are handed over as UTF-16 units");
 
 // Everything the library keeps for the process.
@@ -187,7 +188,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     process_state& p = process();
     if (p.vm != nullptr) {
         to_stderr("JNI_OnLoad again: keeping the game already loaded");
-        return salon::jni_version_1_4;
+        return jni_version_1_4;
     }
     JNIEnv* env = nullptr;
     if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) {
@@ -197,7 +198,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     p.vm = vm;
     if (!p.java.bind(vm, env, p.load_failure)) {
         to_stderr("JNI_OnLoad: " + p.load_failure + "; every call will be ignored");
-        return salon::jni_version_1_4;
+        return jni_version_1_4;
     }
     const std::optional<std::string> dir = p.java.call_string(p.java.asset_dir);
     std::error_code ec;
@@ -206,10 +207,10 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
             "SalonNative.assetDir() gave no asset folder" +
             (dir && !dir->empty() ? " (\"" + salon::jni::cut_text(*dir, 120) + "\" is not a folder)" : std::string());
         refuse("JNI_OnLoad: " + p.load_failure + "; every call will be ignored");
-        return salon::jni_version_1_4;
+        return jni_version_1_4;
     }
     p.game = std::make_unique<salon::native_library>(p.sound, p.host, std::filesystem::path(*dir));
-    return p.game->on_load(vm);
+    return jni_version_1_4;
 }
 
 JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeInit(JNIEnv* /*env*/, jclass /*cls*/, jint width,

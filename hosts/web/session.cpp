@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "app/frame_clock.h"
+#include "common/design_space.h"
 
 #include <engine/director.h>
 
@@ -25,8 +26,8 @@ constexpr const char* canvas = "#canvas";
 // The mouse (and a pen, which browsers report as one) is touch 0; fingers count from 1.
 constexpr int mouse_id = 0;
 // The surface when the canvas has no size yet: the design's.
-constexpr int fallback_width = 768;
-constexpr int fallback_height = 1024;
+constexpr int fallback_width = static_cast<int>(salon::design_width);
+constexpr int fallback_height = static_cast<int>(salon::design_height);
 
 // The browser's input callbacks, to the session they were registered with; true keeps the page
 // from doing anything else with the event (scrolling, zooming, mouse events made of touches).
@@ -131,7 +132,6 @@ bool session::start() {
     }
     drawer_ =
         std::make_unique<page_drawer>(surface_w_, surface_h_, [this](std::string_view text) { page_.warning(text); });
-    game_->on_load(nullptr);
     game_->native_init(surface_w_, surface_h_);
     ++surfaces_;
     director().set_renderer(drawer_.get());

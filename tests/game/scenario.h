@@ -3,6 +3,7 @@
 // A small harness for scenario tests: a fresh driver per test, script lines played in place, and
 // lookups of trace events and dumped nodes by name.
 
+#include "common/shared_selections.h"
 #include "driver/driver.h"
 #include "driver/script.h"
 #include "front_pack.h"
@@ -96,6 +97,9 @@ public:
 
     // Room for the fixture packs' untrimmed images.
     static constexpr std::size_t fixture_texture_budget = std::size_t{256} << 20U;
+
+    // The shared selections of this scenario's game.
+    shared_selection_values& selections() { return selections_of(driver_->library().director()); }
 
     // Plays script lines, as the salon program would read them.
     void play(const std::string& lines) {

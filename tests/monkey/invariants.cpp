@@ -432,16 +432,17 @@ std::optional<violation> watcher::check(const engine::director& dir, std::string
     }
     const engine::layer* layer = running_layer(dir);
     const std::string_view name = layer == nullptr ? std::string_view("(none)") : layer->class_name();
-    if (std::find(std::begin(screen_names), std::end(screen_names), name) == std::end(screen_names)) {
+    if (std::find(std::begin(screen_classes), std::end(screen_classes), name) == std::end(screen_classes)) {
         return violation{"the running scene is one of the six screens", "running: " + std::string(name)};
     }
     if (auto v = check_nodes(*dir.running_scene(), std::string(name))) {
         return v;
     }
+    const shared_selection_values& chosen = selections_of(dir);
     for (const auto& s : shared_selections) {
-        if (*s.value < 1 || *s.value > 11) {
+        if (chosen.*s.value < 1 || chosen.*s.value > 11) {
             return violation{"shared selection " + std::string(s.name) + " in 1 to 11",
-                             std::string(s.name) + " = " + std::to_string(*s.value)};
+                             std::string(s.name) + " = " + std::to_string(chosen.*s.value)};
         }
     }
     const bool same_screen = layer == previous_layer_ && trace_.scenes() == previous_scenes_;

@@ -8,9 +8,13 @@
 
 #include "json_line.h"
 
+#include "common/screens.h"
+
 #include <engine/director.h>
 #include <engine/node.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,9 +26,14 @@
 
 namespace salon::monkey {
 
-// The classes of the six screens, in the order a player meets them.
-inline constexpr std::string_view screen_names[] = {"lodingscreen",     "HelloWorld",     "level_screen",
-                                                    "makeover_section", "makeup_section", "dressup_section"};
+// The classes of the six screens, in the order a player meets them: the game's rows.
+inline constexpr std::array<std::string_view, salon::screen_count> screen_classes = [] {
+    std::array<std::string_view, salon::screen_count> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = salon::screen_names[i].class_name;
+    }
+    return out;
+}();
 
 enum class rule {
     range,          // every member listed lies in [low, high]

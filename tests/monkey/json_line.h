@@ -2,7 +2,7 @@
 
 // A strict reader for one line of JSON text holding an object, as the trace and the dump write them:
 // the top-level fields in order, each with its kind and its value (strings unescaped). Used to hold
-// the driver's output to its contract.
+// the driver's output to its contract; nlohmann's JSON library does the reading.
 
 #include <optional>
 #include <string>
@@ -16,7 +16,8 @@ enum class json_kind { string, number, boolean, null, array, object };
 struct json_field {
     std::string key;
     json_kind kind = json_kind::null;
-    std::string value;  // a string unescaped; a number, boolean or null as written; arrays and objects raw
+    std::string value;  // a string unescaped; anything else written out again, compactly (an integer as
+                        // digits only, a fraction with its point or exponent)
 };
 
 // The fields of `line`, which must be exactly one JSON object (RFC 8259: no trailing text, no

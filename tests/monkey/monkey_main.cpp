@@ -154,11 +154,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (screens.empty()) {
-        screens.assign(std::begin(screen_names), std::end(screen_names));
+        screens.assign(std::begin(screen_classes), std::end(screen_classes));
     }
     int status = 0;
     for (const auto& screen : screens) {
-        if (std::find(std::begin(screen_names), std::end(screen_names), screen) == std::end(screen_names)) {
+        if (std::find(std::begin(screen_classes), std::end(screen_classes), screen) == std::end(screen_classes)) {
             return usage("no screen " + screen);
         }
         opts.screen = screen;

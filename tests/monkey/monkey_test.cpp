@@ -49,7 +49,7 @@ TEST_P(monkey_on, keeps_every_invariant) {
     EXPECT_GE(report.events, opts.events);
 }
 
-INSTANTIATE_TEST_SUITE_P(every_screen, monkey_on, ::testing::ValuesIn(screen_names),
+INSTANTIATE_TEST_SUITE_P(every_screen, monkey_on, ::testing::ValuesIn(screen_classes),
                          [](const ::testing::TestParamInfo<std::string_view>& p) { return std::string(p.param); });
 
 // A fault planted where the monkey will find it: leaving the loading screen for the title. The run

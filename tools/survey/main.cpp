@@ -9,7 +9,7 @@
 // and what the engine warned of is printed.
 #include "common/screen_images.h"
 #include "common/screens.h"
-#include "common/shared_selections.h"
+#include "app/GameApplication.h"
 
 #include <engine/director.h>
 #include <engine/contract/trace.h>
@@ -64,7 +64,7 @@ survey survey_screen(const fs::path& pack, salon::screen_id id) {
     engine::contract::recording_audio audio{trace, host, pack};
     engine::director dir{engine::director_config{&audio, &host, pack, record}};
     // The first visit of a game just started: the shared selections at their reset values.
-    salon::reset_shared_selections();
+    const GameApplication app{dir};
     std::unique_ptr<engine::scene> scene = salon::make_scene(id, dir);
     scene.reset();
     for (const engine::contract::trace_event& e : trace.of("warning")) {

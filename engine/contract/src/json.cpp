@@ -12,6 +12,14 @@
 #include <cstring>
 #endif
 
+// Written here rather than through a JSON library: the trace's bytes are a contract that outside
+// tools read, and nlohmann's writer (the library the monkey reads the trace with) would change
+// them. It writes DEL and the C1 controls raw where the trace escapes them, \b and \f short where
+// the trace writes \u0008 and \u000c, a replaced byte as a raw U+FFFD where the trace writes
+// \ufffd (or every non-ASCII character escaped), and numbers as doubles: a float's 0.1 as
+// 0.10000000149011612 and 100000 as 100000.0, where the trace writes the shortest text that reads
+// back as the same float (0.1, 1e+05).
+
 namespace engine::contract {
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/input_lock.h"
+#include "common/screens.h"
 #include "common/screen.h"
 
 #include <array>
@@ -23,7 +24,7 @@ public:
     using screen::screen;
 
     bool init() override { return init_with(&dressup_section::init_helper); }
-    std::string_view class_name() const override { return "dressup_section"; }
+    std::string_view class_name() const override { return salon::row_of(salon::screen_id::dressup).class_name; }
     std::vector<std::pair<std::string_view, int>> state() const override;
 
     void on_touches_began(const engine::touch_set& touches) override;

@@ -53,10 +53,11 @@ constexpr const char* eye_image = "Eye.png";
 }  // namespace
 
 void dressup_section::add_face_layers() {
+    const salon::shared_selection_values& chosen = salon::selections_of(dir());
     for (const auto& f : face_layers) {
         // The number as it is: one without an image gives an empty layer and the engine's warning.
         const std::string image =
-            f.selection != nullptr ? engine::format(f.selection->use_image, *f.selection->value) : eye_image;
+            f.selection != nullptr ? engine::format(f.selection->use_image, chosen.*f.selection->value) : eye_image;
         engine::sprite* s = add_sprite(std::string(f.layer.name), image.c_str(), f.place.at.x, f.place.at.y, f.z);
         s->set_scale(static_cast<float>(f.place.scale * sx), static_cast<float>(f.place.scale * sy));
         this->*f.layer.ptr = s;

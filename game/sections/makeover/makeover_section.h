@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/screen.h"
+#include "common/screens.h"
 
 #include <engine/particles.h>
 
@@ -24,7 +25,7 @@ public:
     using screen::screen;
 
     bool init() override { return init_with(&makeover_section::init_helper2); }
-    std::string_view class_name() const override { return "makeover_section"; }
+    std::string_view class_name() const override { return salon::row_of(salon::screen_id::makeover).class_name; }
     std::vector<std::pair<std::string_view, int>> state() const override;
 
     // Builds the screen: the face, the panel's first page, the tools parked off-screen (layout.cpp).

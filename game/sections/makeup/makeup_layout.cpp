@@ -16,7 +16,7 @@ using namespace salon::makeup;
 bool makeup_section::init_helper3() {
     set_keypad_enabled(true);
     eyeliner_open = 1;
-    salon::reset_shared_selections();
+    salon::reset_shared_selections(salon::selections_of(dir()));
     set_touch_enabled(true);
     read_window_size();
 

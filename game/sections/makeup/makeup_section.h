@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/input_lock.h"
+#include "common/screens.h"
 
 #include <engine/menu.h>
 #include <engine/sprite.h>
@@ -25,7 +26,7 @@ public:
     using screen::screen;
 
     bool init() override { return init_with(&makeup_section::init_helper3); }
-    std::string_view class_name() const override { return "makeup_section"; }
+    std::string_view class_name() const override { return salon::row_of(salon::screen_id::makeup).class_name; }
     std::vector<std::pair<std::string_view, int>> state() const override;
 
     // Builds the screen: resets the shared selections, lays out the face, the category bar, the

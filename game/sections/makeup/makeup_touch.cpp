@@ -106,14 +106,15 @@ void makeup_section::blush_clearTexture(float /*dt*/) { finish_stroke(family_of(
 // Only the families chosen here are written; the others keep the start values set on entry. A
 // choice counts once it is made, applied or not.
 void makeup_section::hand_off() {
+    salon::shared_selection_values& chosen = salon::selections_of(dir());
     for (const family_id id : handoff_order) {
         const family& f = family_of(id);
         if (this->*f.chosen.ptr != 1) {
             continue;
         }
-        *f.selection->value = this->*f.choice.ptr;
+        chosen.*f.selection->value = this->*f.choice.ptr;
         if (f.handoff_log != nullptr) {
-            dir().log(f.handoff_log, *f.selection->value);
+            dir().log(f.handoff_log, chosen.*f.selection->value);
         }
     }
     dir().sound().play_effect(salon::sound::button_click, false);

@@ -2,6 +2,7 @@
 // asks for during a visit is in that screen's list, and the screens decode ahead what the next
 // ones need, so that a section's first visit decodes none of its images itself.
 
+#include "app/GameApplication.h"
 #include "common/screen_images.h"
 #include "common/screens.h"
 #include "driver/driver.h"
@@ -182,6 +183,7 @@ private:
     std::set<std::string> on_game_thread_;
     std::thread::id game_thread_ = std::this_thread::get_id();
     engine::director dir_;
+    GameApplication app_{dir_};
 };
 
 // The title's and the hub's images are decoded ahead during the loading bar, the makeover's (the

@@ -152,11 +152,11 @@ TEST(section_hub, asks_for_an_advertisement_first_once_per_visit) {
 
 TEST(section_hub, resets_the_shared_selections) {
     scenario s;
-    for (const auto& sel : shared_selections) *sel.value = 4;
+    for (const auto& sel : shared_selections) s.selections().*sel.value = 4;
     to_hub(s);
     const auto globals = split_json_object(s.screen()["globals"]);
     for (const auto& sel : shared_selections) {
-        EXPECT_EQ(*sel.value, sel.reset_value) << sel.name;
+        EXPECT_EQ(s.selections().*sel.value, sel.reset_value) << sel.name;
         EXPECT_EQ(globals.at(std::string(sel.name)), std::to_string(sel.reset_value));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/design_space.h"
 #include "sections/dressup/places.h"
 #include "sections/makeover/face_points.h"
 #include "sections/makeup/face_places.h"
@@ -13,8 +14,9 @@
 namespace assetgen {
 namespace {
 
-constexpr int design_w = 768;
-constexpr int design_h = 1024;
+// The backgrounds fill the game's design space, pixel for unit.
+constexpr int design_w = static_cast<int>(salon::design_width);
+constexpr int design_h = static_cast<int>(salon::design_height);
 // The makeover's face layers are full-size images, all centred on the character's point.
 constexpr int face_w = 812;
 constexpr int face_h = 870;

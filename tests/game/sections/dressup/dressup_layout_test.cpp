@@ -175,12 +175,12 @@ TEST(dressup_layout, the_face_shows_each_shared_selection_read_once) {
         dressup_scenario s;
         to_hub(s);
         if (c.set_in_the_hub) {
-            for (std::size_t i = 0; i < 6; ++i) *shared_selections[i].value = c.values[i];
+            for (std::size_t i = 0; i < 6; ++i) s.selections().*shared_selections[i].value = c.values[i];
         }
         hub_to_dressup(s);
         ASSERT_EQ(s.scene_name(), "\"dressup_section\"");
         // Later writes change nothing on this screen.
-        for (const auto& sel : shared_selections) *sel.value = 6;
+        for (const auto& sel : shared_selections) s.selections().*sel.value = 6;
         s.play("wait 0.5");
         const auto v = view(s);
         std::size_t missing = 0;
@@ -202,7 +202,6 @@ TEST(dressup_layout, the_face_shows_each_shared_selection_read_once) {
         }
         EXPECT_EQ(s.events("warning").size(), missing) << "one warning for each missing image, nothing else";
     }
-    reset_shared_selections();
 }
 
 }  // namespace

@@ -33,12 +33,12 @@ TEST(makeup_handoff, nothing_chosen_leaves_the_start_values_and_logs_nothing) {
     m.tap(next_x, next_y);
     EXPECT_EQ(m.s().scene_name(), "\"dressup_section\"");
     EXPECT_TRUE(logs_from(m, from).empty());
-    EXPECT_EQ(pass_blush_count, 11);
-    EXPECT_EQ(pass_eyeshadow_count, 11);
-    EXPECT_EQ(pass_eyelash_count, 11);
-    EXPECT_EQ(pass_eyelansh_count, 1);
-    EXPECT_EQ(pass_lipstic_count, 1);
-    EXPECT_EQ(pass_eyebrow_count, 10);
+    EXPECT_EQ(m.global("pass_blush_count"), 11);
+    EXPECT_EQ(m.global("pass_eyeshadow_count"), 11);
+    EXPECT_EQ(m.global("pass_eyelash_count"), 11);
+    EXPECT_EQ(m.global("pass_eyelansh_count"), 1);
+    EXPECT_EQ(m.global("pass_lipstic_count"), 1);
+    EXPECT_EQ(m.global("pass_eyebrow_count"), 10);
     EXPECT_EQ(m.image("blush_layer"), "\"Blush_Use (11).png\"");
     EXPECT_EQ(m.image("eyebrow_layer"), "\"Eye_Brow_Use_(10).png\"");
 }
@@ -52,7 +52,7 @@ TEST(makeup_handoff, a_choice_never_applied_is_handed_over) {
     m.down(next_x, next_y);
     EXPECT_EQ(m.image("eyelash_layer"), "\"Eye_Lash_Use (11).png\"") << "this face never showed it";
     m.play("frames 1");
-    EXPECT_EQ(pass_eyelash_count, 4);
+    EXPECT_EQ(m.global("pass_eyelash_count"), 4);
     EXPECT_EQ(logs_from(m, from), (std::vector<std::string>{"eyelash for dressup=4"}));
     EXPECT_EQ(m.s().scene_name(), "\"dressup_section\"");
     EXPECT_EQ(m.global("pass_eyelash_count"), 4);
@@ -124,8 +124,29 @@ TEST(makeup_handoff, back_leads_to_the_makeover_and_the_back_key_to_the_hub_with
         m.play(std::string(row.script) + "\nframes 1");
         EXPECT_EQ(m.s().scene_name(), std::string("\"") + row.scene + "\"");
         EXPECT_EQ(m.count("effect", "Button_Click.mp3"), clicks + (row.click ? 1 : 0));
-        EXPECT_EQ(pass_lipstic_count, 1);
+        EXPECT_EQ(m.global("pass_lipstic_count"), 1);
     }
+}
+
+// Each game carries its own choices: two games in one process, one hands over an eyelash, the other
+// nothing, and each dress-up face shows its own.
+TEST(makeup_handoff, two_games_in_one_process_do_not_share_a_choice) {
+    makeup_run chose;
+    makeup_run other;
+    chose.open("eyelash");
+    chose.frames(1);
+    chose.tap_item(4);
+    chose.tap(next_x, next_y);
+    ASSERT_EQ(chose.s().scene_name(), "\"dressup_section\"");
+    EXPECT_EQ(chose.global("pass_eyelash_count"), 4);
+    EXPECT_EQ(other.global("pass_eyelash_count"), 11) << "the other game's makeup screen is still open";
+    other.tap(next_x, next_y);
+    ASSERT_EQ(other.s().scene_name(), "\"dressup_section\"");
+    EXPECT_EQ(other.global("pass_eyelash_count"), 11);
+    other.play("wait 0.5");
+    chose.play("wait 0.5");
+    EXPECT_EQ(other.image("eyelash_layer"), "\"Eye_Lash_Use (11).png\"");
+    EXPECT_EQ(chose.image("eyelash_layer"), "\"Eye_Lash_Use (4).png\"");
 }
 
 TEST(makeup_handoff, more_sends_the_more_games_command) {

@@ -132,8 +132,8 @@ TEST(makeup_layout, only_eyeliner_items_one_to_five_stand_on_the_screen) {
 }
 
 TEST(makeup_layout, starts_from_the_same_face_and_state_on_every_visit) {
-    makeup_run m({}, [] {
-        for (const auto& sel : shared_selections) *sel.value = 4;  // what an earlier visit might leave
+    makeup_run m({}, [](scenario& hub) {
+        for (const auto& sel : shared_selections) hub.selections().*sel.value = 4;  // what an earlier visit might leave
     });
     for (const auto& sel : shared_selections) {
         EXPECT_EQ(m.global(std::string(sel.name)), sel.reset_value) << sel.name;
@@ -149,10 +149,10 @@ TEST(makeup_layout, starts_from_the_same_face_and_state_on_every_visit) {
     EXPECT_EQ(m.x("trailer_menu"), 58);
     // A second visit, with other values left in the selections after the hub's own reset.
     m.play("back\nframes 1\nwait 1.483333");
-    for (const auto& sel : shared_selections) *sel.value = 7;
+    for (const auto& sel : shared_selections) m.s().selections().*sel.value = 7;
     m.play("tap 576 773");
     EXPECT_EQ(m.s().scene_name(), "\"makeup_section\"");
-    for (const auto& sel : shared_selections) EXPECT_EQ(*sel.value, sel.reset_value) << sel.name;
+    for (const auto& sel : shared_selections) EXPECT_EQ(m.s().selections().*sel.value, sel.reset_value) << sel.name;
 }
 
 }  // namespace
