@@ -353,8 +353,12 @@ TEST(texture_preload, keeps_to_the_budget_counting_decodes_under_way) {
     within_budget();
     decoder.open();
     cache.wait_for_preload();
-    EXPECT_EQ(decoder.calls(), (std::vector<std::string>{"s0.png", "s1.png", "p0.png", "p1.png"}))
-        << "no room for a third";
+    // The two workers start their decodes at once: either may be heard of first.
+    std::vector<std::string> calls = decoder.calls();
+    if (calls.size() == 4) {
+        std::sort(calls.begin() + 2, calls.end());
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"s0.png", "s1.png", "p0.png", "p1.png"})) << "no room for a third";
     within_budget();
 
     // Frame by frame, what is done becomes resident and s0, then s1, make way for the next.
