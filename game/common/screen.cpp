@@ -32,7 +32,7 @@ void screen_layer::show(screen_id id) {
     }
     requested_ = id;
     engine::director& d = dir();
-    d.replace_scene_when_in(screen_names[static_cast<std::size_t>(id)].name, [&d, id] { return make_scene(id, d); });
+    d.request_scene([id, &d] { return make_scene(id, d); }, screen_names[static_cast<std::size_t>(id)].name);
 }
 
 void screen_layer::read_window_size() {

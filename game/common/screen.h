@@ -91,10 +91,11 @@ protected:
     // 1.0 s in 0.5 s.
     void game_trailer_create(engine::point start, std::optional<engine::point> slide_to = std::nullopt);
 
-    // Replaces the running scene with a new one of screen `id`; of two requests in one step the last
-    // is shown. A second request for the screen already on its way builds nothing, so a screen is
-    // never built twice for one visit (two hubs, two advertisement requests).
-    // A screen whose files are still on their way (a web page's bundles) is built once they are in.
+    // Replaces the running scene with a new one of screen `id`, built once the current event or
+    // step has returned; of two requests in one step only the last is built and shown. A second
+    // request for the screen already on its way builds nothing, so a screen is never built twice
+    // for one visit (two hubs, two advertisement requests). A screen whose files are still on their
+    // way (a web page's bundles) is built once they are in.
     void show(screen_id id);
 
 private:

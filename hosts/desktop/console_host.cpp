@@ -1,5 +1,8 @@
 #include "desktop/console_host.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace salon::desktop {
 
 console_host::console_host(std::ostream& out, std::ostream& err, bool report_scenes)
@@ -7,7 +10,11 @@ console_host::console_host(std::ostream& out, std::ostream& err, bool report_sce
 
 void console_host::line(std::ostream& to, std::string_view label, std::string_view text) {
     // Flushed at once: a watcher of the output sees each line as it happens.
+    errno = 0;
     to << label << ": " << text << std::endl;
+    if (!to && &to == &out_ && output_failure_.empty()) {
+        output_failure_ = errno != 0 ? std::strerror(errno) : "the write failed";
+    }
 }
 
 void console_host::open_url(std::string_view text) { line(out_, "open_url", text); }

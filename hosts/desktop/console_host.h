@@ -22,8 +22,13 @@ public:
     void warning(std::string_view text) override;
     void scene_changed(std::string_view layer_class) override;
 
+    // A line of the window's own ("photo", "sound") on standard output.
+    void say(std::string_view label, std::string_view text) { line(out_, label, text); }
+
     // True once the director has ended.
     bool terminated() const { return terminated_; }
+    // Why a line could not be written to standard output (its reader left, say); "" while all were.
+    const std::string& output_failure() const { return output_failure_; }
     // The class of the running screen's layer.
     const std::string& screen() const { return screen_; }
 
@@ -35,6 +40,7 @@ private:
     bool report_scenes_;
     bool terminated_ = false;
     std::string screen_;
+    std::string output_failure_;
     engine::repeat_counter repeats_;
 };
 

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -42,6 +43,10 @@ int run_desktop(const desktop_options& options) {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, mapped_block_bytes);
 #endif
+    // An output on a pipe whose reader went away fails its write with EPIPE, which stops the
+    // window with status 1 and a line naming the write, instead of the signal ending the process
+    // without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     // The files first: a run that cannot keep what it was asked to keep does not start.
     recorder record;
     frame_log log;
@@ -88,11 +93,17 @@ int run_desktop(const desktop_options& options) {
         return 1;
     }
     int status = 0;
+    bool failure_said = false;
     {
         session s(options, window, renderer, trace_out.is_open() ? &trace_out : nullptr, record, log,
                   script ? &*script : nullptr);
         s.run();
         status = s.failed() ? 1 : 0;
+        if (!s.failure().empty()) {
+            std::cerr << "salon: " << s.failure() << "\n";
+            status = 1;
+            failure_said = true;
+        }
     }
     if (!record.finish(error)) {
         std::cerr << "salon: " << error << "\n";
@@ -103,8 +114,9 @@ int run_desktop(const desktop_options& options) {
         status = 1;
     }
     if (trace_out.is_open()) {
+        errno = 0;
         trace_out.close();
-        if (trace_out.fail()) {
+        if (trace_out.fail() && !failure_said) {
             std::cerr << "salon: cannot write the trace " << options.trace_file.string() << ": " << std::strerror(errno)
                       << "\n";
             status = 1;

@@ -14,9 +14,17 @@ bool frame_log::open(const std::filesystem::path& file, std::string& error) {
         error = "cannot write the frame log " + file.string() + ": " + std::strerror(errno);
         return false;
     }
+    errno = 0;
     out_ << "# salon --frame-log: frame screen work_ms present_ms ahead_ms ahead_bytes\n";
-    failed_ = !out_;
+    check();
     return true;
+}
+
+void frame_log::check() {
+    if (!failed_ && !out_) {
+        failed_ = true;
+        reason_ = errno != 0 ? std::strerror(errno) : "the write failed";
+    }
 }
 
 void frame_log::write(const frame_cost& cost) {
@@ -27,19 +35,21 @@ void frame_log::write(const frame_cost& cost) {
     std::snprintf(times.data(), times.size(), " %.3f %.3f %.3f ", cost.work_seconds * 1e3, cost.present_seconds * 1e3,
                   cost.ahead_seconds * 1e3);
     // Not flushed line by line: the log must cost the frames it measures next to nothing.
+    errno = 0;
     out_ << cost.frame << ' ' << (cost.screen.empty() ? std::string_view("-") : cost.screen) << times.data()
          << cost.ahead_bytes << '\n';
-    failed_ = failed_ || !out_;
+    check();
 }
 
 bool frame_log::finish(std::string& error) {
     if (!active()) {
         return true;
     }
+    errno = 0;
     out_.close();
-    failed_ = failed_ || out_.fail();
+    check();
     if (failed_) {
-        error = "cannot write the frame log " + file_.string() + ": " + std::strerror(errno);
+        error = "cannot write the frame log " + file_.string() + ": " + reason_;
         return false;
     }
     return true;

@@ -42,11 +42,17 @@ public:
 
     // Closes the file; false, with `error` set, when a write failed at any point.
     bool finish(std::string& error);
+    // True once a write failed (a full disk, a pipe whose reader left).
+    bool failed() const { return failed_; }
 
 private:
+    // Notes the first failed write with the system's reason.
+    void check();
+
     std::filesystem::path file_;
     std::ofstream out_;
     bool failed_ = false;
+    std::string reason_;
 };
 
 }  // namespace salon::desktop

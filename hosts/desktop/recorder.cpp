@@ -69,10 +69,18 @@ void recorder::line(std::string_view text) {
         return;
     }
     flush_frames();
+    errno = 0;
     out_ << text << "\n";
     // Flushed line by line: a run that is killed still leaves what was played.
     out_.flush();
-    failed_ = failed_ || !out_;
+    check();
+}
+
+void recorder::check() {
+    if (!failed_ && !out_) {
+        failed_ = true;
+        reason_ = errno != 0 ? std::strerror(errno) : "the write failed";
+    }
 }
 
 void recorder::touch(engine::touch_phase phase, std::string_view design) {
@@ -90,12 +98,13 @@ bool recorder::finish(std::string& error) {
         return true;
     }
     flush_frames();
+    errno = 0;
     out_.flush();
-    failed_ = failed_ || !out_;
+    check();
     out_.close();
-    failed_ = failed_ || out_.fail();
+    check();
     if (failed_) {
-        error = "cannot write the recording " + file_.string() + ": " + std::strerror(errno);
+        error = "cannot write the recording " + file_.string() + ": " + reason_;
         return false;
     }
     return true;

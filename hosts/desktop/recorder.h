@@ -66,15 +66,20 @@ public:
     // Writes the frames since the last line and closes the file; false, with `error` set, when a
     // write failed at any point.
     bool finish(std::string& error);
+    // True once a write failed (a full disk, a pipe whose reader left).
+    bool failed() const { return failed_; }
 
 private:
     void flush_frames();
     void line(std::string_view text);
+    // Notes the first failed write with the system's reason.
+    void check();
 
     std::filesystem::path file_;
     std::ofstream out_;
     std::int64_t frames_ = 0;  // run since the last line written
     bool failed_ = false;
+    std::string reason_;
 };
 
 }  // namespace salon::desktop

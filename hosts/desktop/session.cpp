@@ -128,12 +128,28 @@ void session::run() {
                 return;
             }
         }
+        if (!outputs_written()) {
+            return;
+        }
         // Vsync held the frame if one was drawn; otherwise sleep until the next one is due.
         const double ahead = pacer_.ahead(static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks);
         if (ahead > 0.001) {
             SDL_Delay(static_cast<Uint32>(ahead * 1000.0));
         }
     }
+}
+
+bool session::outputs_written() {
+    if (!failure_.empty()) {
+        return false;
+    }
+    if (trace_.failed()) {
+        failure_ = "cannot write the trace " + options_.trace_file.string() + ": " + trace_.failure();
+    } else if (!console_.output_failure().empty()) {
+        failure_ = "cannot write to standard output: " + console_.output_failure();
+    }
+    // The recording and the frame log say what failed as they are finished.
+    return failure_.empty() && !record_.failed() && !log_.failed();
 }
 
 void session::step(bool draw) {
@@ -227,7 +243,7 @@ void session::toggle_fullscreen() {
 void session::toggle_mute() {
     speaker_.set_muted(!speaker_.muted());
     const char* state = speaker_.muted() ? "muted" : "on";
-    std::cout << "sound: " << state << std::endl;
+    console_.say("sound", state);
     record_.note(std::string("sound ") + state);
 }
 
@@ -242,7 +258,7 @@ void session::take_photo() {
         return;
     }
     if (photograph(file)) {
-        std::cout << "photo: " << file.string() << std::endl;
+        console_.say("photo", file.string());
     }
 }
 

@@ -43,6 +43,9 @@ public:
     void run();
     // True when a screenshot of the script could not be written.
     bool failed() const { return failed_; }
+    // What stopped the window when one of its outputs could not be written (the trace, standard
+    // output); "" when nothing did. The recording and the frame log report their own.
+    const std::string& failure() const { return failure_; }
 
 private:
     // Draws a fully transparent textured quad with the game's blending and filtering, so that the
@@ -68,6 +71,8 @@ private:
     void handle_key(const SDL_KeyboardEvent& e);
     // --- the game's life in the window (session.cpp) ----------------------------------------------
     void step(bool draw);
+    // False, once, when an output could not be written: the window stops then.
+    bool outputs_written();
     // A touch at window coordinates (x, y), and at the surface's pixels.
     void touch(engine::touch_phase phase, int id, float x, float y);
     void touch_pixels(engine::touch_phase phase, int id, engine::point pixels);
@@ -106,6 +111,7 @@ private:
     script_player* script_;
     std::vector<script_input> script_inputs_;  // reused frame to frame
     bool failed_ = false;
+    std::string failure_;
     int surface_w_ = 0;
     int surface_h_ = 0;
     std::int64_t frames_ = 0;

@@ -2,6 +2,7 @@
 
 #include "app/frame_clock.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -186,6 +187,12 @@ std::optional<std::string> parse_arguments(command& c, std::string_view verb_nam
                 if (colon == std::string_view::npos || comma == std::string_view::npos || comma < colon ||
                     read_number(word.substr(0, colon), id) != number_read::ok || id < 0) {
                     return "touch takes ID:X,Y words with a whole id of 0 or more, not " + quoted(word);
+                }
+                // A host's event never holds one finger twice: a repeated id is a mistake in the
+                // script, not something to pass on to the game.
+                if (std::find(c.ids.begin(), c.ids.end(), id) != c.ids.end()) {
+                    return "touch gives id " + std::to_string(id) +
+                           " twice; each touch of an event has an id of its own";
                 }
                 c.ids.push_back(id);
                 xy.push_back(word.substr(colon + 1, comma - colon - 1));

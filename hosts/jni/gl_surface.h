@@ -33,6 +33,13 @@ public:
     // frames without drawing.
     void created(engine::director& dir, int width, int height);
 
+    // The game is about to run a frame of `dir` in whatever context is current now. A host that
+    // made a new context current without calling nativeInit would have the renderer draw with
+    // objects of the old one (black, GL errors): the renderer makes them again in the new context
+    // instead, and the host hears of its missing call once. With no context current at all, `dir`
+    // runs its frames without drawing until a context is back.
+    void frame_starting(engine::director& dir);
+
     // The game ran a frame of `dir`: when the renderer drew it, the textures the next screens will
     // draw go up now, a few MiB at most (gles2_renderer::upload_ahead), so that their first frames
     // only draw. It runs before the host shows the frame (a GL surface view swaps once the frame
@@ -48,6 +55,7 @@ private:
     void* context_ = nullptr;   // the EGL context of the last surface, or none
     std::uint64_t frames_ = 0;  // the renderer's frames drawn when the game's last frame ended
     bool said_no_context_ = false;
+    bool said_new_context_ = false;
 };
 
 }  // namespace salon::jni

@@ -239,6 +239,7 @@ JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeInit(JNIEnv* /*env*/, j
 
 JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeRender(JNIEnv* /*env*/, jclass /*cls*/, jdouble dt) {
     with_game("nativeRender", [dt](salon::native_library& game) {
+        process().surface.frame_starting(game.director());
         game.frame(dt);
         process().surface.frame_drawn(game.director());
     });

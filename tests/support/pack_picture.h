@@ -20,6 +20,7 @@ struct pack_picture {
     int stored_height = 0;            // the box the file stores, pixels
     bool trimmed = false;             // the file has a trIM chunk
     bool rgba_file = false;           // the file is 8-bit RGBA
+    bool palette_file = false;        // the file is a palette image
     std::vector<unsigned char> rgba;  // the whole picture, RGBA rows top down
 };
 
@@ -38,6 +39,7 @@ inline bool read_pack_picture(const std::vector<unsigned char>& bytes, pack_pict
         return false;
     }
     out.rgba_file = image.format == PNG_FORMAT_RGBA;
+    out.palette_file = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
     image.format = PNG_FORMAT_RGBA;
     std::vector<unsigned char> stored(PNG_IMAGE_SIZE(image));
     if (png_image_finish_read(&image, nullptr, stored.data(), 0, nullptr) == 0) {

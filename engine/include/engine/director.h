@@ -101,17 +101,19 @@ public:
     // frame, then destroyed unshown).
     void replace_scene(std::unique_ptr<scene> s);
 
-    // Builds a scene with `build` and shows it as replace_scene does, once the files of `group` are
-    // in (asset_arrivals): at once when they are; else the running scene goes on and the first
-    // frame that finds them in builds it. A later request of either kind replaces a waiting one.
-    void replace_scene_when_in(std::string_view group, std::function<std::unique_ptr<scene>()> build);
+    // Builds a scene with `build` once the current input event or frame step has returned, then
+    // replaces the running scene with it as replace_scene does. Of several requests in one step
+    // only the last is built: a scene that would never be shown never runs its initialisation.
+    // With a `group` whose files are on their way (asset_arrivals), the running scene goes on and
+    // the first frame that finds them in builds it; a later request of either kind replaces it.
+    void request_scene(std::function<std::unique_ptr<scene>()> build, std::string_view group = {});
 
-    // True while a scene waits for its files (replace_scene_when_in): the host may show a sign.
-    bool waiting_for_files() const { return static_cast<bool>(waiting_build_); }
+    // True while a requested scene waits for its files: the host may show a sign.
+    bool waiting_for_files() const;
 
-    // True from a replace_scene until the frame that shows the new scene, a scene that waits for
-    // its files included: the running scene is leaving.
-    bool scene_change_pending() const { return pending_ != nullptr || waiting_for_files(); }
+    // True from a replace_scene or request_scene until the frame that shows the new scene, one that
+    // waits for its files included: the running scene is leaving.
+    bool scene_change_pending() const { return pending_ != nullptr || requested_ != nullptr; }
 
     scene* running_scene() const { return running_.get(); }
 
@@ -181,6 +183,8 @@ private:
     friend class director_internals;
 
     void apply_pending_scene();
+    // Builds the scene of the last request_scene, if any (the end of an input event or step).
+    void build_requested_scene();
     void update_particles(double dt);
     void shut_down();
     // The running scene's first layer child, whose class names the scene; null when it has none.
@@ -200,8 +204,8 @@ private:
     std::unique_ptr<scene> running_;
     std::unique_ptr<scene> pending_;
     const asset_arrivals* arrivals_ = nullptr;
-    std::string waiting_group_;
-    std::function<std::unique_ptr<scene>()> waiting_build_;
+    std::function<std::unique_ptr<scene>()> requested_;
+    std::string requested_group_;  // the files the requested scene waits for, if on their way
     std::vector<std::unique_ptr<node>> released_;
     std::vector<particle_system*> particle_systems_;
 

@@ -39,13 +39,21 @@ struct png_header {
     std::uint8_t interlace = 0;
 };
 
+// Bytes of one stored row of `h`, its filter byte not counted.
+std::size_t row_bytes(const png_header& h) {
+    const std::size_t channels = h.colour == 6 ? 4 : h.colour == 2 ? 3 : h.colour == 4 ? 2 : 1;
+    return (std::size_t{h.width} * channels * h.depth + 7) / 8;
+}
+
 // What the chunk walk found: the header and where the compressed image data lies.
 struct png_layout {
     png_header header;
     std::vector<std::span<const std::uint8_t>> data;
     std::size_t data_bytes = 0;
-    bool colour_key = false;  // a tRNS chunk
-    image_trim trim;          // from a trIM chunk; none when the image is stored whole
+    bool colour_key = false;                // a tRNS chunk
+    std::span<const std::uint8_t> palette;  // PLTE's entries, three bytes each
+    std::span<const std::uint8_t> alphas;   // tRNS's data: a palette image's alpha of its first entries
+    image_trim trim;                        // from a trIM chunk; none when the image is stored whole
     // From a baND chunk: rows a band, and where each band after the first starts in the zlib stream.
     std::uint32_t band_rows = 0;
     std::vector<std::uint32_t> band_starts;
@@ -141,9 +149,36 @@ asset_status read_bands(std::span<const std::uint8_t> data, const std::uint8_t* 
     return {};
 }
 
+// Reads a PLTE chunk: one to 256 entries of three bytes, once, before the image data. Grey and
+// colour images may carry one as a suggestion, which the decoder does not use.
+asset_status read_palette(std::span<const std::uint8_t> data, png_layout& out) {
+    if (data.empty() || data.size() % 3 != 0 || data.size() > std::size_t{3} * 256 || !out.palette.empty() ||
+        !out.data.empty() || out.header.colour == 0 || out.header.colour == 4) {
+        return {asset_fault::corrupt, "a bad PLTE chunk"};
+    }
+    out.palette = data;
+    return {};
+}
+
+// Reads a palette image's tRNS chunk (its checksum checked: the decoder uses it), before the image
+// data. Other kinds' transparent colour goes to libpng, which checks it.
+asset_status read_alphas(std::span<const std::uint8_t> data, const std::uint8_t* chunk, png_layout& out) {
+    if (out.header.colour != 3) {
+        return {};
+    }
+    const std::size_t length = data.size();
+    if (length > 256 || !out.data.empty() || !out.alphas.empty() ||
+        libdeflate_crc32(0, chunk + 4, length + 4) != be32(chunk + 8 + length)) {
+        return {asset_fault::corrupt, "a bad tRNS chunk"};
+    }
+    out.alphas = data;
+    return {};
+}
+
 // Walks the chunks from the signature to IEND: lengths within the file, known critical chunks in
-// order, their checksums right. Ancillary chunks are skipped unread (their checksums unchecked: the
-// decoder uses none of them but tRNS's presence). Stops at the header when the size is refused.
+// order, their checksums right. Ancillary chunks are skipped unread (their checksums unchecked),
+// but for those the decoder reads: a palette image's tRNS and the pack's trIM and baND. Stops at
+// the header when the size is refused.
 asset_status walk_chunks(std::span<const std::uint8_t> bytes, png_layout& out) {
     if (bytes.size() < sizeof png_signature) {
         const bool prefix = std::memcmp(bytes.data(), png_signature, bytes.size()) == 0;
@@ -195,6 +230,13 @@ asset_status walk_chunks(std::span<const std::uint8_t> bytes, png_layout& out) {
             break;
         } else if (name == "tRNS") {
             out.colour_key = true;
+            if (asset_status s = read_alphas(data, at, out); !s) {
+                return s;
+            }
+        } else if (name == "PLTE") {
+            if (asset_status s = read_palette(data, out); !s) {
+                return s;
+            }
         } else if (name == trim_chunk) {
             if (asset_status s = read_trim(data, at, out); !s) {
                 return s;
@@ -203,12 +245,18 @@ asset_status walk_chunks(std::span<const std::uint8_t> bytes, png_layout& out) {
             if (asset_status s = read_bands(data, at, out); !s) {
                 return s;
             }
-        } else if (critical && name != "PLTE") {
+        } else if (critical) {
             return {asset_fault::corrupt, "an unknown critical chunk " + name};
         }
     }
     if (out.data.empty()) {
         return {asset_fault::corrupt, "no image data"};
+    }
+    if (out.header.colour == 3 && out.palette.empty()) {
+        return {asset_fault::corrupt, "a palette image without a palette"};
+    }
+    if (out.header.colour == 3 && out.alphas.size() > out.palette.size() / 3) {
+        return {asset_fault::corrupt, "a bad tRNS chunk"};
     }
     return {};
 }
@@ -408,12 +456,12 @@ std::uint32_t adler32_joined(std::uint32_t first, std::uint32_t second, std::siz
 // band's data, which ends at a full flush, so that it inflates as a stream by itself.
 constexpr std::array<std::uint8_t, 2> final_empty_block = {0x03, 0x00};
 
-// Inflates one band of an 8-bit RGBA image to where the whole stream would inflate it in `base`
+// Inflates one band of an image to where the whole stream would inflate it in `base`
 // (rows with their filter bytes) and checks that it stands by itself. Its Adler-32 goes to `adler`.
-bool inflate_band(std::span<const std::uint8_t> in, const png_layout& layout, std::size_t band, std::uint8_t* base,
+bool inflate_band(std::span<const std::uint8_t> in, const png_layout& layout, std::size_t band, std::uint8_t* raw,
                   std::uint32_t& adler) {
     thread_local std::vector<std::uint8_t> packed;
-    const std::size_t stride = std::size_t{layout.header.width} * 4;
+    const std::size_t stride = row_bytes(layout.header);
     const std::size_t first_row = band * layout.band_rows;
     const std::size_t rows = std::min<std::size_t>(layout.band_rows, layout.header.height - first_row);
     const std::size_t from = band == 0 ? 2 : layout.band_starts[band - 1];
@@ -427,7 +475,6 @@ bool inflate_band(std::span<const std::uint8_t> in, const png_layout& layout, st
     if (!last) {
         packed.insert(packed.end(), final_empty_block.begin(), final_empty_block.end());
     }
-    std::uint8_t* raw = base + first_row * (stride + 1);
     const std::size_t raw_size = rows * (stride + 1);
     const bool fine = libdeflate_deflate_decompress(decompressor, packed.data(), packed.size(), raw, raw_size,
                                                     nullptr) == LIBDEFLATE_SUCCESS &&
@@ -437,6 +484,24 @@ bool inflate_band(std::span<const std::uint8_t> in, const png_layout& layout, st
     }
     trim_scratch(packed);
     return fine;
+}
+
+// The zlib stream's two-byte header is one of deflate with no preset dictionary.
+bool zlib_header_fine(std::span<const std::uint8_t> in) {
+    return in.size() >= 6 && (in[0] & 0x0FU) == 8 && (in[0] >> 4U) <= 7 && (in[1] & 0x20U) == 0 &&
+           ((unsigned{in[0]} << 8U) | in[1]) % 31 == 0;
+}
+
+// The bands' Adler-32 (`adlers`, one a band) together are the one stream's, which ends `in`.
+bool bands_hold_stream(std::span<const std::uint8_t> in, const png_layout& layout,
+                       const std::vector<std::uint32_t>& adlers) {
+    const std::size_t stride = row_bytes(layout.header);
+    std::uint32_t adler = adlers[0];
+    for (std::size_t b = 1; b < adlers.size(); ++b) {
+        const std::size_t rows = std::min<std::size_t>(layout.band_rows, layout.header.height - b * layout.band_rows);
+        adler = adler32_joined(adler, adlers[b], rows * (stride + 1));
+    }
+    return adler == be32(in.data() + in.size() - 4);
 }
 
 // Where the bands of one image are. A band is undone once it is inflated and the band above is
@@ -483,8 +548,7 @@ bool decode_rgba8_bands(const png_layout& layout, image& out) {
     const std::size_t bands = layout.band_starts.size() + 1;
     const std::size_t stride = std::size_t{layout.header.width} * 4;
     const std::size_t h = layout.header.height;
-    bool fine = in.size() >= 6 && (in[0] & 0x0FU) == 8 && (in[0] >> 4U) <= 7 && (in[1] & 0x20U) == 0 &&
-                ((unsigned{in[0]} << 8U) | in[1]) % 31 == 0;
+    bool fine = zlib_header_fine(in);
     if (fine) {
         out.rgba.resize(h * (stride + 1));
         std::uint8_t* base = out.rgba.data();
@@ -493,7 +557,7 @@ bool decode_rgba8_bands(const png_layout& layout, image& out) {
         run_on_helpers(bands, [&](std::size_t band) {
             bool ok = false;
             try {
-                ok = inflate_band(in, layout, band, base, adlers[band]);
+                ok = inflate_band(in, layout, band, base + band * layout.band_rows * (stride + 1), adlers[band]);
             } catch (...) {
                 ok = false;  // out of memory for the band's data: the whole stream is tried instead
             }
@@ -505,12 +569,7 @@ bool decode_rgba8_bands(const png_layout& layout, image& out) {
             return std::all_of(v.begin(), v.end(), [](const std::atomic<bool>& b) { return b.load(); });
         };
         fine = all(progress.fine) && all(progress.undone);
-        std::uint32_t adler = adlers[0];
-        for (std::size_t b = 1; b < bands; ++b) {
-            const std::size_t rows = std::min<std::size_t>(layout.band_rows, h - b * layout.band_rows);
-            adler = adler32_joined(adler, adlers[b], rows * (stride + 1));
-        }
-        fine = fine && adler == be32(in.data() + in.size() - 4);
+        fine = fine && bands_hold_stream(in, layout, adlers);
         if (fine) {
             out.rgba.resize(h * stride);
         }
@@ -551,6 +610,115 @@ asset_status decode_rgb8(const png_layout& layout, image& out) {
     return {};
 }
 
+// A palette image's colours as RGBA entries for every index a byte holds: the palette's colours
+// with the tRNS alphas (opaque past them), and opaque black past the palette, as libpng gives an
+// index the palette lacks.
+using palette_table = std::array<std::uint32_t, 256>;
+
+palette_table table_of(const png_layout& layout) {
+    palette_table table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        std::array<std::uint8_t, 4> entry = {0, 0, 0, 0xFF};
+        if (3 * i < layout.palette.size()) {
+            std::memcpy(entry.data(), layout.palette.data() + 3 * i, 3);
+        }
+        if (i < layout.alphas.size()) {
+            entry[3] = layout.alphas[i];
+        }
+        std::memcpy(&table[i], entry.data(), 4);
+    }
+    return table;
+}
+
+// Undoes `rows` rows of a palette image inflated at `raw` (rows with their filter bytes), there,
+// and looks each index up into its RGBA pixel, rows from `rgba` on. The first row must not look at
+// the row above it (the image's first row, or a band's). False at an unknown filter.
+bool undo_palette_rows(const png_layout& layout, const palette_table& table, std::uint8_t* raw, std::size_t rows,
+                       std::uint8_t* rgba) {
+    const std::size_t w = layout.header.width;
+    const unsigned bits = layout.header.depth;
+    const std::size_t stride = row_bytes(layout.header);
+    const std::uint8_t* prev = zero_row.data();
+    for (std::size_t y = 0; y < rows; ++y) {
+        std::uint8_t* row = raw + y * (stride + 1);
+        if (!unfilter_row<1>(row[0], row + 1, row + 1, prev, stride)) {
+            return false;
+        }
+        const std::uint8_t* src = row + 1;
+        std::uint8_t* dest = rgba + y * w * 4;
+        if (bits == 8) {
+            for (std::size_t x = 0; x < w; ++x) {
+                std::memcpy(dest + 4 * x, &table[src[x]], 4);
+            }
+        } else {
+            const unsigned per_byte = 8 / bits;
+            const unsigned mask = (1U << bits) - 1;
+            for (std::size_t x = 0; x < w; ++x) {
+                const unsigned shift = 8 - bits * (1 + static_cast<unsigned>(x % per_byte));
+                std::memcpy(dest + 4 * x, &table[(src[x / per_byte] >> shift) & mask], 4);
+            }
+        }
+        prev = src;
+    }
+    return true;
+}
+
+// A palette image at 1, 2, 4 or 8 bits an index, not interlaced: inflated into this thread's
+// scratch, each row undone there (filters work on whole bytes) and looked up, index by index.
+asset_status decode_palette(const png_layout& layout, image& out) {
+    thread_local std::vector<std::uint8_t> raw;
+    const std::size_t h = layout.header.height;
+    raw.resize(h * (row_bytes(layout.header) + 1));
+    asset_status s = inflate(layout, raw.data(), raw.size());
+    if (s) {
+        out.rgba.resize(std::size_t{layout.header.width} * h * 4);
+        if (!undo_palette_rows(layout, table_of(layout), raw.data(), h, out.rgba.data())) {
+            s = {asset_fault::corrupt, "an unknown row filter"};
+        }
+    }
+    trim_scratch(raw);
+    return s;
+}
+
+// A palette image in bands (a baND chunk): each band inflated into the scratch of the thread that
+// takes it (a band's indices, not the image's: fewer fresh pages in a fresh process), undone and
+// looked up by itself, on this thread and the helpers at once, so the pixel buffer's fresh pages
+// fault in on all of them. False when the bands do not hold the image (the whole stream is
+// decoded instead).
+bool decode_palette_bands(const png_layout& layout, image& out) {
+    thread_local std::vector<std::uint8_t> joined;
+    const std::span<const std::uint8_t> in = image_data(layout, joined);
+    const std::size_t bands = layout.band_starts.size() + 1;
+    const std::size_t h = layout.header.height;
+    const std::size_t w = layout.header.width;
+    bool fine = zlib_header_fine(in);
+    if (fine) {
+        out.rgba.resize(w * h * 4);
+        const palette_table table = table_of(layout);
+        std::vector<std::uint32_t> adlers(bands, 0);
+        std::vector<std::atomic<bool>> done(bands);
+        run_on_helpers(bands, [&](std::size_t band) {
+            thread_local std::vector<std::uint8_t> raw;
+            const std::size_t first = band * layout.band_rows;
+            const std::size_t rows = std::min<std::size_t>(layout.band_rows, h - first);
+            bool ok = false;
+            try {
+                raw.resize(rows * (row_bytes(layout.header) + 1));
+                ok = inflate_band(in, layout, band, raw.data(), adlers[band]) &&
+                     undo_palette_rows(layout, table, raw.data(), rows, out.rgba.data() + first * w * 4);
+            } catch (...) {
+                ok = false;  // out of memory for the band's data: the whole stream is tried instead
+            }
+            trim_scratch(raw);
+            done[band] = ok;
+        });
+        fine = std::all_of(done.begin(), done.end(), [](const std::atomic<bool>& b) { return b.load(); }) &&
+               bands_hold_stream(in, layout, adlers);
+    }
+    trim_scratch(joined);
+    return fine;
+}
+
 // Every other kind of PNG, through libpng's simplified reader; the size was checked already.
 asset_status decode_with_libpng(std::span<const std::uint8_t> bytes, image& out) {
     png_image img;
@@ -582,10 +750,11 @@ asset_status decode_png(std::span<const std::uint8_t> bytes, image& out) {
     }
     const png_header& h = layout.header;
     asset_status s;
-    if (h.depth == 8 && h.interlace == 0 && h.colour == 6 && layout.band_rows != 0 && decode_rgba8_bands(layout, out)) {
-        s = {};
-    } else if (h.depth == 8 && h.interlace == 0 && h.colour == 6) {
-        s = decode_rgba8(layout, out);
+    const bool banded = layout.band_rows != 0;
+    if (h.depth == 8 && h.interlace == 0 && h.colour == 6) {
+        s = banded && decode_rgba8_bands(layout, out) ? asset_status{} : decode_rgba8(layout, out);
+    } else if (h.interlace == 0 && h.colour == 3) {
+        s = banded && decode_palette_bands(layout, out) ? asset_status{} : decode_palette(layout, out);
     } else if (h.depth == 8 && h.interlace == 0 && h.colour == 2 && !layout.colour_key) {
         s = decode_rgb8(layout, out);
     } else {

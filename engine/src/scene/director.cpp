@@ -93,7 +93,9 @@ void director::replace_scene(std::unique_ptr<scene> s) {
     if (!s) {
         return;
     }
-    waiting_build_ = nullptr;  // the last request wins over one still waiting for its files
+    if (waiting_for_files()) {
+        requested_ = nullptr;  // the last request wins over one still waiting for its files
+    }
     if (pending_) {
         // The last request of the step wins; a handler may still hold the earlier scene's nodes.
         released_.push_back(std::move(pending_));
@@ -101,19 +103,25 @@ void director::replace_scene(std::unique_ptr<scene> s) {
     pending_ = std::move(s);
 }
 
-void director::replace_scene_when_in(std::string_view group, std::function<std::unique_ptr<scene>()> build) {
-    if (!build) {
-        return;
-    }
-    if (arrivals_ == nullptr || arrivals_->group_in(group)) {
-        replace_scene(build());
-        return;
-    }
-    if (pending_) {
+void director::request_scene(std::function<std::unique_ptr<scene>()> build, std::string_view group) {
+    requested_ = std::move(build);
+    requested_group_ = std::string(group);
+    if (waiting_for_files() && pending_) {
         released_.push_back(std::move(pending_));  // the last request wins, as in replace_scene
     }
-    waiting_group_ = std::string(group);
-    waiting_build_ = std::move(build);
+}
+
+bool director::waiting_for_files() const {
+    return requested_ && arrivals_ != nullptr && !arrivals_->group_in(requested_group_);
+}
+
+void director::build_requested_scene() {
+    // A scene's initialisation may itself ask for another: the last one asked for is shown. One
+    // whose files are on their way waits for them, the running scene going on meanwhile.
+    while (requested_ && !waiting_for_files()) {
+        const auto build = std::exchange(requested_, nullptr);
+        replace_scene(build());
+    }
 }
 
 void director::set_arrivals(const asset_arrivals* a) {
@@ -122,12 +130,6 @@ void director::set_arrivals(const asset_arrivals* a) {
 }
 
 void director::apply_pending_scene() {
-    if (waiting_build_ && (arrivals_ == nullptr || arrivals_->group_in(waiting_group_))) {
-        // Its files came in: built now, and shown in this frame.
-        const std::function<std::unique_ptr<scene>()> build = std::move(waiting_build_);
-        waiting_build_ = nullptr;
-        replace_scene(build());
-    }
     if (!pending_) {
         return;
     }
@@ -160,7 +162,7 @@ void director::start_animation() {
 
 void director::shut_down() {
     ended_ = true;
-    waiting_build_ = nullptr;
+    requested_ = nullptr;
     pending_.reset();
     running_.reset();
     released_.clear();
@@ -183,12 +185,14 @@ void director::main_loop(double dt) {
     dt = std::isfinite(dt) && dt > 0.0 ? std::min(dt, max_frame_dt) : 0.0;
     ++frames_;
     released_.clear();
+    build_requested_scene();  // asked for outside any event or step of this director
     apply_pending_scene();
     actions_.begin_frame();
     scheduler_.begin_frame();
     actions_.update(dt);
     update_particles(dt);
     scheduler_.update(dt);
+    build_requested_scene();
     textures_.take_decoded_ahead();  // before the draw: a renderer may upload them ahead
     if (renderer_ != nullptr && running_) {
         renderer_->draw(*this);
@@ -295,6 +299,7 @@ void director::dispatch_touches(touch_phase phase, std::span<const touch_input> 
             case touch_phase::cancelled: l->on_touches_cancelled(set); break;
         }
     }
+    build_requested_scene();
 }
 
 void director::dispatch_back_key() {
@@ -308,6 +313,7 @@ void director::dispatch_back_key() {
             l->on_back_key();
         }
     }
+    build_requested_scene();
 }
 
 void director::enter_background() {

@@ -43,7 +43,7 @@ bool dressup_section::init_helper() {
     add_panel_arrows(
         down_arrow_start, up_arrow_start, 2, [this](engine::menu_item& /*sender*/) { next_method(); },
         [this](engine::menu_item& /*sender*/) { prev_method(); });
-    panel_sprite = add_sprite("panel_sprite", "comman_Panel.png", 699, 479);
+    panel_sprite = add_sprite("panel_sprite", "comman_Panel.png", panel_point);
     for (const category_id k : button_build_order) {
         add_category_button(categories[k]);
     }

@@ -13,6 +13,8 @@ namespace salon::dressup {
 
 inline constexpr std::array<double, 4> panel_rows = {671.716309, 526.048096, 396.157043, 277.504425};
 inline constexpr thumbnail_column panel_column{.shown_x = 727.476562, .waiting_x = 900, .row_y = panel_rows};
+// The centre of the panel's art behind the column.
+inline constexpr engine::point panel_point{699, 479};
 
 // Arrow places (design). The arrows are moved by placing their menus at once; any x past 768 is
 // off-screen. When the screen is built they stand at their start places.

@@ -53,7 +53,7 @@ bool makeup_section::init_helper3() {
     add_panel_arrows(
         down_arrow_places[0], up_arrow_places[0], 0, [this](engine::menu_item& sender) { next_method(sender); },
         [this](engine::menu_item& sender) { prev_method(sender); });
-    panel_sprite = add_sprite("panel_sprite", "comman_Panel.png", 707, 491);
+    panel_sprite = add_sprite("panel_sprite", "comman_Panel.png", panel_x, panel_y);
     for (const auto& f : families) {
         add_category_button(f);
     }

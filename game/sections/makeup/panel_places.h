@@ -12,5 +12,8 @@ inline constexpr double common_shown_x = 718.399353;
 inline constexpr double eyebrow_rows[] = {659.829468, 567.976379, 476.12326, 391.186157, 300.413666};
 inline constexpr double eyebrow_shown_x = 727.476562;
 inline constexpr double panel_waiting_x = 900.0;
+// The centre of the panel's art behind the column.
+inline constexpr double panel_x = 707;
+inline constexpr double panel_y = 491;
 
 }  // namespace salon::makeup

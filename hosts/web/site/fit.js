@@ -53,9 +53,13 @@
       return;
     }
     const low = salon.started && lowLandscape();
-    if (low && turn.hidden) {
-      const pic = $('turn-picture');
-      if (!pic.src) pic.src = salon.packImage('Portrait_Pic.png');
+    const pic = $('turn-picture');
+    if (low && !pic.src) {
+      try {
+        pic.src = salon.packImage('Portrait_Pic.png');
+      } catch (e) {
+        // Not in yet: the phone turns without her picture.
+      }
     }
     turn.hidden = !low;
     row.classList.toggle('turned', low);

@@ -177,17 +177,23 @@
     }
   });
   // The page keeps BACK_ENTRIES history entries of its own above the one it was opened on, each
-  // carrying its depth. Each back gesture pops one and is one back key; the page then puts back
-  // the entries above the one it landed on. Backs in a burst while the page was busy (a screen
-  // being built) pop several before the page hears of the first: they still land on entries of
-  // the page's own, so the page stays however fast they come. Only once the game has ended do
-  // backs go on, past the page's entries, to where the page came from.
+  // carrying its depth. Each back gesture pops one and is one back key. Backs in a burst while the
+  // page was busy (a screen being built) pop several before the page hears of the first: they
+  // still land on entries of the page's own, so the page stays however fast they come. The page
+  // puts the entries back while the player is touching it (a browser skips, on its own back
+  // button, entries a page added without the player's touch), so a back before the first touch,
+  // or once the game has ended, goes on to where the page came from.
   const BACK_ENTRIES = 8;
   // A reload (Play again) comes back on one of the entries: the page goes on from its depth.
   let backDepth = history.state && Number.isInteger(history.state.salon) ? history.state.salon : 0;
   function keepBackEntries() {
+    if (!salon.started || salon.ended || backDepth >= BACK_ENTRIES) return;
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
     for (let depth = backDepth + 1; depth <= BACK_ENTRIES; depth += 1) history.pushState({ salon: depth }, '');
     backDepth = BACK_ENTRIES;
+  }
+  for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown', 'click']) {
+    addEventListener(type, keepBackEntries, { capture: true, passive: true });
   }
   addEventListener('popstate', (e) => {
     if (!salon.started || salon.ended) return;

@@ -76,6 +76,7 @@
   let photoOpen = null;
   function openPhoto(photo, url) {
     $('viewer-photo').src = url;
+    askedToDelete(false);
     photoOpen = { photo, dialog: dialog(viewer, () => { photoOpen = null; }) };
   }
   function fileName(photo) {
@@ -104,8 +105,14 @@
   }
   $('viewer-back').addEventListener('click', () => photoOpen && photoOpen.dialog.close());
   $('viewer-save').addEventListener('click', () => photoOpen && save(photoOpen.photo));
+  // Delete asks once more before the photo goes: a second tap on it.
+  function askedToDelete(asked) {
+    $('viewer-delete').dataset.asked = asked ? 'yes' : '';
+    $('viewer-delete').textContent = asked ? 'Delete it?' : 'Delete';
+  }
   $('viewer-delete').addEventListener('click', async () => {
     if (!photoOpen) return;
+    if (!$('viewer-delete').dataset.asked) { askedToDelete(true); return; }
     const { photo } = photoOpen;
     photoOpen.dialog.close();
     await salon.photos.remove(photo.id);

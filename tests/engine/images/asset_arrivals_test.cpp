@@ -132,16 +132,16 @@ std::vector<std::string> scenes(const harness& h) {
     return out;
 }
 
-TEST(asset_arrivals, a_scene_whose_group_is_in_is_built_at_once_as_replace_scene_does) {
+TEST(asset_arrivals, a_scene_whose_group_is_in_is_built_as_any_request_is) {
     arriving h;
     auto& d = h.dir();
     int builds = 0;
     d.run_with_scene(scene_named(d, "first", &builds));
     h.arrivals.expect_group("elsewhere");
-    d.replace_scene_when_in("second", [&] { return scene_named(d, "second", &builds); });
-    EXPECT_EQ(builds, 2) << "built in the handler that asked";
+    d.request_scene([&] { return scene_named(d, "second", &builds); }, "second");
     EXPECT_FALSE(d.waiting_for_files());
     h.frames(1);
+    EXPECT_EQ(builds, 2);
     EXPECT_EQ(scenes(h), (std::vector<std::string>{"first", "second"}));
 }
 
@@ -151,7 +151,7 @@ TEST(asset_arrivals, a_scene_whose_group_is_on_its_way_is_built_at_the_first_fra
     int builds = 0;
     d.run_with_scene(scene_named(d, "first", &builds));
     h.arrivals.expect_group("second");
-    d.replace_scene_when_in("second", [&] { return scene_named(d, "second", &builds); });
+    d.request_scene([&] { return scene_named(d, "second", &builds); }, "second");
     h.frames(30);
     EXPECT_EQ(builds, 1) << "nothing built while its files are on their way";
     EXPECT_TRUE(d.waiting_for_files());
@@ -172,7 +172,7 @@ TEST(asset_arrivals, a_later_request_replaces_one_that_waits) {
     int builds = 0;
     d.run_with_scene(scene_named(d, "first", &builds));
     h.arrivals.expect_group("late");
-    d.replace_scene_when_in("late", [&] { return scene_named(d, "late", &builds); });
+    d.request_scene([&] { return scene_named(d, "late", &builds); }, "late");
     d.replace_scene(scene_named(d, "now", &builds));
     h.frames(1);
     h.arrivals.group_arrived("late");
@@ -182,7 +182,7 @@ TEST(asset_arrivals, a_later_request_replaces_one_that_waits) {
     // And one that waits wins over an earlier one of the same step.
     d.replace_scene(scene_named(d, "earlier", &builds));
     h.arrivals.expect_group("late");
-    d.replace_scene_when_in("late", [&] { return scene_named(d, "late", &builds); });
+    d.request_scene([&] { return scene_named(d, "late", &builds); }, "late");
     h.frames(2);
     EXPECT_EQ(scenes(h), (std::vector<std::string>{"first", "now"}));
     h.arrivals.group_arrived("late");

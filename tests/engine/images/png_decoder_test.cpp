@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,25 +31,36 @@ struct png_kind {
     int depth;
     int interlace;
     int filters;  // PNG_FILTER_... the writer may choose from
+    int entries;  // a palette image's colours (0: as many as its depth holds)
+    int alphas;   // of those, how many the tRNS chunk gives an alpha
 };
 
-// Each filter alone on the fast paths (8-bit RGBA and RGB), then the kinds libpng decodes for us.
+// Each filter alone on the fast paths (8-bit RGBA and RGB), the kinds libpng decodes for us, then
+// palettes of every depth, with alphas or none and with indices past their colours (fast path but
+// interlaced).
 constexpr png_kind kinds[] = {
-    {"rgba, no filter", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_NONE},
-    {"rgba, sub", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_SUB},
-    {"rgba, up", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_UP},
-    {"rgba, average", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_AVG},
-    {"rgba, paeth", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_PAETH},
-    {"rgba, any filter", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_ALL_FILTERS},
-    {"rgb, sub", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_SUB},
-    {"rgb, up", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_UP},
-    {"rgb, average", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_AVG},
-    {"rgb, paeth", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_PAETH},
-    {"rgba, interlaced", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_ADAM7, PNG_ALL_FILTERS},
-    {"rgba, 16-bit", PNG_COLOR_TYPE_RGBA, 16, PNG_INTERLACE_NONE, PNG_ALL_FILTERS},
-    {"grey", PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE, PNG_ALL_FILTERS},
-    {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, PNG_ALL_FILTERS},
-    {"palette", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, PNG_FILTER_NONE},
+    {"rgba, no filter", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_NONE, 0, 0},
+    {"rgba, sub", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_SUB, 0, 0},
+    {"rgba, up", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_UP, 0, 0},
+    {"rgba, average", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_AVG, 0, 0},
+    {"rgba, paeth", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_FILTER_PAETH, 0, 0},
+    {"rgba, any filter", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_ALL_FILTERS, 0, 0},
+    {"rgb, sub", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_SUB, 0, 0},
+    {"rgb, up", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_UP, 0, 0},
+    {"rgb, average", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_AVG, 0, 0},
+    {"rgb, paeth", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_PAETH, 0, 0},
+    {"rgba, interlaced", PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_ADAM7, PNG_ALL_FILTERS, 0, 0},
+    {"rgba, 16-bit", PNG_COLOR_TYPE_RGBA, 16, PNG_INTERLACE_NONE, PNG_ALL_FILTERS, 0, 0},
+    {"grey", PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE, PNG_ALL_FILTERS, 0, 0},
+    {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, PNG_ALL_FILTERS, 0, 0},
+    {"palette", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, PNG_FILTER_NONE, 0, 0},
+    {"palette, any filter", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, PNG_ALL_FILTERS, 0, 0},
+    {"palette with alphas", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, PNG_ALL_FILTERS, 0, 129},
+    {"palette of 16, alphas", PNG_COLOR_TYPE_PALETTE, 4, PNG_INTERLACE_NONE, PNG_ALL_FILTERS, 0, 5},
+    {"palette of 4", PNG_COLOR_TYPE_PALETTE, 2, PNG_INTERLACE_NONE, PNG_ALL_FILTERS, 0, 1},
+    {"palette of 2", PNG_COLOR_TYPE_PALETTE, 1, PNG_INTERLACE_NONE, PNG_ALL_FILTERS, 0, 0},
+    {"palette of 3 at 4 bits", PNG_COLOR_TYPE_PALETTE, 4, PNG_INTERLACE_NONE, PNG_ALL_FILTERS, 3, 3},
+    {"palette, interlaced", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_ADAM7, PNG_ALL_FILTERS, 0, 7},
 };
 
 // A picture with gradients, noise and flat runs, so that every filter has work to do.
@@ -60,7 +72,8 @@ std::uint8_t sample(int x, int y, int c) {
     return static_cast<std::uint8_t>(x * (c + 1) + y * (3 - c) * 2);
 }
 
-// Writes `kind` with libpng at `w` x `h`; for a palette image, the palette is 256 greys.
+// Writes `kind` with libpng at `w` x `h`; a palette image's colours are a ramp of its entries,
+// their alphas another.
 void write_kind(const std::filesystem::path& file, const png_kind& kind, int w, int h) {
     FILE* f = std::fopen(file.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -70,11 +83,20 @@ void write_kind(const std::filesystem::path& file, const png_kind& kind, int w, 
     png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), kind.depth, kind.colour,
                  kind.interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette(256);
+    std::vector<png_byte> alphas(256);
     if (kind.colour == PNG_COLOR_TYPE_PALETTE) {
-        for (int i = 0; i < 256; ++i) {
-            palette[i] = {static_cast<png_byte>(i), static_cast<png_byte>(255 - i), static_cast<png_byte>(i / 2)};
+        const int entries = kind.entries > 0 ? kind.entries : 1 << kind.depth;
+        for (int i = 0; i < entries; ++i) {
+            const int v = i * 255 / std::max(entries - 1, 1);
+            palette[i] = {static_cast<png_byte>(v), static_cast<png_byte>(255 - v), static_cast<png_byte>(v / 2)};
+            alphas[i] = static_cast<png_byte>((i * 37) & 0xFF);
         }
-        png_set_PLTE(png, info, palette.data(), 256);
+        png_set_PLTE(png, info, palette.data(), entries);
+        if (kind.alphas > 0) {
+            png_set_tRNS(png, info, alphas.data(), kind.alphas, nullptr);
+        }
+        png_set_packing(png);
+        png_set_check_for_invalid_index(png, 0);  // indices past the colours are written on purpose
     }
     png_set_filter(png, 0, kind.filters);
     png_write_info(png, info);
@@ -82,13 +104,16 @@ void write_kind(const std::filesystem::path& file, const png_kind& kind, int w, 
                          : kind.colour == PNG_COLOR_TYPE_RGB        ? 3
                          : kind.colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                                                                     : 1;
-    const int bytes = kind.depth / 8;
+    const int bytes = std::max(kind.depth / 8, 1);
+    const int index_mask = (1 << kind.depth) - 1;  // a palette image's indices, whatever its colours
     std::vector<std::vector<png_byte>> rows(h, std::vector<png_byte>(static_cast<std::size_t>(w * channels * bytes)));
     std::vector<png_bytep> pointers;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             for (int c = 0; c < channels * bytes; ++c) {
-                rows[y][static_cast<std::size_t>((x * channels * bytes) + c)] = sample(x, y, c);
+                const std::uint8_t v = sample(x, y, c);
+                rows[y][static_cast<std::size_t>((x * channels * bytes) + c)] =
+                    kind.colour == PNG_COLOR_TYPE_PALETTE ? static_cast<std::uint8_t>(v & index_mask) : v;
             }
         }
         pointers.push_back(rows[y].data());
@@ -288,22 +313,23 @@ TEST(png_decoder, reads_the_picture_a_trimmed_image_was_cut_from) {
 
 // The parts of a PNG stored in bands of rows: each band flushed whole in the zlib stream, its first
 // row filtered with `band_filter`, later rows with up; `starts` are where bands after the first
-// begin in the stream.
+// begin in the stream. A pixel is `channels` bytes: 4 of RGBA, or 1 palette index.
 struct banded {
     std::vector<std::uint8_t> stream;
     std::vector<std::uint32_t> starts;
 };
 
-banded band_stream(int w, int h, int rows, std::uint8_t band_filter) {
-    const auto stride = static_cast<std::size_t>(w) * 4;
+banded band_stream(int w, int h, int rows, std::uint8_t band_filter, int channels) {
+    const auto bpp = static_cast<std::size_t>(channels);
+    const auto stride = static_cast<std::size_t>(w) * bpp;
     std::vector<std::uint8_t> raw;
     for (int y = 0; y < h; ++y) {
         const std::uint8_t filter = y % rows == 0 ? band_filter : 2;
         raw.push_back(filter);
         for (std::size_t i = 0; i < stride; ++i) {
-            const int x = static_cast<int>(i / 4);
-            const int c = static_cast<int>(i % 4);
-            const std::uint8_t left = i >= 4 ? sample(x - 1, y, c) : 0;
+            const int x = static_cast<int>(i / bpp);
+            const int c = static_cast<int>(i % bpp);
+            const std::uint8_t left = i >= bpp ? sample(x - 1, y, c) : 0;
             const std::uint8_t up = y > 0 ? sample(x, y - 1, c) : 0;
             const std::uint8_t base = filter == 1 ? left : filter == 2 ? up : 0;
             raw.push_back(static_cast<std::uint8_t>(sample(x, y, c) - base));
@@ -329,11 +355,37 @@ banded band_stream(int w, int h, int rows, std::uint8_t band_filter) {
     return out;
 }
 
-// A whole PNG of `w` x `h` RGBA: the stream in one IDAT chunk, after a baND chunk of `fields` when
-// there are any.
+// The RGBA a banded palette image gives index `i`: its colour, and an alpha for the first 100.
+std::array<std::uint8_t, 4> banded_entry(int i) {
+    return {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i / 2),
+            static_cast<std::uint8_t>(i < 100 ? (i * 37) & 0xFF : 0xFF)};
+}
+
+// A whole PNG of `w` x `h` RGBA, or of 8-bit palette indices when `channels` is 1 (a palette of 256
+// banded_entry colours): the stream in one IDAT chunk, after a baND chunk of `fields` when there
+// are any.
 std::vector<std::uint8_t> banded_png(int w, int h, const std::vector<std::uint32_t>& fields,
-                                     const std::vector<std::uint8_t>& stream) {
+                                     const std::vector<std::uint8_t>& stream, int channels) {
     std::vector<std::uint8_t> out = header_only(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
+    if (channels == 1) {
+        out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        std::vector<std::uint8_t> ihdr;
+        put32(ihdr, static_cast<std::uint32_t>(w));
+        put32(ihdr, static_cast<std::uint32_t>(h));
+        ihdr.insert(ihdr.end(), {8, 3, 0, 0, 0});
+        chunk(out, "IHDR", ihdr);
+        std::vector<std::uint8_t> colours;
+        std::vector<std::uint8_t> alphas;
+        for (int i = 0; i < 256; ++i) {
+            const std::array<std::uint8_t, 4> e = banded_entry(i);
+            colours.insert(colours.end(), e.begin(), e.begin() + 3);
+            if (i < 100) {
+                alphas.push_back(e[3]);
+            }
+        }
+        chunk(out, "PLTE", colours);
+        chunk(out, "tRNS", alphas);
+    }
     if (!fields.empty()) {
         std::vector<std::uint8_t> data;
         for (std::uint32_t f : fields) {
@@ -357,21 +409,28 @@ TEST(png_decoder, decodes_images_in_bands_to_the_pixels_of_their_one_stream) {
         int shift_start;           // moves the second band's start: a chunk that lies
         bool break_stream;         // a byte of the stream changed (the checksum kept right)
         int extra_starts;          // starts more or fewer than the bands
+        int channels;              // 4: RGBA; 1: palette indices
     };
     static constexpr row rows[] = {
-        {"bands of whole rows", 16, 12, 4, 1, 0, false, 0},
-        {"an odd width, a short last band", 37, 11, 3, 0, 0, false, 0},
-        {"one row a band", 5, 4, 1, 1, 0, false, 0},
-        {"bands whose first row looks up", 16, 12, 4, 2, 0, false, 0},
-        {"a start a byte late", 16, 12, 4, 1, 1, false, 0},
-        {"a start a byte early", 16, 12, 4, 1, -1, false, 0},
-        {"a broken stream", 16, 12, 4, 1, 0, true, 0},
-        {"a start too many", 16, 12, 4, 1, 0, false, 1},
-        {"a start too few", 16, 12, 4, 1, 0, false, -1},
+        {"bands of whole rows", 16, 12, 4, 1, 0, false, 0, 4},
+        {"an odd width, a short last band", 37, 11, 3, 0, 0, false, 0, 4},
+        {"one row a band", 5, 4, 1, 1, 0, false, 0, 4},
+        {"bands whose first row looks up", 16, 12, 4, 2, 0, false, 0, 4},
+        {"a start a byte late", 16, 12, 4, 1, 1, false, 0, 4},
+        {"a start a byte early", 16, 12, 4, 1, -1, false, 0, 4},
+        {"a broken stream", 16, 12, 4, 1, 0, true, 0, 4},
+        {"a start too many", 16, 12, 4, 1, 0, false, 1, 4},
+        {"a start too few", 16, 12, 4, 1, 0, false, -1, 4},
+        {"palette bands", 16, 12, 4, 0, 0, false, 0, 1},
+        {"palette bands, an odd width, a short last band", 37, 11, 3, 1, 0, false, 0, 1},
+        {"palette bands whose first row looks up", 16, 12, 4, 2, 0, false, 0, 1},
+        {"palette bands, a start a byte late", 16, 12, 4, 0, 1, false, 0, 1},
+        {"palette bands, a broken stream", 16, 12, 4, 0, 0, true, 0, 1},
+        {"palette bands, a start too many", 16, 12, 4, 0, 0, false, 1, 1},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        banded b = band_stream(r.w, r.h, r.rows, r.band_filter);
+        banded b = band_stream(r.w, r.h, r.rows, r.band_filter, r.channels);
         if (r.break_stream) {
             b.stream[b.starts[0] + 3] ^= 0x55U;
         }
@@ -384,9 +443,10 @@ TEST(png_decoder, decodes_images_in_bands_to_the_pixels_of_their_one_stream) {
             fields.pop_back();
         }
         engine::image plain;
-        const engine::asset_status plain_status = engine::decode_png(banded_png(r.w, r.h, {}, b.stream), plain);
+        const engine::asset_status plain_status =
+            engine::decode_png(banded_png(r.w, r.h, {}, b.stream, r.channels), plain);
         engine::image out;
-        const engine::asset_status s = engine::decode_png(banded_png(r.w, r.h, fields, b.stream), out);
+        const engine::asset_status s = engine::decode_png(banded_png(r.w, r.h, fields, b.stream, r.channels), out);
         if (r.extra_starts != 0) {
             EXPECT_EQ(s.fault, asset_fault::corrupt);
             EXPECT_NE(s.detail.find("baND"), std::string::npos) << s.detail;
@@ -400,7 +460,12 @@ TEST(png_decoder, decodes_images_in_bands_to_the_pixels_of_their_one_stream) {
             ASSERT_TRUE(s) << s.detail;
             ASSERT_EQ(out.rgba.size(), static_cast<std::size_t>(r.w * r.h * 4));
             for (int i = 0; i < r.w * r.h * 4; ++i) {
-                ASSERT_EQ(out.rgba[static_cast<std::size_t>(i)], sample((i / 4) % r.w, i / 4 / r.w, i % 4)) << i;
+                const int x = (i / 4) % r.w;
+                const int y = i / 4 / r.w;
+                const std::uint8_t want = r.channels == 4
+                                              ? sample(x, y, i % 4)
+                                              : banded_entry(sample(x, y, 0))[static_cast<std::size_t>(i % 4)];
+                ASSERT_EQ(out.rgba[static_cast<std::size_t>(i)], want) << i;
             }
         }
     }
@@ -479,14 +544,20 @@ TEST(png_decoder, an_image_decoded_into_a_reused_block_shows_none_of_its_old_byt
     }
     constexpr int w = 160;
     constexpr int h = 128;
-    const banded b = band_stream(w, h, 32, 1);
-    std::vector<std::uint32_t> fields = {32};
-    fields.insert(fields.end(), b.starts.begin(), b.starts.end());
-    std::vector<std::uint8_t> bands_expected;
-    for (int i = 0; i < w * h * 4; ++i) {
-        bands_expected.push_back(sample(i / 4 % w, i / 4 / w, i % 4));
+    for (const int channels : {4, 1}) {
+        const banded b = band_stream(w, h, 32, 1, channels);
+        std::vector<std::uint32_t> fields = {32};
+        fields.insert(fields.end(), b.starts.begin(), b.starts.end());
+        std::vector<std::uint8_t> bands_expected;
+        for (int i = 0; i < w * h * 4; ++i) {
+            const int x = i / 4 % w;
+            const int y = i / 4 / w;
+            bands_expected.push_back(channels == 4 ? sample(x, y, i % 4)
+                                                   : banded_entry(sample(x, y, 0))[static_cast<std::size_t>(i % 4)]);
+        }
+        sources.push_back({channels == 4 ? "rgba in bands" : "palette in bands",
+                           banded_png(w, h, fields, b.stream, channels), bands_expected});
     }
-    sources.push_back({"rgba in bands", banded_png(w, h, fields, b.stream), bands_expected});
     // Half clear (every byte 0), half a picture, as 8-bit RGBA: the fast path.
     std::vector<std::uint8_t> half(static_cast<std::size_t>(w) * h * 4, 0);
     for (std::size_t i = half.size() / 2; i < half.size(); ++i) {

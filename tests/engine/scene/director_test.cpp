@@ -2,7 +2,9 @@
 
 #include <engine/actions.h>
 
+#include <functional>
 #include <limits>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +146,57 @@ TEST(director_replace_scene, of_two_requests_in_one_step_the_last_wins) {
     ASSERT_NE(d.running_scene(), nullptr);
     EXPECT_EQ(d.running_scene()->children().front().get(), winner);
     EXPECT_EQ(scene_events(h), (std::vector<std::string>{"first", "winner"}));
+}
+
+// Scenes asked for with request_scene are built when the event or step that asked has returned,
+// and only the last one: the screen that would never be shown never runs its initialisation.
+TEST(director_request_scene, only_the_last_request_of_a_step_is_built) {
+    struct step_row {
+        const char* what;
+        std::function<void(harness&, screen&, std::function<void()>)> ask_twice;  // in one step
+    };
+    const step_row steps[] = {
+        {"a touch",
+         [](harness& h, screen& s, std::function<void()> ask) {
+             s.on_touch = [ask](screen&) { ask(); };
+             const engine::touch_input t{0, 10.0F, 10.0F};
+             h.dir().dispatch_touches(engine::touch_phase::began, std::span(&t, 1));
+         }},
+        {"a timer",
+         [](harness& h, screen& s, std::function<void()> ask) {
+             auto* timer = s.add_child(std::make_unique<probe>(h.dir()));
+             timer->on_tick = [ask](probe& p) {
+                 ask();
+                 p.unschedule(&probe::tick);
+             };
+             timer->schedule(&probe::tick, 0.0F);
+             h.frames(1);
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        harness h;
+        auto& d = h.dir();
+        screen* first = nullptr;
+        d.run_with_scene(scene_with(d, "first", nullptr, &first));
+        h.frames(1);
+        std::vector<std::string> built;
+        const auto build = [&](std::string name) {
+            return [&built, &d, name] {
+                built.push_back(name);
+                return scene_with(d, name);
+            };
+        };
+        step.ask_twice(h, *first, [&] {
+            d.request_scene(build("unshown"));
+            EXPECT_TRUE(built.empty()) << "built while the handler still runs";
+            EXPECT_TRUE(d.scene_change_pending());
+            d.request_scene(build("shown"));
+        });
+        EXPECT_EQ(built, (std::vector<std::string>{"shown"}));
+        h.frames(2);
+        EXPECT_EQ(scene_events(h), (std::vector<std::string>{"first", "shown"}));
+    }
 }
 
 TEST(director_end, shuts_down_at_the_next_frame_and_asks_the_host_to_terminate) {

@@ -234,6 +234,11 @@ TEST(section_hub, a_touch_in_two_boxes_runs_both_and_the_last_scene_wins) {
     const auto after = s.timeline(before);
     EXPECT_EQ(std::count(after.begin(), after.end(), "effect:Button_Click.mp3"), 2);
     EXPECT_EQ(s.scene_name(), "\"HelloWorld\"") << "Back is tested after the dress-up sign";
+    // The dress-up section, never to be shown, was never built: none of its images (missing from
+    // this pack, each a warning when asked for) was asked for.
+    const auto warning = [](const std::string& e) { return e.rfind("warning:", 0) == 0; };
+    EXPECT_EQ(std::find_if(after.begin(), after.end(), warning), after.end())
+        << *std::find_if(after.begin(), after.end(), warning);
 }
 
 // A page's bundles still downloading: a sign tapped before its section's files are in leaves the hub

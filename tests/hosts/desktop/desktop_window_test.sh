@@ -12,36 +12,16 @@ salon=$2
 assets=$3
 keep=${4:-}
 work=$(mktemp -d)
-xvfb_pid=
+# shellcheck source=xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
 
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_display
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-if [ -z "${DISPLAY:-}" ]; then
-  if ! command -v Xvfb >/dev/null; then
-    echo "FAIL: no DISPLAY and no Xvfb to make one (scripts/setup installs xvfb)"
-    exit 1
-  fi
-  # Xvfb picks a free display number itself and writes it to fd 3.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  if [ ! -s "$work/display" ]; then
-    echo "FAIL: Xvfb did not start"
-    cat "$work/xvfb.log"
-    exit 1
-  fi
-  export DISPLAY=":$(head -n1 "$work/display")"
-fi
+start_display "$work" || exit 1
 export SDL_VIDEODRIVER=x11
 # A mixer that plays into nothing: the sound code runs without a sound card.
 export SDL_AUDIODRIVER=dummy

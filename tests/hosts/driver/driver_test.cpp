@@ -69,6 +69,7 @@ const bad_line_row bad_lines[] = {
     {"touch moved 0:1,2 3 4\n", ":1: touch takes ID:X,Y words with a whole id of 0 or more, not \"3\""},
     {"touch ended -1:1,2\n", ":1: touch takes ID:X,Y words with a whole id of 0 or more, not \"-1:1,2\""},
     {"touch ended 1:nan,2\n", ":1: coordinates must be finite numbers, not \"nan\""},
+    {"touch moved 1:1,2 0:3,4 1:5,6\n", ":1: touch gives id 1 twice; each touch of an event has an id of its own"},
     {"surface 10 x\n", ":1: surface takes two whole numbers of pixels from -16384 to 16384, not \"x\""},
     {"surface 10 99999999999\n",
      ":1: surface takes two whole numbers of pixels from -16384 to 16384, not \"99999999999\""},

@@ -151,6 +151,29 @@ def case_gate(args, failures):
                     failures.append(f"{where}: touches on the gate or the sign reached the game")
             finally:
                 browser.close()
+        # With an address, the corner has the more-games link; it always says its version and
+        # what it does with data.
+        more = f"http://127.0.0.1:{site.port}/more-games"
+        site.config = "window.SALON_CONFIG = { moreGamesUrl: %s };" % json.dumps(more)
+        browser = Browser()
+        try:
+            open_page(browser, site, PHONE)
+            tap(browser, "#parents-button")
+            pass_gate(browser, failures, "the corner with an address")
+            link, version, privacy = browser.evaluate(
+                "[document.getElementById('parents-more').hidden ? '' : document.getElementById('parents-more-link').href, "
+                "document.getElementById('parents-version').textContent, document.getElementById('privacy').textContent]")
+            print(f"the corner: more games {link!r}, version {version!r}")
+            if link != more:
+                failures.append(f"the corner's more-games link is {link!r}, expected {more!r}")
+            index = json.load(open(os.path.join(args.site, "pack.json")))
+            if version != index["version"]:
+                failures.append(f"the corner says version {version!r}, the build is {index['version']!r}")
+            words = " ".join(privacy.split())
+            if not all(p in words for p in ("collects nothing", "sends nothing", "no advertisements", "without a connection")):
+                failures.append(f"the privacy note says {words!r}")
+        finally:
+            browser.close()
     finally:
         site.close()
 
@@ -373,6 +396,9 @@ def case_photos(args, failures):
             with open(os.path.join(downloads, saved[0]), "rb") as f:
                 if Image.open(f).tobytes() != photo.tobytes():
                     failures.append("the saved PNG is not the photo")
+        tap(browser, "#viewer-delete")  # asks once more
+        if not shown(browser, "#viewer") or browser.evaluate("salon.photos.list().then((p) => p.length)") != 1:
+            failures.append("one tap on Delete deleted the photo without asking")
         tap(browser, "#viewer-delete")
         browser.wait_for("document.getElementById('viewer').hidden && !document.getElementById('gallery-empty').hidden",
                          10, "the gallery empty")

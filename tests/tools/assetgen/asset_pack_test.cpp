@@ -131,7 +131,8 @@ TEST(manifest, every_image_of_a_family_has_one_size) {
 
 // ---------------------------------------------------------------- images
 
-TEST(pack, every_image_is_an_rgba_png_of_its_rows_size_and_shows_something) {
+// The painter stores a picture on a palette, or as 8-bit RGBA where a palette would lose too much.
+TEST(pack, every_image_is_a_palette_or_rgba_png_of_its_rows_size_and_shows_something) {
     for (const asset_row& row : rows_of(asset_kind::image)) {
         SCOPED_TRACE(row.name);
         const std::vector<unsigned char> bytes = read_file(asset_dir() / row.name);
@@ -139,7 +140,7 @@ TEST(pack, every_image_is_an_rgba_png_of_its_rows_size_and_shows_something) {
         salon::testing::pack_picture picture;
         std::string error;
         ASSERT_TRUE(salon::testing::read_pack_picture(bytes, picture, error)) << error;
-        EXPECT_TRUE(picture.rgba_file);
+        EXPECT_TRUE(picture.palette_file || picture.rgba_file);
         EXPECT_EQ(picture.width, row.entry->width);
         EXPECT_EQ(picture.height, row.entry->height);
         const std::vector<unsigned char>& pixels = picture.rgba;

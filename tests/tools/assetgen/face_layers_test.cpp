@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "sections/dressup/panel_column.h"
 #include "sections/dressup/places.h"
 #include "support/pack_picture.h"
 #include "sections/makeup/face_places.h"
+#include "sections/makeup/panel_places.h"
 
 namespace {
 
@@ -149,6 +151,82 @@ TEST(face_layers, lie_on_the_girls_face_where_the_screens_show_them) {
                 EXPECT_EQ(pixels_off_the_face({&layer, family.at, family.sx, family.sy}, face), 0);
             }
         }
+    }
+}
+
+// Drawn pixels of `layer` nearer than `margin` to the screen's right edge, or past it.
+int pixels_at_the_right_edge(const placed& layer, double margin) {
+    int near = 0;
+    const rgba_image& l = *layer.image;
+    for (int py = 0; py < l.h; ++py) {
+        for (int px = 0; px < l.w; ++px) {
+            const double x = layer.at.x + (px + 1 - l.w / 2.0) * layer.sx;
+            near += l.alpha(px, py) >= 128 && x > 768 - margin;
+        }
+    }
+    return near;
+}
+
+// The choice tiles of the item panels, at their column's place in its first row: each lies whole
+// on the panel's art and keeps clear of the screen's right edge. The shoes' tiles are the worn
+// shoes themselves, drawn for her feet, and are left out.
+TEST(panel_tiles, lie_whole_on_the_panel_clear_of_the_screen_edge) {
+    namespace du = salon::dressup;
+    namespace mu = salon::makeup;
+    struct tile_family {
+        const char* format;
+        int last;
+        engine::point at;
+        double scale;
+        engine::point panel;
+    };
+    const auto pt = [](double x, double y) { return engine::point{static_cast<float>(x), static_cast<float>(y)}; };
+    const engine::point makeup_panel = pt(mu::panel_x, mu::panel_y);
+    const engine::point makeup_at = pt(mu::common_shown_x, mu::common_rows[0]);
+    const engine::point brow_at = pt(mu::eyebrow_shown_x, mu::eyebrow_rows[0]);
+    const engine::point dressup_at = pt(du::panel_column.shown_x, du::panel_rows[0]);
+    const tile_family families[] = {
+        {"Panel_Eye_Lance_Button (%d).png", 10, makeup_at, 1, makeup_panel},
+        {"Panel_Eye_Lash_Button (%d).png", 10, makeup_at, 1, makeup_panel},
+        {"Panel_Eye_Shadow_Button-(%d).png", 10, makeup_at, 1, makeup_panel},
+        {"Panel_Lips_Button (%d).png", 10, makeup_at, 1, makeup_panel},
+        {"Panel_Blush_Button (%d).png", 10, makeup_at, 1, makeup_panel},
+        {"Eye_Brow_Panal_Use_(%d).png", 10, brow_at, 1, makeup_panel},
+        {"Panel_Dress_Button (%d).png", 10, dressup_at, 1, du::panel_point},
+        {"Panel_Hair-Button (%d).png", 10, dressup_at, 1, du::panel_point},
+        {"Panel_Necklace_Button (%d).png", 10, dressup_at, 1, du::panel_point},
+        {"Panel_Earing-Button (%d).png", 10, dressup_at, 1, du::panel_point},
+        {"Panel_Hair_Net_Button (%d).png", 9, dressup_at, 0.8, du::panel_point},
+        {"Panal_Flower_(%d).png", 4, dressup_at, 1, du::panel_point},
+    };
+    const rgba_image panel = load("comman_Panel.png");
+    ASSERT_GT(panel.w, 0);
+    for (const tile_family& f : families) {
+        for (int n = 1; n <= f.last; ++n) {
+            const std::string name = numbered(f.format, n);
+            SCOPED_TRACE(name);
+            const rgba_image tile = load(name);
+            ASSERT_GT(tile.w, 0);
+            const placed shown{&tile, f.at, f.scale, f.scale};
+            EXPECT_EQ(pixels_at_the_right_edge(shown, 3), 0) << "cut off by the screen's edge";
+            EXPECT_EQ(pixels_off_the_face(shown, {&panel, f.panel, 1, 1}), 0) << "off the panel";
+        }
+    }
+}
+
+// Every eye shadow shows as a band of colour above the open eye, not a line along the lid: most of
+// its drawn pixels lie where the eye image leaves the skin bare. (The thinnest once showed fewer
+// than 1,200 pixels a pair there, the winged ones 3,200.)
+TEST(face_layers, every_eye_shadow_shows_above_the_open_eye) {
+    namespace mu = salon::makeup;
+    const rgba_image eye = load("Eye.png");
+    ASSERT_GT(eye.w, 0);
+    for (int n = 1; n <= 10; ++n) {
+        const std::string name = numbered("Eye_Shadow_Use (%d).png", n);
+        SCOPED_TRACE(name);
+        const rgba_image shadow = load(name);
+        ASSERT_GT(shadow.w, 0);
+        EXPECT_GE(pixels_off_the_face({&shadow, mu::eye_shadow_place, 1, 1}, {&eye, mu::character_point, 1, 1}), 3500);
     }
 }
 

@@ -199,14 +199,16 @@ constexpr std::array<net_style, 9> net_styles{{
     {hex(0xc0c8d8), false, true, true, 20},
 }};
 
+// The net worn at the back of the head, as a snood: it hugs the crown and the back of the hair,
+// a little wider than her head, and gathers low behind it (`length` further down).
 void net_bag(cairo_t* cr, double length) {
     const double x = 395;
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, x, 884);
-    cairo_curve_to(cr, x + 70, 884, x + 100, 840, x + 100, 780);
-    cairo_curve_to(cr, x + 100, 720, x + 80, 670 - length, x, 650 - length);
-    cairo_curve_to(cr, x - 80, 670 - length, x - 100, 720, x - 100, 780);
-    cairo_curve_to(cr, x - 100, 840, x - 70, 884, x, 884);
+    cairo_move_to(cr, x, 889);
+    cairo_curve_to(cr, x + 56, 889, x + 88, 858, x + 90, 800);
+    cairo_curve_to(cr, x + 92, 740, x + 74, 690 - length, x, 676 - length);
+    cairo_curve_to(cr, x - 74, 690 - length, x - 92, 740, x - 90, 800);
+    cairo_curve_to(cr, x - 88, 858, x - 56, 889, x, 889);
     cairo_close_path(cr);
 }
 
@@ -343,7 +345,7 @@ void hair_net(cairo_t* cr, int item) {
         saved s(cr);
         cairo_clip_preserve(cr);
         cairo_new_path(cr);
-        const double step = 12;
+        const double step = 7;
         for (double k = -300; k < 300; k += step) {
             if (n.diamond) {
                 cairo_move_to(cr, 395 + k - 200, 600);
@@ -357,25 +359,23 @@ void hair_net(cairo_t* cr, int item) {
                 cairo_line_to(cr, 510, 750 + k);
             }
         }
-        stroke(cr, darker(n.colour, 0.3), 1.3);
-        if (n.pearls) {
-            rng r(static_cast<std::uint64_t>(item));
-            for (int i = 0; i < 40; ++i) {
-                const double x = r.uniform(295, 495);
-                const double y = r.uniform(640 - n.length, 880);
-                circle(cr, x, y, 2.2);
-                fill(cr, hex(0xfffaf0));
-            }
+        stroke(cr, darker(n.colour, 0.3), 0.9);
+    }
+    // a scalloped lace edge, with pearls along it, where the net shows round her hair
+    for (int i = 0; i < 20; ++i) {
+        const double a = pi * (0.08 + 0.84 * i / 19.0);
+        const double x = 395 + std::cos(a) * 91;
+        const double y = 800 + std::sin(a) * 85;
+        circle(cr, x, y, 4);
+        fill_and_line(cr, lighter(n.colour, 0.3), darker(n.colour, 0.35), 0.8);
+        if (n.pearls && i % 2 == 0) {
+            circle(cr, x, y, 1.8);
+            fill(cr, hex(0xfffaf0));
         }
     }
-    stroke(cr, darker(n.colour, 0.45), 2);
-    // the band that holds it, and a bow at the side
-    cairo_move_to(cr, 300, 800);
-    cairo_curve_to(cr, 320, 870, 470, 870, 490, 800);
-    stroke(cr, darker(n.colour, 0.15), 6);
     if (n.bow) {
         const double bx = 478;
-        const double by = 826;
+        const double by = 832;
         ellipse(cr, bx - 12, by + 4, 13, 8);
         fill_and_line(cr, n.colour, darker(n.colour, 0.4), 1.5);
         ellipse(cr, bx + 12, by - 4, 13, 8);
@@ -386,36 +386,29 @@ void hair_net(cairo_t* cr, int item) {
 }
 
 void flower(cairo_t* cr, int item) {
-    // a little spray whose stems reach to the side of the head
-    cairo_move_to(cr, 466, 764);
-    cairo_curve_to(cr, 490, 750, 520, 740, 545, 712);
-    stroke(cr, hex(0x3a8a2e), 3);
-    leaf(cr, 490, 752, 28, -0.9);
-    leaf(cr, 520, 736, 26, 0.6);
-    leaf(cr, 548, 712, 24, -1.4);
+    // a little spray tucked into her hair at the side of the head, over the hair's edge
+    leaf(cr, 500, 742, 28, -0.6);
+    leaf(cr, 494, 724, 24, -1.3);
+    leaf(cr, 476, 726, 22, -2.0);
     switch (std::clamp(item, 1, 4)) {
         case 1:
-            rose(cr, 540, 740, 17, hex(0xff4f7a));
-            rose(cr, 516, 712, 13, hex(0xff8fb0));
-            rose(cr, 562, 710, 12, hex(0xff8fb0));
+            rose(cr, 486, 752, 17, hex(0xff4f7a));
+            rose(cr, 512, 734, 13, hex(0xff8fb0));
+            rose(cr, 478, 722, 11, hex(0xff8fb0));
             break;
         case 2:
-            daisy(cr, 540, 738, 22);
-            daisy(cr, 512, 708, 15);
-            daisy(cr, 566, 704, 14);
+            daisy(cr, 488, 746, 22);
+            daisy(cr, 516, 724, 15);
+            daisy(cr, 478, 714, 12);
             break;
         case 3:
-            // a small second bloom on a stem of its own off the spray's stem
-            cairo_move_to(cr, 504, 746);
-            cairo_curve_to(cr, 498, 734, 497, 722, 500, 712);
-            stroke(cr, hex(0x3a8a2e), 2.5);
-            sunflower(cr, 540, 730, 28);
-            sunflower(cr, 500, 708, 11);
+            sunflower(cr, 492, 740, 27);
+            sunflower(cr, 526, 716, 11);
             break;
         default:
-            lily(cr, 538, 736, 24, hex(0xb070e8));
-            lily(cr, 512, 704, 16, hex(0x8fb0ff));
-            lily(cr, 566, 706, 15, hex(0xd0a0ff));
+            lily(cr, 488, 742, 24, hex(0xb070e8));
+            lily(cr, 518, 718, 16, hex(0x8fb0ff));
+            lily(cr, 476, 712, 13, hex(0xd0a0ff));
             break;
     }
 }

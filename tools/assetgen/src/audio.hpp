@@ -34,8 +34,15 @@ inline constexpr double foreground_loudness = -16.0;
 // Scales `sound` to `lufs` and bends its peaks softly under full scale (level.cpp).
 void set_loudness(pcm& sound, double lufs);
 
-// Encodes mono PCM as MP3 (mp3.cpp). The first frame carries the LAME tag with the encoder
-// delay and padding, so gapless decoders loop the sound seamlessly.
-std::vector<unsigned char> encode_mp3(const pcm& sound);
+// MP3 bit rates, kbit/s: voices and effects at 96, where the words stay crisp; the music loop,
+// soft tones under them and most of the pack's sound bytes, at 56, 58 % of the bytes, its bells and
+// drums still clean through a phone's speaker (at 48 a frame is too short to hold the LAME tag,
+// and a decoder would play the tag's frame as a gap at every turn of the loop).
+inline constexpr int foreground_kbps = 96;
+inline constexpr int music_kbps = 56;
+
+// Encodes mono PCM as MP3 at `kbps` (mp3.cpp). The first frame carries the LAME tag with the
+// encoder delay and padding, so gapless decoders loop the sound seamlessly.
+std::vector<unsigned char> encode_mp3(const pcm& sound, int kbps);
 
 }  // namespace assetgen

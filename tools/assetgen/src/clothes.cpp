@@ -32,15 +32,15 @@ struct dress_style {
 
 constexpr std::array<dress_style, 10> dress_styles{{
     {hex(0xff8fbf), hex(0xffffff), 300, 104, top_kind::straps, skirt_kind::a_line, pattern_kind::hearts, false},
-    {hex(0x7fc0ff), hex(0xe8f4ff), 206, 122, top_kind::puff_sleeves, skirt_kind::ball_gown, pattern_kind::sparkles,
+    {hex(0x7fc0ff), hex(0xe8f4ff), 272, 122, top_kind::puff_sleeves, skirt_kind::ball_gown, pattern_kind::sparkles,
      true},
     {hex(0xffd84a), hex(0xffffff), 310, 100, top_kind::straps, skirt_kind::a_line, pattern_kind::dots, true},
-    {hex(0x9a5fd8), hex(0xe8c8ff), 184, 100, top_kind::sweetheart, skirt_kind::mermaid, pattern_kind::sparkles, false},
+    {hex(0x9a5fd8), hex(0xe8c8ff), 262, 100, top_kind::sweetheart, skirt_kind::mermaid, pattern_kind::sparkles, false},
     {hex(0xe8334a), hex(0xffd0d8), 296, 116, top_kind::off_shoulder, skirt_kind::tiered, pattern_kind::none, false},
-    {hex(0x5fcf7f), hex(0xfff0a0), 214, 118, top_kind::puff_sleeves, skirt_kind::ball_gown, pattern_kind::flowers,
+    {hex(0x5fcf7f), hex(0xfff0a0), 274, 118, top_kind::puff_sleeves, skirt_kind::ball_gown, pattern_kind::flowers,
      true},
     {hex(0x3fd0d0), hex(0xd8ffff), 350, 124, top_kind::straps, skirt_kind::tutu, pattern_kind::stars, false},
-    {hex(0xfff4f8), hex(0xf4c430), 206, 124, top_kind::sweetheart, skirt_kind::ball_gown, pattern_kind::stars, true},
+    {hex(0xfff4f8), hex(0xf4c430), 272, 124, top_kind::sweetheart, skirt_kind::ball_gown, pattern_kind::stars, true},
     {hex(0xff9a3a), hex(0xffffff), 316, 90, top_kind::off_shoulder, skirt_kind::straight, pattern_kind::stripes, false},
     {hex(0x2a3f7a), hex(0xffffff), 300, 104, top_kind::sailor, skirt_kind::a_line, pattern_kind::dots, false},
 }};
@@ -267,6 +267,22 @@ void one_shoe(cairo_t* cr, const shoe_style& s, design_point f, int side) {
     }
 }
 
+// The tops are drawn lifted: stretched upwards from the waist, so a neckline sits close under
+// her chin and her neck shows short, as a child's does.
+constexpr double top_lift = 1.12;
+
+class lifted_top {
+public:
+    explicit lifted_top(cairo_t* cr) : keep_(cr) {
+        cairo_translate(cr, 0, waist_y);
+        cairo_scale(cr, 1, top_lift);
+        cairo_translate(cr, 0, -waist_y);
+    }
+
+private:
+    saved keep_;
+};
+
 }  // namespace
 
 void dress(cairo_t* cr, int item) {
@@ -274,6 +290,7 @@ void dress(cairo_t* cr, int item) {
     const rgba line = darker(d.main, 0.4);
     // puff sleeves behind the bodice edge
     if (d.top == top_kind::puff_sleeves) {
+        const lifted_top lift(cr);
         for (int side : {-1, 1}) {
             ellipse(cr, cx + side * 56, 655, 21, 18);
             fill_and_line(cr, lighter(d.main, 0.15), line, 2);
@@ -309,6 +326,7 @@ void dress(cairo_t* cr, int item) {
         skirt_path(cr, d);
         stroke(cr, line, 2);
     }
+    const lifted_top lift(cr);
     bodice_path(cr, d);
     fill_keep(cr, d.main);
     {

@@ -26,7 +26,7 @@ inline constexpr box necklace_box{350, 635, 440, 710};
 inline constexpr box one_ear_box{420, 700, 488, 792};  // the right ear and its earring
 inline constexpr box shoes_box{342, 98, 432, 162};
 inline constexpr box hair_net_box{290, 630, 500, 890};
-inline constexpr box flower_box{455, 672, 585, 782};
+inline constexpr box flower_box{446, 684, 552, 780};
 
 // How much larger the doll's head is than the makeover face's at a quarter of its size, about the
 // line of her eyes: the same face round the same features, a little bigger, as a child's is.

@@ -37,6 +37,24 @@ void limb(cairo_t* cr, std::initializer_list<design_point> pts, double width) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 }
 
+// A small hand at the end of an arm, turned in: a soft mitten with a thumb in front.
+void arm_hand(cairo_t* cr, double x, double y, int side) {
+    saved s(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, side * 0.25);
+    ellipse(cr, 0, 0, 11, 14);
+    fill_and_line(cr, face::skin, face::skin_line, 1.5);
+    ellipse(cr, -side * 8, 5, 4.5, 6.5);
+    fill_and_line(cr, face::skin, face::skin_line, 1.2);
+    cairo_move_to(cr, -4, -6);
+    cairo_line_to(cr, -4, -12);
+    cairo_move_to(cr, 1, -6);
+    cairo_line_to(cr, 1, -13);
+    cairo_move_to(cr, 6, -5);
+    cairo_line_to(cr, 6, -11);
+    stroke(cr, alpha(face::skin_line, 0.55), 1);
+}
+
 // A chubby leg from the hip down to the ankle over the foot; `side` -1 is the screen's left one.
 void leg_path(cairo_t* cr, int side) {
     const design_point foot = side < 0 ? foot_left : foot_right;
@@ -84,12 +102,13 @@ void doll_head(cairo_t* cr) {
 }
 
 void doll(cairo_t* cr) {
-    // arms and legs behind the body; short soft arms, the hands a little out from the hips
+    // arms and legs behind the body; soft arms hanging relaxed, a little bent at the elbow, the
+    // small hands turned in towards the hips
     for (int side : {-1, 1}) {
         const double s = side;
-        limb(cr, {{cx + s * 48, 670}, {cx + s * 64, 614}, {cx + s * 74, 560}}, 25);
-        ellipse(cr, cx + s * 76, 548, 14, 15);
-        fill_and_line(cr, face::skin, face::skin_line, 1.5);
+        limb(cr, {{cx + s * 46, 672}, {cx + s * 62, 632}, {cx + s * 68, 600}}, 24);
+        limb(cr, {{cx + s * 68, 600}, {cx + s * 70, 572}, {cx + s * 66, 548}}, 20);
+        arm_hand(cr, cx + s * 64, 538, side);
         leg_path(cr, side);
         fill_and_line(cr, face::skin, face::skin_line, 1.5);
         // a soft mark at the knee

@@ -241,7 +241,7 @@ void green_mask(cairo_t* cr, const asset_row& row) {
     // a pale mint cream, dabbed on with a little texture; soft edges round the eyes and the mouth
     // keep her face calm, and the brows show through where the cream is thin
     in_face_space(cr, row);
-    const rgba mint = hex(0xcdeed6);
+    const rgba mint = mask_cream;
     {
         saved s(cr);
         clip_to_open_face(cr);
@@ -278,22 +278,34 @@ void green_mask(cairo_t* cr, const asset_row& row) {
 }
 
 void foam_bubble(cairo_t* cr, const asset_row& row) {
+    // a thick dollop of lather: a soft white foam with many bubbles of every size heaped on it
     const double w = row.entry->width;
+    glow(cr, w * 0.5, w * 0.52, w * 0.5, alpha(white, 0.85));
+    rng r(13);
     struct ball {
         double x, y, r;
     };
-    const ball balls[] = {
-        {0.36, 0.6, 0.26}, {0.64, 0.62, 0.24}, {0.5, 0.36, 0.27}, {0.25, 0.34, 0.16}, {0.77, 0.36, 0.15}};
-    for (const ball& b : balls) {
+    const ball big[] = {{0.34, 0.58, 0.2},  {0.62, 0.6, 0.19}, {0.48, 0.38, 0.21}, {0.24, 0.38, 0.13},
+                        {0.76, 0.38, 0.13}, {0.5, 0.74, 0.14}, {0.22, 0.66, 0.11}, {0.8, 0.66, 0.11}};
+    for (const ball& b : big) {
         const double x = b.x * w;
         const double y = b.y * w;
         const double rad = b.r * w;
         circle(cr, x, y, rad);
-        fill_radial(cr, x, y, rad, hex(0xffffff, 0.45), hex(0xd8f0ff, 0.85), true);
-        stroke(cr, hex(0x9ad0f0, 0.9), 1.5);
+        fill_radial(cr, x, y, rad, hex(0xffffff, 0.7), hex(0xe4f4ff, 0.95), true);
+        stroke(cr, hex(0x9ad0f0, 0.9), 1.3);
         shine(cr, x - rad * 0.35, y - rad * 0.4, rad * 0.28, rad * 0.18, 0.95);
-        circle(cr, x + rad * 0.4, y + rad * 0.35, rad * 0.08);
-        fill(cr, hex(0xffc0e0, 0.8));
+    }
+    for (int i = 0; i < 14; ++i) {
+        const double a = r.uniform(0, 2 * std::numbers::pi);
+        const double d = r.uniform(0.1, 0.4) * w;
+        const double x = w / 2 + std::cos(a) * d;
+        const double y = w / 2 + std::sin(a) * d;
+        const double rad = r.uniform(0.03, 0.06) * w;
+        circle(cr, x, y, rad);
+        fill_and_line(cr, hex(0xffffff, 0.8), hex(0x8ac4ea, 0.9), 1);
+        circle(cr, x - rad * 0.3, y - rad * 0.3, rad * 0.3);
+        fill(cr, i % 3 == 0 ? hex(0xffc0e0, 0.9) : white);
     }
 }
 

@@ -290,7 +290,7 @@ void pimple_tool(cairo_t* cr, const asset_row& row) {
 void mask_brush(cairo_t* cr, const asset_row& row) {
     const double w = width_of(row);
     const double h = height_of(row);
-    brush_shape(cr, 14, 16, w - 12, h - 10, 46, hex(0xf4a8c8), hex(0xf8efe0), hex(0x6cc85a));
+    brush_shape(cr, 14, 16, w - 12, h - 10, 46, hex(0xf4a8c8), hex(0xf8efe0), darker(mask_cream, 0.18));
 }
 
 void lotion_brush(cairo_t* cr, const asset_row& row) {
@@ -378,20 +378,20 @@ void pimple_tool_button(cairo_t* cr, const asset_row& row) {
 }
 
 void mask_bowl_button(cairo_t* cr, const asset_row& row) {
-    tile(cr, row, hex(0xc8f0b0));
-    // bowl with green mask
+    tile(cr, row, hex(0xd8d0ff));
+    // bowl of mint mask
     cairo_move_to(cr, 22, 58);
     cairo_curve_to(cr, 26, 100, 124, 100, 128, 58);
     cairo_close_path(cr);
     fill_and_line(cr, hex(0xffffff), hex(0x8a9ab0), 2.5);
     ellipse(cr, 75, 58, 53, 13);
-    fill_and_line(cr, hex(0x6cc85a), hex(0x3a8a2e), 2);
+    fill_and_line(cr, darker(mask_cream, 0.12), darker(mask_cream, 0.45), 2);
     for (int i = 0; i < 3; ++i) {
         ellipse(cr, 58 + i * 16, 56 - (i % 2) * 3, 8, 3);
-        fill(cr, hex(0xa8e890));
+        fill(cr, lighter(mask_cream, 0.5));
     }
     if (row.entry->param == 1) {
-        brush_shape(cr, 70, 52, 132, 16, 26, hex(0xf4a8c8), hex(0xf8efe0), hex(0x6cc85a));
+        brush_shape(cr, 70, 52, 132, 16, 26, hex(0xf4a8c8), hex(0xf8efe0), darker(mask_cream, 0.18));
     }
 }
 

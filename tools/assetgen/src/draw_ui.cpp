@@ -306,14 +306,21 @@ void particle_drop(cairo_t* cr, const asset_row& row) {
     cairo_arc(cr, w / 2, h - r - 1, r, 0, pi);
     cairo_curve_to(cr, w / 2 - r, h - 2 * r, w / 2 - r * 0.4, h * 0.35, w / 2, 1);
     cairo_close_path(cr);
-    fill_radial(cr, w / 2 - 2, h - r - 3, r * 1.6, white, alpha(white, 0.55));
+    // grey where the tint goes deep (the rim), white where it stays light, and a shine
+    fill_radial(cr, w / 2 - 2, h - r - 3, r * 1.6, white, alpha(hex(0xb8b8b8), 0.9), true);
+    stroke(cr, hex(0xa8a8a8), 2);
+    ellipse(cr, w / 2 - r * 0.35, h - r * 1.1, r * 0.22, r * 0.35);
+    fill(cr, white);
 }
 
+// A billow of steam: a soft core with round lobes, denser than a single glow.
 void particle_puff(cairo_t* cr, const asset_row& row) {
     const double w = w_of(row);
-    glow(cr, w * 0.5, w * 0.55, w * 0.45, alpha(white, 0.8));
-    glow(cr, w * 0.35, w * 0.45, w * 0.3, alpha(white, 0.6));
-    glow(cr, w * 0.65, w * 0.42, w * 0.28, alpha(white, 0.6));
+    glow(cr, w * 0.5, w * 0.55, w * 0.48, alpha(white, 0.95));
+    glow(cr, w * 0.33, w * 0.45, w * 0.3, alpha(white, 0.85));
+    glow(cr, w * 0.67, w * 0.42, w * 0.3, alpha(white, 0.85));
+    glow(cr, w * 0.5, w * 0.3, w * 0.26, alpha(white, 0.8));
+    glow(cr, w * 0.5, w * 0.55, w * 0.22, white);
 }
 
 }  // namespace assetgen::draw

@@ -42,6 +42,9 @@ void on_makeup_layer(cairo_t* cr, const asset_row& row) {
 
 using routine = void(cairo_t*, const asset_row&);
 
+// The face mask's pale mint cream, on the face and in its bowl and brush.
+inline constexpr rgba mask_cream = hex(0xcdeed6);
+
 // ---- makeover (draw_makeover.cpp, draw_makeover_tools.cpp)
 routine body;
 routine pimple, stray_hair, dirt, blackheads, nose_strip, water_drop, stretch_marks, green_mask, foam_bubble,

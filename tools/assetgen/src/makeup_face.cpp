@@ -224,8 +224,9 @@ void lid_area(cairo_t* cr, int side, double height, double wing) {
         cairo_line_to(cr, p.x, p.y - 6);
     }
     cairo_line_to(cr, out.x + side * (8 + wing), out.y + 6 + wing * 0.7);
-    cairo_curve_to(cr, e.x + side * 40, e.y + 40 + height, e.x - side * 30, e.y + 40 + height, in.x - side * 4,
-                   in.y + 10);
+    // up over the lid to below the brow, so the colour shows as a band above the open eye
+    const double crest = e.y + 56 + height * 1.2;
+    cairo_curve_to(cr, e.x + side * 40, crest, e.x - side * 30, crest, in.x - side * 4, in.y + 10);
     cairo_close_path(cr);
 }
 
@@ -392,16 +393,16 @@ void eye_shadow(cairo_t* cr, int item) {
     for (int side : {-1, 1}) {
         const design_point e = side < 0 ? eye_left : eye_right;
         const double wing = (s.kind == shadow_kind::winged) ? 18 : 0;
-        const double top = e.y + 40 + s.height;
+        const double top = e.y + 60 + s.height;
         lid_area(cr, side, s.height, wing);
         switch (s.kind) {
             case shadow_kind::wash:
             case shadow_kind::winged:
             case shadow_kind::glitter:
-                fill_linear(cr, 0, e.y + 20, alpha(s.colour, 0.95), 0, top, alpha(s.second, 0.25));
+                fill_linear(cr, 0, e.y + 20, alpha(s.colour, 0.95), 0, top, alpha(s.second, 0.55));
                 break;
             case shadow_kind::two_tone: {
-                fill_linear(cr, 0, e.y + 20, alpha(s.second, 0.9), 0, top, alpha(s.second, 0.2));
+                fill_linear(cr, 0, e.y + 20, alpha(s.second, 0.9), 0, top, alpha(s.second, 0.5));
                 saved keep(cr);
                 lid_area(cr, side, s.height, 0);
                 cairo_clip(cr);
@@ -410,7 +411,7 @@ void eye_shadow(cairo_t* cr, int item) {
                 break;
             }
             case shadow_kind::smoky:
-                fill_linear(cr, 0, e.y + 15, alpha(s.colour, 1.0), 0, top, alpha(s.second, 0.15));
+                fill_linear(cr, 0, e.y + 15, alpha(s.colour, 1.0), 0, top, alpha(s.second, 0.45));
                 break;
             case shadow_kind::rainbow: {
                 cairo_pattern_t* p = cairo_pattern_create_linear(e.x - 55, 0, e.x + 55, 0);

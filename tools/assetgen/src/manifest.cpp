@@ -160,8 +160,8 @@ constexpr std::array entries{
     image("Blackhead_Bandage_Button.png", 136, 96, draw::bandage_button, "box of nose strips"),
     image("Hair_Remover_Button.png", 136, 96, draw::tweezers_button, "tweezers on a tray"),
     image("Pimpal_Remover_Button.png", 136, 96, draw::pimple_tool_button, "pimple tool on a tray"),
-    image("Mask_Button1.png", 136, 96, draw::mask_bowl_button, "bowl of green mask with brush", 1),
-    image("Mask_Button.png", 136, 96, draw::mask_bowl_button, "bowl of green mask, brush taken", 0),
+    image("Mask_Button1.png", 136, 96, draw::mask_bowl_button, "bowl of mint mask with brush", 1),
+    image("Mask_Button.png", 136, 96, draw::mask_bowl_button, "bowl of mint mask, brush taken", 0),
     image("Cucumber_Plate.png", 136, 96, draw::cucumber_plate, "plate of cucumber slices"),
     image("final_touch1.png", 136, 96, draw::lotion_jar_button, "lotion jar with brush", 1),
     image("final_touch.png", 136, 96, draw::lotion_jar_button, "lotion jar, brush taken", 0),
@@ -178,7 +178,7 @@ constexpr std::array entries{
     image("Hair_Remover_Use_02.png", 200, 70, draw::tweezers, "tweezers, pinched, tips left", 1),
     // the loop works 60 units left of and 60 above the centre
     image("Pimpal_Remover_Use.png", 160, 160, draw::pimple_tool, "pimple tool, loop up-left"),
-    image("Green_Mask_Brush.png", 150, 170, draw::mask_brush, "brush dipped in green mask"),
+    image("Green_Mask_Brush.png", 150, 170, draw::mask_brush, "brush dipped in mint mask"),
     // the sparkles leave the bristles 30 units left of and 70 above the centre
     image("finaltouchBrush_Use.png", 130, 180, draw::lotion_brush, "lotion brush, bristles up-left"),
 
@@ -249,7 +249,7 @@ constexpr std::array entries{
           "FLOWERS"),
 
     // ---- dress-up worn layers, at the dress-up screen's points
-    worn(placed_family("Dress_Use (%d).png", 1, 10, 332, 640, at(dressup::dress_point), draw::on_screen<clothes::dress>,
+    worn(placed_family("Dress_Use (%d).png", 1, 10, 332, 664, at(dressup::dress_point), draw::on_screen<clothes::dress>,
                        "dress n")),
     worn(placed_family("Hair_Up_Use (%d).png", 1, 10, 260, 320, at(dressup::hair_point),
                        draw::on_screen<clothes::hair_style>, "hair style n")),

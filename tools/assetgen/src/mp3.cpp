@@ -9,7 +9,7 @@
 
 namespace assetgen {
 
-std::vector<unsigned char> encode_mp3(const pcm& sound) {
+std::vector<unsigned char> encode_mp3(const pcm& sound, int kbps) {
     std::unique_ptr<lame_global_flags, decltype(&lame_close)> gf(lame_init(), &lame_close);
     if (!gf) {
         throw std::runtime_error("lame_init failed");
@@ -18,7 +18,7 @@ std::vector<unsigned char> encode_mp3(const pcm& sound) {
     lame_set_out_samplerate(gf.get(), sample_rate);
     lame_set_num_channels(gf.get(), 1);
     lame_set_mode(gf.get(), MONO);
-    lame_set_brate(gf.get(), 96);
+    lame_set_brate(gf.get(), kbps);
     lame_set_quality(gf.get(), 5);
     lame_set_bWriteVbrTag(gf.get(), 1);  // the LAME tag: delay and padding, for gapless loops
     if (lame_init_params(gf.get()) < 0) {

@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "audio.hpp"
+#include "palette.hpp"
 #include "particles.hpp"
 
 namespace assetgen {
@@ -79,11 +81,14 @@ constexpr std::size_t banded_from = std::size_t{512} << 10U;
 // time: the zlib stream is flushed whole (the window emptied) at each band's first row, which is
 // filtered with sub where it looked at the row above, and a baND chunk before the image data
 // records the rows a band and where each later band starts in the stream. The pixels stay the same;
-// any other decoder reads it as the one stream it is. `row(y)` is the y-th stored row's RGBA.
+// any other decoder reads it as the one stream it is. A row is `stride` bytes of pixels of `bpp`
+// bytes each (4 for RGBA, 1 for palette indices of 8 bits); `row(y)` is the y-th stored row's
+// bytes, asked for only where a band's first row has to be filtered anew (never on a palette,
+// whose rows are stored unfiltered).
 template <class row_fn>
-std::vector<unsigned char> store_in_bands(const std::vector<unsigned char>& png, int w, int h, row_fn row) {
-    const std::size_t stride = static_cast<std::size_t>(w) * 4;
-    if (h < 2 * band_rows || stride * static_cast<std::size_t>(h) < banded_from) {
+std::vector<unsigned char> store_in_bands(const std::vector<unsigned char>& png, int w, int h, std::size_t stride,
+                                          std::size_t bpp, row_fn row) {
+    if (h < 2 * band_rows || static_cast<std::size_t>(w) * 4 * static_cast<std::size_t>(h) < banded_from) {
         return png;
     }
     std::vector<unsigned char> out(png.begin(), png.begin() + 8);
@@ -116,12 +121,13 @@ std::vector<unsigned char> store_in_bands(const std::vector<unsigned char>& png,
             const unsigned char* pixels = row(y);
             filtered[0] = 1;
             for (std::size_t i = 0; i < stride; ++i) {
-                filtered[1 + i] = static_cast<unsigned char>(pixels[i] - (i >= 4 ? pixels[i - 4] : 0));
+                filtered[1 + i] = static_cast<unsigned char>(pixels[i] - (i >= bpp ? pixels[i - bpp] : 0));
             }
         }
     }
     z_stream z{};
-    if (deflateInit2(&z, 9, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK) {
+    // the strategies libpng takes: filtered rows, or none (a palette's)
+    if (deflateInit2(&z, 9, Z_DEFLATED, 15, 8, bpp == 1 ? Z_DEFAULT_STRATEGY : Z_FILTERED) != Z_OK) {
         throw std::runtime_error("zlib: cannot compress an image");
     }
     std::vector<unsigned char> stream(deflateBound(&z, static_cast<uLong>(raw.size())) + 512);  // and the flushes
@@ -150,8 +156,8 @@ std::vector<unsigned char> store_in_bands(const std::vector<unsigned char>& png,
     return out;
 }
 
-// PNG, always 8-bit RGBA (cairo itself would drop the alpha channel of opaque images).
-std::vector<unsigned char> encode_png(cairo_surface_t* surface) {
+// cairo's premultiplied native-endian ARGB as straight RGBA, rows top down.
+std::vector<unsigned char> straight_rgba(cairo_surface_t* surface) {
     const int w = cairo_image_surface_get_width(surface);
     const int h = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -161,7 +167,6 @@ std::vector<unsigned char> encode_png(cairo_surface_t* surface) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         unsigned char* out = rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
         for (int x = 0; x < w; ++x) {
-            // cairo keeps premultiplied native-endian ARGB
             const std::uint32_t p = row[x];
             const unsigned a = p >> 24;
             const auto straight = [a](unsigned c) {
@@ -173,14 +178,35 @@ std::vector<unsigned char> encode_png(cairo_surface_t* surface) {
             out[4 * x + 3] = static_cast<unsigned char>(a);
         }
     }
-    // Only the box around what is not transparent is stored, a transparent pixel kept around it
-    // where the picture has room (so a scaled quad filters its edge the same); the picture's size
-    // and the box's offset go into a trIM chunk for the engine. An opaque background is stored whole.
-    const trim_box box = visible_box(rgba, w, h);
-    const bool trimmed = box.w != w || box.h != h;
-    // Rows filtered with none, sub or up only: the engine undoes those at memory speed, while a
-    // paeth row costs it about a nanosecond a byte (decoding a 768 x 1024 background took 2.4 ms with
-    // libpng's default choice of filters, 1.3 ms with these); the files grow by about 1 %.
+    return rgba;
+}
+
+// The fewest bits a palette index of `colours` entries takes in a PNG: 1, 2, 4 or 8.
+int index_bits(std::size_t colours) {
+    int bits = 1;
+    while ((std::size_t{1} << static_cast<unsigned>(bits)) < colours) {
+        bits *= 2;
+    }
+    return bits;
+}
+
+// What libpng is to write: the header's kind, the palette, the trIM chunk and the stored rows.
+struct png_plan {
+    int width = 0;
+    int height = 0;
+    int depth = 8;
+    int colour = PNG_COLOR_TYPE_RGBA;
+    int filters = PNG_FILTER_NONE;
+    std::vector<png_color> colours;  // a palette image's
+    std::vector<png_byte> alphas;    // of its first entries, those with any transparency
+    bool trimmed = false;
+    std::array<png_byte, 16> trim{};  // the trIM chunk's data
+    std::vector<const unsigned char*> rows;
+};
+
+// The PNG bytes of `plan`. libpng reports errors by a long jump: only `plan` and `png`, made
+// before the jump point, are used after it.
+std::vector<unsigned char> write_png(const png_plan& plan) {
     std::vector<unsigned char> png;
     png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = writer != nullptr ? png_create_info_struct(writer) : nullptr;
@@ -195,23 +221,22 @@ std::vector<unsigned char> encode_png(cairo_surface_t* surface) {
             out->insert(out->end(), bytes, bytes + n);
         },
         nullptr);
-    png_set_IHDR(writer, info, static_cast<png_uint_32>(box.w), static_cast<png_uint_32>(box.h), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
-    std::array<png_byte, 16> trim_data{};
-    png_unknown_chunk trim_chunk{};
-    if (trimmed) {
-        const std::array<int, 4> fields{w, h, box.x, box.y};
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const auto v = static_cast<std::uint32_t>(fields[i]);
-            trim_data[4 * i] = static_cast<png_byte>(v >> 24U);
-            trim_data[4 * i + 1] = static_cast<png_byte>(v >> 16U);
-            trim_data[4 * i + 2] = static_cast<png_byte>(v >> 8U);
-            trim_data[4 * i + 3] = static_cast<png_byte>(v);
+    png_set_IHDR(writer, info, static_cast<png_uint_32>(plan.width), static_cast<png_uint_32>(plan.height), plan.depth,
+                 plan.colour, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(writer, PNG_FILTER_TYPE_BASE, plan.filters);
+    if (plan.colour == PNG_COLOR_TYPE_PALETTE) {
+        png_set_PLTE(writer, info, plan.colours.data(), static_cast<int>(plan.colours.size()));
+        if (!plan.alphas.empty()) {
+            png_set_tRNS(writer, info, plan.alphas.data(), static_cast<int>(plan.alphas.size()), nullptr);
         }
+        png_set_compression_level(writer, 9);
+        png_set_packing(writer);  // one index a byte in, packed to the depth's bits
+    }
+    png_unknown_chunk trim_chunk{};
+    if (plan.trimmed) {
         std::memcpy(trim_chunk.name, "trIM", 5);
-        trim_chunk.data = trim_data.data();
-        trim_chunk.size = trim_data.size();
+        trim_chunk.data = const_cast<png_byte*>(plan.trim.data());  // only read
+        trim_chunk.size = plan.trim.size();
         trim_chunk.location = PNG_HAVE_IHDR;
         // An unsafe-to-copy chunk (it names pixels) is written only when asked for by name.
         const png_byte name[] = "trIM";
@@ -219,18 +244,70 @@ std::vector<unsigned char> encode_png(cairo_surface_t* surface) {
         png_set_unknown_chunks(writer, info, &trim_chunk, 1);
     }
     png_write_info(writer, info);
-    for (int y = box.y; y < box.y + box.h; ++y) {
-        png_write_row(writer, rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                             static_cast<std::size_t>(box.x)) *
-                                                4);
+    for (const unsigned char* row : plan.rows) {
+        png_write_row(writer, row);
     }
     png_write_end(writer, info);
     png_destroy_write_struct(&writer, &info);
-    return store_in_bands(png, box.w, box.h, [&](int y) {
-        return rgba.data() +
-               (static_cast<std::size_t>(box.y + y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(box.x)) *
-                   4;
-    });
+    return png;
+}
+
+// PNG: on a palette when the picture keeps its quality there (about half the bytes of RGBA; see
+// palette.hpp), else 8-bit RGBA (cairo itself would drop the alpha channel of opaque images).
+std::vector<unsigned char> encode_png(cairo_surface_t* surface) {
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    std::vector<unsigned char> rgba = straight_rgba(surface);
+    const std::optional<palette_image> quantised = quantise(rgba.data(), w, h, static_cast<std::size_t>(w) * 4);
+    png_plan plan;
+    if (quantised) {
+        // The box below is taken round what the file will show.
+        for (std::size_t i = 0; i < quantised->indices.size(); ++i) {
+            std::memcpy(&rgba[4 * i], quantised->colours[quantised->indices[i]].data(), 4);
+        }
+        for (const auto& c : quantised->colours) {
+            plan.colours.push_back({c[0], c[1], c[2]});
+            if (c[3] < 255) {
+                plan.alphas.push_back(c[3]);
+            }
+        }
+        plan.colour = PNG_COLOR_TYPE_PALETTE;
+        plan.depth = index_bits(plan.colours.size());
+        // Palette rows compress best unfiltered, and the engine copies them at memory speed.
+        plan.filters = PNG_FILTER_NONE;
+    } else {
+        // Rows filtered with none, sub or up only: the engine undoes those at memory speed, while a
+        // paeth row costs it about a nanosecond a byte (decoding a 768 x 1024 background took 2.4 ms
+        // with libpng's default choice of filters, 1.3 ms with these); the files grow by about 1 %.
+        plan.filters = PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP;
+    }
+    // Only the box around what is not transparent is stored, a transparent pixel kept around it
+    // where the picture has room (so a scaled quad filters its edge the same); the picture's size
+    // and the box's offset go into a trIM chunk for the engine. An opaque background is stored whole.
+    const trim_box box = visible_box(rgba, w, h);
+    plan.width = box.w;
+    plan.height = box.h;
+    plan.trimmed = box.w != w || box.h != h;
+    const std::array<int, 4> fields{w, h, box.x, box.y};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const auto v = static_cast<std::uint32_t>(fields[i]);
+        plan.trim[4 * i] = static_cast<png_byte>(v >> 24U);
+        plan.trim[4 * i + 1] = static_cast<png_byte>(v >> 16U);
+        plan.trim[4 * i + 2] = static_cast<png_byte>(v >> 8U);
+        plan.trim[4 * i + 3] = static_cast<png_byte>(v);
+    }
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        const std::size_t first =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(box.x);
+        plan.rows.push_back(quantised ? quantised->indices.data() + first : rgba.data() + first * 4);
+    }
+    const std::vector<unsigned char> png = write_png(plan);
+    const auto row = [&plan](int y) { return plan.rows[static_cast<std::size_t>(y)]; };
+    if (!quantised) {
+        return store_in_bands(png, box.w, box.h, static_cast<std::size_t>(box.w) * 4, 4, row);
+    }
+    // Packed indices are left whole: they are the few-colour pictures, none of them large.
+    return plan.depth == 8 ? store_in_bands(png, box.w, box.h, static_cast<std::size_t>(box.w), 1, row) : png;
 }
 
 std::vector<unsigned char> render_image(const asset_row& row) {
@@ -263,8 +340,9 @@ std::vector<unsigned char> render(const asset_row& row) {
         }
         case asset_kind::sound: {
             pcm sound = e.sound == sound_routine::voice ? speak(e.text) : synthesise(e.sound, e.seconds);
-            set_loudness(sound, e.sound == sound_routine::music_loop ? music_loudness : foreground_loudness);
-            return encode_mp3(sound);
+            const bool music = e.sound == sound_routine::music_loop;
+            set_loudness(sound, music ? music_loudness : foreground_loudness);
+            return encode_mp3(sound, music ? music_kbps : foreground_kbps);
         }
     }
     throw std::runtime_error("unknown kind of asset");

@@ -19,8 +19,9 @@ inline constexpr std::size_t max_png_file_bytes = std::size_t{80} << 20U;
 
 // Decodes the PNG in `bytes` into RGBA `out` (emptied on failure). Every chunk the decoder uses is
 // checked (length, checksum, order); the image data must inflate to exactly the size the header
-// declares. 8-bit RGB and RGBA images take a fast path; every other kind of PNG (palette, grey,
-// 16-bit, interlaced, transparent colour key) goes through libpng, with the same limits.
+// declares. 8-bit RGB and RGBA images and palette images (with their tRNS alphas) take a fast
+// path; every other kind of PNG (grey, 16-bit, interlaced, transparent colour key) goes through
+// libpng, with the same limits.
 asset_status decode_png(std::span<const std::uint8_t> bytes, image& out);
 
 // Reads and decodes one PNG file; the status says why it could not (missing, unreadable, ...).

@@ -13,7 +13,8 @@ import salon.test.GlContext;
  * to the title, the hub and into the spa, and each picture read back from the surface is compared
  * with the headless driver's screenshot of the same moment of the same story (gl_story.txt). Then
  * the context is lost: destroyed, a new one made, the surface created again, and the picture
- * comes back.
+ * comes back; and again with a host that forgets nativeInit for its new context, where the library
+ * rebuilds on its own and says so once.
  *
  * <p>Two pictures match when at most 0.1 % of their pixels differ by more than 2 in a channel
  * (rounding at the edges of turned or scaled images, which the headless driver's SDL renderer
@@ -97,8 +98,17 @@ public final class SalonGlTest {
         expect(GlContext.isTexture(hostsTexture),
                 "the host's texture " + hostsTexture + " of the new context was deleted by the library");
 
+        // A host that makes a new context current and forgets nativeInit: the library notices the
+        // context is not its own, makes its objects again there and says so once.
+        GlContext.destroy();
+        error = GlContext.create(WIDTH, HEIGHT);
+        expect(error == null, String.valueOf(error));
+        frames(60);
+        same(shots, "gl_makeover_no_init.png");
+
         List<Event> warnings = SalonNative.events().stream().filter(e -> e.kind().equals("warning")).toList();
-        expect(warnings.isEmpty(), "no warning in the whole run, got " + warnings);
+        expect(warnings.size() == 1 && warnings.get(0).text().contains("nativeInit was not called"),
+                "one warning in the whole run, of the missing nativeInit, got " + warnings);
     }
 
     // --- comparing pictures --------------------------------------------------------------------
