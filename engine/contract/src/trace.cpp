@@ -97,29 +97,15 @@ void recording_host::warning(std::string_view text) {
         trace_.record("warning", {{"text", json_string(text)}});
         return;
     }
-    if (const auto it = warnings_.find(text); it != warnings_.end()) {
-        ++it->second.count;
-        return;
+    if (warnings_.note(text) == 1) {
+        trace_.record("warning", {{"text", json_string(text)}});
     }
-    if (warnings_.size() < remembered_warnings) {
-        warnings_.emplace(std::string(text), seen_warning{warnings_.size(), 1, 1});
-    }
-    trace_.record("warning", {{"text", json_string(text)}});
 }
 
 void recording_host::report_repeats() {
-    std::vector<std::pair<std::size_t, std::string_view>> pending;
-    for (const auto& [text, seen] : warnings_) {
-        if (seen.count > seen.reported) {
-            pending.emplace_back(seen.order, text);
-        }
-    }
-    std::sort(pending.begin(), pending.end());
-    for (const auto& [order, text] : pending) {
-        seen_warning& seen = warnings_.find(text)->second;
-        seen.reported = seen.count;
-        trace_.record("warning", {{"text", json_string(text)}, {"count", std::to_string(seen.count)}});
-    }
+    warnings_.report([this](std::string_view text, unsigned long long count) {
+        trace_.record("warning", {{"text", json_string(text)}, {"count", std::to_string(count)}});
+    });
 }
 
 void recording_host::scene_changed(std::string_view layer_class) {

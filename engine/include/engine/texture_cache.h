@@ -4,6 +4,7 @@
 #include <engine/asset_folder.h>
 #include <engine/images/png_decoder.h>
 #include <engine/render/texture.h>
+#include <engine/repeats.h>
 #include <engine/warnings.h>
 
 #include <cstddef>
@@ -160,8 +161,7 @@ private:
         bool ahead = false;             // resident from the decode-ahead, not asked for since
         bool resident = false;          // holds decoded pixels
         bool failed = false;            // the file could not be decoded
-        bool warned = false;
-        std::size_t given_back = 0;  // bytes counted while a renderer's copy holds them
+        std::size_t given_back = 0;     // bytes counted while a renderer's copy holds them
     };
 
     entry& entry_for(std::string_view name);
@@ -181,6 +181,7 @@ private:
     warning_sink warn_;
     image_decoder decoder_;
     std::unordered_map<std::string, entry> textures_;
+    repeat_tally said_;  // the images a warning was said of: each is said once
     std::size_t budget_ = default_budget_bytes;
     std::size_t bytes_ = 0;
     std::uint64_t uses_ = 0;

@@ -246,10 +246,9 @@ texture* texture_cache::add_image(std::string_view name) {
         ++asked_count_;
         if (!is_bare_name(name)) {
             e.failed = true;
-            e.warned = true;
             e.tex->generation = next_generation();
             folder_.check();  // a broken folder is said before the first image that fails
-            if (warn_) {
+            if (said_.note(name) == 1 && warn_) {
                 warn_("refused image name " + std::string(name));
             }
             return e.tex.get();
@@ -288,20 +287,18 @@ void texture_cache::load(entry& e) {
     if (!status) {
         e.failed = true;
         folder_.check();
-        if (!e.warned && warn_) {
+        if (said_.note(t.name) == 1 && warn_) {
             warn_(describe("image", t.name, status));
         }
-        e.warned = true;
         return;
     }
     e.failed = false;
     const std::size_t size = decoded.byte_count();
     if (!make_room(size, &e)) {
-        if (!e.warned && warn_) {
+        if (said_.note(t.name) == 1 && warn_) {
             warn_("image " + t.name + " is left out (" + std::to_string(size) +
                   " bytes do not fit the texture budget of " + budget_text(budget_) + ")");
         }
-        e.warned = true;
         return;
     }
     t.pixels = std::move(decoded);

@@ -353,7 +353,7 @@ TEST(texture_preload, keeps_to_the_budget_counting_decodes_under_way) {
     within_budget();
     decoder.open();
     cache.wait_for_preload();
-    // The two workers start their decodes at once: either may be heard of first.
+    // Two workers decode p0 and p1 side by side, so either may start first.
     std::vector<std::string> calls = decoder.calls();
     if (calls.size() == 4) {
         std::sort(calls.begin() + 2, calls.end());

@@ -1,6 +1,7 @@
 #include <engine/sdl/audio.h>
 
 #include <engine/asset_folder.h>
+#include <engine/repeats.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -9,7 +10,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 
 namespace engine::sdl {
@@ -53,10 +53,10 @@ struct sdl_audio::state {
     }
 
     // Names that failed once as music or effect: each warns only that once.
-    std::set<std::string, std::less<>> warned;
+    repeat_tally warned;
 
     void warn_once(const std::string& name, const std::string& text) {
-        if (warned.insert(name).second) {
+        if (warned.note(name) == 1) {
             warnings(text);
         }
     }

@@ -3,6 +3,7 @@
 #include <engine/asset_arrivals.h>
 #include <engine/audio.h>
 #include <engine/host.h>
+#include <engine/repeats.h>
 
 #include <cstddef>
 #include <filesystem>
@@ -100,16 +101,10 @@ public:
     static constexpr std::size_t remembered_warnings = 256;
 
 private:
-    struct seen_warning {
-        std::size_t order = 0;   // when it was first said
-        long long count = 0;     // times it happened
-        long long reported = 1;  // times accounted for in the trace
-    };
-
     trace& trace_;
     bool count_repeats_;
     bool terminated_ = false;
-    std::map<std::string, seen_warning, std::less<>> warnings_;
+    repeat_tally warnings_{remembered_warnings};
 };
 
 // Audio that plays nothing and records every call. A sound that could not be played (missing,
