@@ -2,7 +2,8 @@
 // scene to a file on disk after each, on every screen. `x_real_time` is how many seconds of game
 // the driver plays in a second of wall time (frames are 1/60 s). And a screenshot of the makeover
 // (drawn, read back, encoded, written to disk) at the design size and at four times it, beside the
-// window's photo of the same frame (captured by the window's renderer, encoded, written).
+// window's photo of the same frame (captured by the window's renderer, encoded, written). And the
+// dump every frame through the busiest second of each section.
 
 #include "driver/driver.h"
 #include "driver/script.h"
@@ -15,8 +16,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -163,6 +166,70 @@ void photo_encode(benchmark::State& state) {
     state.counters["png_bytes"] = static_cast<double>(bytes);
 }
 
+// The busiest second of each section, the frames and a dump after each: the makeover's tweezers
+// swept along both brows with the rewards' bursts alive (the web figures' route), the makeup's five
+// tools stroking at once, the dress-up finale's second second of falling stars. A second is played
+// from a fresh game each time, set up with the timing paused.
+struct busy_row {
+    const char* name;
+    const char* way;  // from the hub to the start of the busiest second
+    // The input before frame `i` of that second, or "" for none.
+    std::string (*input)(int i);
+};
+
+std::string brow_sweep(int i) { return "move " + std::to_string(370 + (i % 30) * 9) + " 600"; }
+std::string no_input(int /*i*/) { return {}; }
+
+constexpr const char* to_hub = "wait 12.6\ntap 657 405\nwait 1.5\ntap 590 397\nwait 1\n";
+
+const busy_row busy_seconds[] = {
+    {"makeover",
+     "tap 192 772\nframes 120\ndrag 120 140 416 488 1\nframes 30\ntap 406 455\nframes 30\ntap 710 191\n"
+     "frames 30\ntap 710 191\nframes 30\ndown 232 90\n",
+     brow_sweep},
+    // Item 1 of every family waits at (900, 686.6) and every chosen tool enters at (900, 417).
+    {"makeup", "tap 576 773\nwait 2\ndown 900 686.628967\ndown 900 417\n", no_input},
+    {"dressup", "tap 376 348\nwait 2\ntap 708 880\nframes 60\n", no_input},
+};
+
+constexpr int busy_frames = 60;
+
+void headless_dump_busy(benchmark::State& state, const busy_row& row) {
+    const std::string way = std::string(to_hub) + row.way;
+    std::vector<std::vector<salon::driver::command>> inputs;
+    for (int i = 0; i < busy_frames; ++i) {
+        std::istringstream line(row.input(i));
+        inputs.push_back(salon::driver::parse_script(line).commands);
+    }
+    const auto file = bench_file(std::string("busy-") + row.name + ".jsonl");
+    salon::driver::command dump;
+    dump.what = salon::driver::command::verb::dump;
+    dump.file = file.string();
+    std::unique_ptr<driven> d;
+    int frame = busy_frames;
+    for (auto _ : state) {
+        if (frame == busy_frames) {
+            state.PauseTiming();
+            d = std::make_unique<driven>(screen_row{row.name, way.c_str()});
+            frame = 0;
+            state.ResumeTiming();
+        }
+        for (const auto& c : inputs[static_cast<std::size_t>(frame)]) {
+            d->drv.play(c);
+        }
+        d->drv.run_frames(1);
+        if (!d->drv.play(dump)) {
+            state.SkipWithError(d->drv.error().c_str());
+            break;
+        }
+        ++frame;
+    }
+    report_real_time_factor(state);
+    std::error_code ec;
+    state.counters["dump_bytes"] = static_cast<double>(std::filesystem::file_size(file, ec));
+    std::filesystem::remove(file, ec);
+}
+
 // One benchmark a screen, named after it: headless_frames/hub, headless_dump_per_frame/makeup, ...
 const bool registered = [] {
     for (const screen_row& screen : screens) {
@@ -175,6 +242,12 @@ const bool registered = [] {
             ->UseRealTime();
         benchmark::RegisterBenchmark(("headless_dump_text/" + name).c_str(), headless_dump_text, screen)
             ->Unit(benchmark::kMicrosecond);
+    }
+    for (const busy_row& row : busy_seconds) {
+        benchmark::RegisterBenchmark((std::string("headless_dump_busy/") + row.name).c_str(), headless_dump_busy, row)
+            ->Iterations(5 * busy_frames)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
     }
     benchmark::RegisterBenchmark("headless_screenshot/768x1024", headless_screenshot, 768, 1024)
         ->Unit(benchmark::kMillisecond)

@@ -25,6 +25,8 @@ public:
     // After a frame ran; `background` when the game did not advance.
     void frame(bool background);
     std::optional<violation> check(const engine::director& dir);
+    // Frames the game ran since the last finger lifted, with none down.
+    long long idle_frames() const { return idle_frames_; }
 
     // The longest put-back (the lotion's 0.6 s) and a frame, in frames.
     static constexpr long long put_back_frames = 37;

@@ -445,6 +445,9 @@ std::optional<violation> session::check() {
     if (auto v = hand_.check(driver_->library().director())) {
         return v;
     }
+    if (auto v = usable_.check(driver_->library().director(), hand_.idle_frames())) {
+        return v;
+    }
     if (opts_.extra) {
         return opts_.extra(*driver_);
     }
@@ -461,6 +464,7 @@ std::optional<violation> session::play(const command& c) {
             const std::uint64_t before = background ? scene_digest(driver_->library().director()) : 0;
             driver_->run_frames(1);
             hand_.frame(background);
+            usable_.frame(background);
             if (auto v = check()) {
                 return v;
             }

@@ -7,6 +7,7 @@
 
 #include "hand_rules.h"
 #include "invariants.h"
+#include "usable_rule.h"
 
 #include "driver/driver.h"
 #include "driver/script.h"
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<driver::headless_driver> driver_;
     watcher watch_;
     hand_watch hand_;
+    usable_watch usable_;
     bool paused_ = false;
     std::size_t traced_ = 0;  // bytes of trace the last check read
 };

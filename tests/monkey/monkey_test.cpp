@@ -5,11 +5,13 @@
 #include "monkey.h"
 #include "shrink.h"
 
+#include <engine/menu.h>
 #include <engine/scene.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <numeric>
@@ -147,6 +149,58 @@ TEST(monkey, the_scene_digest_sees_a_frame_only_while_the_game_runs) {
     one.count = 30;
     EXPECT_FALSE(s.play(one).has_value());
     EXPECT_EQ(scene_digest(dir), still);
+}
+
+// --- every screen usable -----------------------------------------------------------------------
+
+// A screen left deaf is found once the game has settled, and only then: faults planted on the
+// makeover, after the way there.
+TEST(usable_rule, finds_a_screen_left_deaf_once_it_has_settled) {
+    struct plant_row {
+        const char* what;
+        std::function<void(engine::layer&)> plant;
+        const char* rule;
+    };
+    const plant_row rows[] = {
+        {"touches off", [](engine::layer& l) { l.set_touch_enabled(false); }, "its layer takes touches"},
+        {"the back key off", [](engine::layer& l) { l.set_keypad_enabled(false); }, "it keeps the back key"},
+        {"a tool button disabled",
+         [](engine::layer& l) {
+             for (const auto& child : l.children()) {
+                 if (child->kind() == engine::node_kind::menu && child->position().x < 768 &&
+                     !child->children().empty()) {
+                     static_cast<engine::menu_item&>(*child->children().front()).set_enabled(false);
+                     return;
+                 }
+             }
+             FAIL() << "no menu in the picture";
+         },
+         "the menu items in the picture are enabled"},
+    };
+    run_options opts;
+    opts.assets = SALON_ASSET_DIR;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        session s(opts);
+        std::istringstream text(std::string(to_makeover) + "wait 2\n");
+        for (const auto& c : salon::driver::parse_script(text).commands) ASSERT_FALSE(s.play(c).has_value());
+        ASSERT_EQ(s.screen(), "makeover_section");
+        auto* l = const_cast<engine::layer*>(running_layer(s.game().library().director()));
+        row.plant(*l);
+        // A touch on the face with no tool out changes nothing, but the settling starts again.
+        salon::driver::command tap;
+        tap.what = salon::driver::command::verb::tap;
+        tap.points = {{384, 600}};
+        ASSERT_FALSE(s.play(tap).has_value());
+        salon::driver::command settle;
+        settle.what = salon::driver::command::verb::frames;
+        settle.count = usable_watch::settle_frames - 2;
+        ASSERT_FALSE(s.play(settle).has_value()) << "not yet: a finger lifted less than the settling time ago";
+        settle.count = 3;
+        const auto fault = s.play(settle);
+        ASSERT_TRUE(fault.has_value());
+        EXPECT_NE(fault->check.find(row.rule), std::string::npos) << fault->check << ": " << fault->detail;
+    }
 }
 
 // --- the state rules --------------------------------------------------------------------------

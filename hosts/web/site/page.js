@@ -13,7 +13,11 @@
   // What tests and an embedding site may read: the trace lines (with ?trace), the frame count,
   // when the game first drew.
   const salon = {
+    // The latest trace lines, `traceLimit` at most (?trace=N sets it), so that a page left open
+    // with ?trace does not grow without end; `traceDropped` counts the older lines let go.
     trace: [],
+    traceLimit: 100000,
+    traceDropped: 0,
     started: false,
     loaded: false,  // every bundle is in
     waiting: false,  // a screen waits for its files
@@ -77,11 +81,24 @@
     retry.hidden = false;
   }
 
+  const tracedLimit = parseInt(query.get('trace'), 10);
+  if (tracedLimit > 0) salon.traceLimit = tracedLimit;
+  function keepTraceLine(line) {
+    const lines = salon.trace;
+    lines.push(line);
+    if (lines.length > salon.traceLimit) {
+      // An eighth of the limit at a time, so a full buffer costs no shift for every line.
+      const drop = lines.length - salon.traceLimit + Math.floor(salon.traceLimit / 8);
+      lines.splice(0, drop);
+      salon.traceDropped += drop;
+    }
+  }
+
   // The page's side of the program (js/page.js calls these).
   const handlers = {
     command,
     ended,
-    trace: (line) => salon.trace.push(line),
+    trace: keepTraceLine,
     firstFrame: () => { salon.firstFrameMs = performance.now(); },
     waiting: showWaiting,
   };

@@ -379,6 +379,31 @@ def case_dense(args, failures):
     _, shots, _ = play_both(args, DENSE, failures, size=(DESIGN_W / 2, DESIGN_H / 2), scale=2.0)
     if shots["title"].size != (DESIGN_W, DESIGN_H):
         failures.append(f"the screenshot of a 384 x 512 page at twice the density is {shots['title'].size}")
+    bounded_trace(args, failures)
+
+
+def bounded_trace(args, failures, limit=40):
+    """?trace=N keeps the latest N lines at most and counts those it let go: the same taps traced
+    without a limit end with the very lines kept."""
+    traces = {}
+    site = Site(args.site)
+    try:
+        for query in (f"?trace={limit}&steps=0", "?trace&steps=0"):
+            browser = Browser()
+            try:
+                page = Page(browser, site, query)
+                for _ in range(60):
+                    page.tap(100, 100)  # a log line each, on the loading screen
+                traces[query] = browser.evaluate("({ lines: salon.trace, dropped: salon.traceDropped })")
+            finally:
+                browser.close()
+    finally:
+        site.close()
+    kept, full = traces[f"?trace={limit}&steps=0"], traces["?trace&steps=0"]["lines"]
+    if not 0 < len(kept["lines"]) <= limit or kept["lines"] != full[-len(kept["lines"]):]:
+        failures.append(f"?trace={limit} kept {len(kept['lines'])} lines, not the latest {limit} at most of {len(full)}")
+    if kept.get("dropped", 0) + len(kept["lines"]) != len(full):
+        failures.append(f"?trace={limit} counted {kept.get('dropped')} lines let go, not {len(full) - len(kept['lines'])}")
 
 
 NUMBER_WORDS = {w: i for i, w in enumerate(
