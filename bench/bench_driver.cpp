@@ -135,11 +135,15 @@ void window_photo(benchmark::State& state) {
         return;
     }
     const auto& dir = d.drv.library().director();
-    window->draw(dir);
+    engine::draw_list list;
+    engine::build_draw_list(dir, 768, 1024, list);
+    window->draw(list);
     const auto file = bench_file("photo.png");
     engine::image photo;
     for (auto _ : state) {
-        if (!window->drawer().capture(dir, photo, error) || !engine::sdl::write_png(file, photo, error)) {
+        // As the window takes it: the frame's list, drawn off screen.
+        engine::build_draw_list(dir, 768, 1024, list);
+        if (!window->drawer().capture(list, photo, error) || !engine::sdl::write_png(file, photo, error)) {
             state.SkipWithError(error.c_str());
             break;
         }
@@ -154,7 +158,9 @@ void photo_encode(benchmark::State& state) {
     std::string error;
     auto window = engine::sdl::offscreen_renderer::create(768, 1024, error);
     engine::image photo;
-    if (!window || !window->drawer().capture(d.drv.library().director(), photo, error)) {
+    engine::draw_list list;
+    engine::build_draw_list(d.drv.library().director(), 768, 1024, list);
+    if (!window || !window->drawer().capture(list, photo, error)) {
         state.SkipWithError(error.c_str());
         return;
     }

@@ -1,16 +1,17 @@
-// The busiest frame of the game (the makeover with every burst alive) drawn by the GLES2 renderer,
-// against a plain GLES2 loop that draws the same quads with the same textures: its vertices made
-// once into a static buffer, its textures uploaded once, one draw call a run of quads sharing a
-// texture and a blend. So the difference is what the renderer adds a frame: building the draw list
-// from the scene, streaming the vertices, setting its state. Both draw into a 768 x 1024 pbuffer of
-// a surfaceless Mesa context (llvmpipe) and wait for the pixels each frame. The interleaved run
-// gives the ratio with its spread; the counters give the draw calls a frame before batching (one a
-// quad) and after.
+// The busiest frame of the game (its real peak, makeover_peak.h: the tweezers' sweep the web
+// figures reach, about 2,300 quads) drawn by the GLES2 renderer, against a plain GLES2 loop that
+// draws the same quads with the same textures: its vertices made once into a static buffer, its
+// textures uploaded once, one draw call a run of quads sharing a texture and a blend. So the
+// difference is what the renderer adds a frame: building the draw list from the scene (as every
+// host does before drawing), streaming the vertices, setting its state. Both draw into a 768 x
+// 1024 pbuffer of a surfaceless Mesa context (llvmpipe) and wait for the pixels each frame. The
+// interleaved run gives the ratio with its spread; the counters give the draw calls a frame
+// before batching (one a quad) and after.
 //
 // And the makeover's first drawn frame on the way a player goes to it, every frame drawn as the
 // phone's library draws them, with and without the uploads ahead after each drawn frame.
 
-#include "makeover_busiest.h"
+#include "makeover_peak.h"
 #include "pack_engine.h"
 #include "ratio_reporter.h"
 
@@ -63,12 +64,19 @@ struct busiest_frame {
             state.SkipWithError(("no GLES2 context: " + error).c_str());
             return false;
         }
-        e.dir.set_frame_size(static_cast<float>(width), static_cast<float>(height));
-        salon::bench::prepare_busiest(e);
+        salon::bench::prepare_peak(e);
         renderer = std::make_unique<engine::gles2::gles2_renderer>(width, height);
-        renderer->draw(e.dir);  // uploads every texture once
+        draw();  // uploads every texture once
         return true;
     }
+
+    // One frame as a host draws it: the list built, then drawn.
+    void draw() {
+        engine::build_draw_list(e.dir, width, height, list);
+        renderer->draw(list);
+    }
+
+    engine::draw_list list;
 };
 
 // The same quads drawn by hand.
@@ -181,7 +189,7 @@ void gles2_busiest_frame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        f.renderer->draw(f.e.dir);
+        f.draw();
         wait_for_pixels();
     }
     count_draws(state, *f.renderer);
@@ -214,7 +222,7 @@ void gles2_vs_plain_interleaved(benchmark::State& state) {
     salon::bench::interleave(
         state,
         [&] {
-            f.renderer->draw(f.e.dir);
+            f.draw();
             wait_for_pixels();
         },
         [&] {
@@ -290,11 +298,18 @@ void gles2_makeover_first_frame(benchmark::State& state) {
             cache.set_preload_workers(0);
         }
         e->dir.set_frame_size(static_cast<float>(width), static_cast<float>(height));
-        e->dir.set_renderer(renderer.get());
+        engine::draw_list list;
+        // A frame as the phone's library runs it: the step, then its list drawn when it advanced.
+        const auto step = [&] {
+            if (e->dir.main_loop(frame_seconds)) {
+                engine::build_draw_list(e->dir, width, height, list);
+                renderer->draw(list);
+            }
+        };
         double longest = 0;
         const auto frame = [&] {
             cache.wait_for_preload();
-            e->dir.main_loop(frame_seconds);
+            step();
             wait_for_pixels();  // the frame shown
             if (ahead) {
                 const auto start = std::chrono::steady_clock::now();
@@ -312,12 +327,12 @@ void gles2_makeover_first_frame(benchmark::State& state) {
         cache.wait_for_preload();
         e->dir.replace_scene(salon::make_scene(salon::screen_id::makeover, e->dir));
         const auto start = std::chrono::steady_clock::now();
-        e->dir.main_loop(frame_seconds);
+        step();
         wait_for_pixels();
         state.SetIterationTime(since(start));
         first_uploads = renderer->last_frame().uploads;
         const auto next = std::chrono::steady_clock::now();
-        e->dir.main_loop(frame_seconds);
+        step();
         wait_for_pixels();
         next_ms = std::max(next_ms, since(next) * 1000.0);
         ahead_mib = static_cast<double>(renderer->ahead_bytes()) / mib;

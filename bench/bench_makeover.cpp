@@ -3,6 +3,7 @@
 // tweezers dragged over the brows with every burst alive. Runs on the generated asset pack.
 
 #include "makeover_busiest.h"
+#include "makeover_peak.h"
 #include "pack_engine.h"
 #include "sections/makeover/makeover_section.h"
 
@@ -84,5 +85,19 @@ void busiest_frame_draw_list(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(engine::draw_runs(list.quads));
 }
 BENCHMARK(busiest_frame_draw_list)->Unit(benchmark::kMicrosecond);
+
+// The same at the game's real peak (makeover_peak.h), the frame every host builds before drawing.
+void peak_frame_draw_list(benchmark::State& state) {
+    bench_engine e;
+    salon::bench::prepare_peak(e);
+    engine::draw_list list;
+    for (auto _ : state) {
+        engine::build_draw_list(e.dir, 768, 1024, list);
+        benchmark::DoNotOptimize(list.quads.data());
+    }
+    state.counters["quads"] = static_cast<double>(list.quads.size());
+    state.counters["draw_calls"] = static_cast<double>(engine::draw_runs(list.quads));
+}
+BENCHMARK(peak_frame_draw_list)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

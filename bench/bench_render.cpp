@@ -99,6 +99,7 @@ std::vector<placed> busy_screen() {
 }
 
 struct bench_director {
+    engine::draw_list list;  // the frame's, reused
     engine::contract::trace trace;
     engine::contract::recording_host host{trace};
     engine::contract::recording_audio audio{trace, host, "generated"};
@@ -120,6 +121,12 @@ struct bench_director {
         }
         scene->add_child(std::move(layer));
         dir.run_with_scene(std::move(scene));
+    }
+
+    // One frame as a host draws it: the list built, then drawn.
+    void draw(engine::sdl::offscreen_renderer& r) {
+        engine::build_draw_list(dir, width, height, list);
+        r.draw(list);
     }
 };
 
@@ -208,12 +215,12 @@ void engine_renderer(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        r->draw(b.dir);
+        b.draw(*r);
         wait_for_pixels(r->sdl());
     }
     state.SetItemsProcessed(state.iterations() * (sprite_count + 1));
     // The copies SDL is asked for, and the runs of one texture and blend it can batch into one draw.
-    const engine::draw_list& list = r->drawer().last_list();
+    const engine::draw_list& list = b.list;
     state.counters["quads"] = static_cast<double>(list.quads.size() + list.backdrop.size());
     state.counters["draw_calls"] =
         static_cast<double>(engine::draw_runs(list.quads) + engine::draw_runs(list.backdrop));
@@ -250,7 +257,7 @@ void engine_vs_plain_interleaved(benchmark::State& state) {
     salon::bench::interleave(
         state,
         [&] {
-            r->draw(b.dir);
+            b.draw(*r);
             wait_for_pixels(r->sdl());
         },
         [&] {

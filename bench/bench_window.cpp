@@ -9,7 +9,9 @@
 // memory, as a GPU's copies would count on it. Of the peak, the OpenGL libraries' mapped pages
 // (llvmpipe brings LLVM) are about 70 MiB: the private memory is reported beside it, and so is the
 // peak of a run that opens the window, starts the game and closes before its first frame (its
-// script is empty): the floor the textures and the play come on top of.
+// script is empty): the floor the textures and the play come on top of. The live images' bytes
+// (the frame log's image_bytes, at their most) are what the textures take, in memory or as GPU
+// copies; `beyond_images_MiB` is what the peak holds beyond the floor and them.
 
 #include "spawn.h"
 
@@ -130,8 +132,9 @@ peaks run(std::vector<std::string> args) {
 
 struct logged_frame {
     std::string screen;
-    double ms = 0;       // work and showing it
-    double work_ms = 0;  // the work alone
+    double ms = 0;           // work and showing it
+    double work_ms = 0;      // the work alone
+    double image_bytes = 0;  // decoded pixels the game held then
 };
 
 std::vector<logged_frame> read_log(const std::string& file) {
@@ -146,8 +149,11 @@ std::vector<logged_frame> read_log(const std::string& file) {
         long long frame = 0;
         logged_frame f;
         double present = 0;
+        double ahead_ms = 0;
+        double ahead_bytes = 0;
         if (words >> frame >> f.screen >> f.work_ms >> present) {
             f.ms = f.work_ms + present;
+            words >> ahead_ms >> ahead_bytes >> f.image_bytes;
             frames.push_back(f);
         }
     }
@@ -222,9 +228,17 @@ void window_playthrough(benchmark::State& state) {
         state.counters["first_work_ms_" + name] = first_work[layer];
         state.counters["next_ms_" + name] = median(steady[layer]);
     }
+    double images = 0;
+    for (const logged_frame& f : frames) {
+        images = std::max(images, f.image_bytes);
+    }
+    const double images_mib = images / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = peak.resident_mib;
     state.counters["peak_private_MiB"] = peak.private_mib;
     state.counters["opened_MiB"] = opened.ok ? opened.resident_mib : 0;
+    state.counters["images_MiB"] = images_mib;
+    // What the peak holds beyond the bare window's and the live images' pixels, same run: the play's own.
+    state.counters["beyond_images_MiB"] = opened.ok ? peak.resident_mib - opened.resident_mib - images_mib : 0;
 }
 
 const bool registered = [] {

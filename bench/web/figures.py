@@ -5,9 +5,10 @@
 
 the download size of the build and of the pack (raw and gzip -9), the time from navigation to the
 first frame on localhost, the engine's PNG decoder on the whole pack against the browser's own
-decoding, the busiest frame (the makeover with the tweezers swept over the brows and every burst
-alive) against a plain WebGL page drawing the same quads, and the page's memory (JS heap and wasm
-memory) after all six screens and, with --soak, over that many seconds of random play.
+decoding, the busiest frames (the makeover with the tweezers swept over the brows and every burst
+alive), each against plain WebGL drawing that frame's own quads right after it in the same page,
+and the page's memory (JS heap and wasm memory) after all six screens and, with --soak, over that
+many seconds of random play.
 """
 
 import argparse
@@ -15,7 +16,6 @@ import gzip
 import json
 import os
 import random
-import shutil
 import statistics
 import sys
 import time
@@ -111,8 +111,9 @@ def decoding(browser):
     return engine_ms, browser_ms
 
 
-def busiest(page, browser, site, out, frames=60):
-    """The makeover at its busiest: frame times of the game, then of the plain page on its quads."""
+def busiest(page, browser, out, frames=60):
+    """The makeover's sweep: each frame of the game, then the plain page's draw of that same frame's
+    quads, in turns in the same page, so the two compare like with like whatever the frame holds."""
     page.frames(round(12.6 * 60))
     page.tap(657, 404)
     page.frames(90)
@@ -127,35 +128,25 @@ def busiest(page, browser, site, out, frames=60):
     for _ in range(2):  # on to the tweezers' page
         page.tap(710, 191)
         page.frames(30)
+    with open(os.path.join(here, "plain.js")) as f:
+        browser.evaluate(f.read())
     browser.touch("touchStart", [(*page.css(232, 90), 1)])
-    times = []
-    quads = []
-    lists = []
-    x = 370.0
+    times, plain, quads, runs = [], [], [], []
     for i in range(frames):
         x = 370.0 + (i % 30) * 9.0  # along both brows, again and again
         browser.touch("touchMove", [(*page.css(x, 600), 1)])
-        t = browser.evaluate(f"(() => {{ const t0 = performance.now(); salon.advance(1); {SYNC}; "
-                             "return performance.now() - t0; })()")
-        times.append(t)
+        times.append(browser.evaluate(f"(() => {{ const t0 = performance.now(); salon.advance(1); {SYNC}; "
+                                      "return performance.now() - t0; })()"))
         quads.append(browser.evaluate("Module._salon_last_quads()"))
-        if quads[-1] == max(quads):
-            lists = browser.evaluate("Module.UTF8ToString(Module._salon_figures_draw_list())")
+        runs.append(browser.evaluate("plain.setup(JSON.parse(Module.UTF8ToString(Module._salon_figures_draw_list())))"))
+        plain.append(browser.evaluate("(() => { const t0 = performance.now(); plain.frame(); "
+                                      "plain.gl.readPixels(0, 0, 1, 1, plain.gl.RGBA, plain.gl.UNSIGNED_BYTE, new Uint8Array(4));"
+                                      " return performance.now() - t0; })()"))
     if out:
         with open(os.path.join(out, "busiest.png"), "wb") as f:
             f.write(browser.screenshot())
     browser.touch("touchEnd", [])
-    # The plain page, in the same browser, on the busiest frame's quads.
-    listing = json.loads(lists)
-    browser.open(f"http://127.0.0.1:{site.port}/plain.html")
-    browser.wait_for("window.plain", 10)
-    runs = browser.evaluate(f"plain.setup({lists})")
-    plain = []
-    for _ in range(frames):
-        plain.append(browser.evaluate("(() => { const t0 = performance.now(); plain.frame(); "
-                                      "plain.gl.readPixels(0, 0, 1, 1, plain.gl.RGBA, plain.gl.UNSIGNED_BYTE, new Uint8Array(4));"
-                                      " return performance.now() - t0; })()"))
-    return times, plain, max(quads), len(listing.get("quads", [])), runs
+    return times, plain, quads, runs
 
 
 def all_screens(page):
@@ -204,8 +195,6 @@ def main():
     # Everything but the sizes is measured on the figures' build of the page, which has the calls
     # below (hosts/web/figures.cpp); the page a player gets has not.
     args.site = os.path.join(os.path.dirname(os.path.abspath(args.site)), "figures-site")
-    # The plain page beside the site, served from the same place.
-    shutil.copy(os.path.join(here, "plain.html"), os.path.join(args.site, "plain.html"))
     site = Site(args.site)
     try:
         first_ms, start_ms = first_frame(site)
@@ -217,11 +206,15 @@ def main():
             page = Page(browser, site)
             engine_ms, browser_ms = decoding(browser)
             print(f"decoding the pack's images: engine {engine_ms:.0f} ms, browser {browser_ms:.0f} ms")
-            times, plain, most, listed, runs = busiest(page, browser, site, args.out)
-            game_ms = statistics.median(times)
-            plain_ms = statistics.median(plain)
-            print(f"busiest makeover frame: {most} quads in {runs} runs; game {game_ms:.2f} ms (max {max(times):.2f}), "
-                  f"plain WebGL {plain_ms:.2f} ms (max {max(plain):.2f}): {game_ms / plain_ms:.2f}x")
+            times, plain, quads, runs = busiest(page, browser, args.out)
+            ratios = sorted(g / p for g, p in zip(times, plain) if p > 0)
+            q = statistics.quantiles(ratios, n=4)
+            at = quads.index(max(quads))
+            print(f"busiest makeover frames: {min(quads)} to {max(quads)} quads ({runs[at]} runs at the most); "
+                  f"game {statistics.median(times):.2f} ms (max {max(times):.2f}), plain WebGL on each frame's own "
+                  f"quads {statistics.median(plain):.2f} ms (max {max(plain):.2f}), in turns: game / plain median "
+                  f"{statistics.median(ratios):.2f}x, quartiles {q[0]:.2f} to {q[2]:.2f}, range {ratios[0]:.2f} to "
+                  f"{ratios[-1]:.2f} over {len(ratios)} frames; at the busiest frame {times[at] / plain[at]:.2f}x")
         finally:
             browser.close()
         browser = Browser()
@@ -247,7 +240,6 @@ def main():
             browser.close()
     finally:
         site.close()
-        os.remove(os.path.join(args.site, "plain.html"))
     return 0
 
 

@@ -55,6 +55,6 @@ void native_library::touches(engine::touch_phase phase, std::span<const engine::
 
 void native_library::back_key() { director_->dispatch_back_key(); }
 
-void native_library::frame(double dt) { director_->main_loop(dt); }
+bool native_library::frame(double dt) { return director_->main_loop(dt); }
 
 }  // namespace salon

@@ -42,8 +42,8 @@ public:
     void touches(engine::touch_phase phase, std::span<const engine::touch_input> touches);
     void back_key();
 
-    // One frame of `dt` seconds, called by the host's renderer.
-    void frame(double dt);
+    // One frame of `dt` seconds, called by the host's renderer; true when the host draws it.
+    bool frame(double dt);
 
     // True once the game has ended (the host should terminate).
     bool ended() const { return director_->ended(); }

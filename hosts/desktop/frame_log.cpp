@@ -15,7 +15,7 @@ bool frame_log::open(const std::filesystem::path& file, std::string& error) {
         return false;
     }
     errno = 0;
-    out_ << "# salon --frame-log: frame screen work_ms present_ms ahead_ms ahead_bytes\n";
+    out_ << "# salon --frame-log: frame screen work_ms present_ms ahead_ms ahead_bytes image_bytes\n";
     check();
     return true;
 }
@@ -37,7 +37,7 @@ void frame_log::write(const frame_cost& cost) {
     // Not flushed line by line: the log must cost the frames it measures next to nothing.
     errno = 0;
     out_ << cost.frame << ' ' << (cost.screen.empty() ? std::string_view("-") : cost.screen) << times.data()
-         << cost.ahead_bytes << '\n';
+         << cost.ahead_bytes << ' ' << cost.image_bytes << '\n';
     check();
 }
 

@@ -3,14 +3,16 @@
 // What each drawn frame of the window cost, one line a frame, for benchmarks and for looking into a
 // dropped frame:
 //
-//   # salon --frame-log: frame screen work_ms present_ms ahead_ms ahead_bytes
-//   757 lodingscreen 1.204 0.311 0.000 0
-//   758 HelloWorld 6.820 0.402 0.950 3145728
+//   # salon --frame-log: frame screen work_ms present_ms ahead_ms ahead_bytes image_bytes
+//   757 lodingscreen 1.204 0.311 0.000 0 9437184
+//   758 HelloWorld 6.820 0.402 0.950 3145728 12582912
 //
 // `frame` counts the frames run since launch (the driver's clock, as in a recording), `screen` is
 // the class of the running screen's layer, `work_ms` the frame's step with its drawing (logic, the
 // draw list, texture uploads and draw calls), `present_ms` showing it, `ahead_ms` and `ahead_bytes`
-// the textures uploaded ahead in the spare time after it. The times are the window's wall clock.
+// the textures uploaded ahead in the spare time after it, `image_bytes` the decoded pixels of the
+// images the game holds then (in memory, or given back to their GPU copies). The times are the
+// window's wall clock.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +31,7 @@ struct frame_cost {
     double present_seconds = 0.0;
     double ahead_seconds = 0.0;
     std::size_t ahead_bytes = 0;
+    std::size_t image_bytes = 0;
 };
 
 class frame_log {

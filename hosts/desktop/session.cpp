@@ -6,6 +6,7 @@
 #include "desktop/photos.h"
 
 #include "app/frame_clock.h"
+#include "frame/host_frame.h"
 
 #include <engine/director.h>
 #include <engine/sdl/png.h>
@@ -30,15 +31,12 @@ session::session(const desktop_options& options, SDL_Window* window, SDL_Rendere
       audio_(speaker_, trace_audio_.get()),
       window_(window),
       renderer_(renderer),
-      // The loop shows each frame itself, timing it apart from the frame's work.
-      drawer_(renderer_.get(), false, engine::warnings_to(console_)),
+      drawer_(renderer_.get(), engine::warnings_to(console_)),
       game_(std::make_unique<native_library>(audio_, host_, options.asset_dir)),
       record_(record),
       log_(log),
       script_(script) {
-    marker_.to = &drawer_;
     trace_.set_output(trace_out);
-    drawer_.set_backdrop([this](engine::draw_list& list) { bands_.add_to(list); });
 }
 
 session::~session() {
@@ -90,7 +88,6 @@ void session::run() {
     output_size(surface_w_, surface_h_);
     record_.begin(surface_w_, surface_h_);
     game_->native_init(surface_w_, surface_h_);
-    game_->director().set_renderer(&marker_);
     // Once a texture is up, its copy is the one the window draws from: the decoded bytes go back.
     drawer_.give_back_pixels_to(&game_->director().textures());
 
@@ -139,6 +136,15 @@ void session::run() {
     }
 }
 
+engine::draw_list& session::photo_list() {
+    int w = 0;
+    int h = 0;
+    output_size(w, h);
+    engine::build_draw_list(game_->director(), w, h, list_);
+    bands_.add_to(list_);
+    return list_;
+}
+
 bool session::outputs_written() {
     if (!failure_.empty()) {
         return false;
@@ -153,32 +159,38 @@ bool session::outputs_written() {
 }
 
 void session::step(bool draw) {
-    game_->director().set_renderer(draw ? &marker_ : nullptr);
-    marker_.drew = false;
     ++frames_;
     trace_.set_time(static_cast<double>(frames_) / salon::frames_per_second);
     record_.frame();
     const bool advancing = game_->director().animating();
+    int w = 0;
+    int h = 0;
+    output_size(w, h);
     const Uint64 start = SDL_GetPerformanceCounter();
-    game_->frame(salon::frame_seconds);
+    Uint64 drawn = start;
+    Uint64 shown = start;
+    // The spare time after showing the frame: the textures the next screens will draw go up then,
+    // a few MiB a frame, so that their first frames only draw.
+    const frame::frame_result f = frame::run_frame(
+        *game_, salon::frame_seconds, draw, &drawer_, list_, w, h,
+        [this](engine::draw_list& list) { bands_.add_to(list); },
+        [&] {
+            drawn = SDL_GetPerformanceCounter();
+            SDL_RenderPresent(renderer_.get());
+            shown = SDL_GetPerformanceCounter();
+        });
     if (advancing) {
         game_time_ += salon::frame_seconds;
     }
-    game_->director().set_renderer(&marker_);
-    if (!marker_.drew) {
+    if (!f.drawn) {
         return;
     }
-    const Uint64 drawn = SDL_GetPerformanceCounter();
-    SDL_RenderPresent(renderer_.get());
-    const Uint64 shown = SDL_GetPerformanceCounter();
-    // The spare time after showing the frame: the textures the next screens will draw go up now, a
-    // few MiB a frame, so that their first frames only draw.
-    const std::size_t ahead = drawer_.upload_ahead(game_->director().textures());
     const Uint64 done = SDL_GetPerformanceCounter();
     const auto seconds = [](Uint64 from, Uint64 to) {
         return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
     };
-    log_.write({frames_, console_.screen(), seconds(start, drawn), seconds(drawn, shown), seconds(shown, done), ahead});
+    log_.write({frames_, console_.screen(), seconds(start, drawn), seconds(drawn, shown), seconds(shown, done), f.ahead,
+                game_->director().textures().bytes()});
 }
 
 void session::play(const script_input& in) {
@@ -265,7 +277,7 @@ void session::take_photo() {
 bool session::photograph(const std::filesystem::path& file) {
     engine::image shot;
     std::string error;
-    if (!drawer_.capture(game_->director(), shot, error) || !engine::sdl::write_png(file, shot, error)) {
+    if (!drawer_.capture(photo_list(), shot, error) || !engine::sdl::write_png(file, shot, error)) {
         console_.warning("no photo at " + file.string() + ": " + error);
         return false;
     }

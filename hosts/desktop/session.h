@@ -15,6 +15,7 @@
 #include "app/native_library.h"
 #include "bands/band_pattern.h"
 
+#include <engine/render/draw_list.h>
 #include <engine/contract/trace.h>
 #include <engine/sdl/audio.h>
 #include <engine/sdl/renderer.h>
@@ -52,18 +53,6 @@ private:
     // graphics driver's setup for such draws happens while the window first shows black.
     void warm_up_textured_draw();
 
-    // The director's renderer: draws with the window's renderer and notes that a frame was drawn,
-    // which the loop then shows and times.
-    struct marking_renderer final : engine::renderer {
-        engine::sdl::sdl_renderer* to = nullptr;
-        bool drew = false;
-        void draw(const engine::director& dir) override {
-            to->draw(dir);
-            drew = true;
-        }
-        void reset() override { to->reset(); }
-    };
-
     // --- input: SDL's events to the game's touches, keys and lifecycle (session_input.cpp) --------
     // False when the program should stop.
     bool handle(const SDL_Event& e);
@@ -71,6 +60,8 @@ private:
     void handle_key(const SDL_KeyboardEvent& e);
     // --- the game's life in the window (session.cpp) ----------------------------------------------
     void step(bool draw);
+    // The running scene's list at the window's output size, the bands around it: the photo's.
+    engine::draw_list& photo_list();
     // False, once, when an output could not be written: the window stops then.
     bool outputs_written();
     // A touch at window coordinates (x, y), and at the surface's pixels.
@@ -102,9 +93,9 @@ private:
     traced_audio audio_;
     std::unique_ptr<SDL_Window, window_deleter> window_;
     std::unique_ptr<SDL_Renderer, renderer_deleter> renderer_;
-    salon::bands::band_pattern bands_;  // the window's look around the picture; outlives the drawer
+    salon::bands::band_pattern bands_;  // the window's look around the picture
     engine::sdl::sdl_renderer drawer_;
-    marking_renderer marker_;
+    engine::draw_list list_;  // reused frame to frame
     std::unique_ptr<native_library> game_;
     recorder& record_;
     frame_log& log_;

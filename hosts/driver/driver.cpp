@@ -2,6 +2,7 @@
 
 #include "common/shared_selections.h"
 
+#include <engine/render/draw_list.h>
 #include <engine/contract/dump.h>
 
 #include <cmath>
@@ -11,6 +12,14 @@
 #endif
 
 namespace salon::driver {
+
+// The screenshots' renderer and the list it draws, where the build has SDL.
+struct headless_driver::camera {
+#if SALON_HAVE_SDL
+    std::unique_ptr<engine::sdl::offscreen_renderer> offscreen;
+#endif
+    engine::draw_list list;  // reused shot to shot
+};
 
 headless_driver::headless_driver(const options& opts)
     : trace_(opts.keep_events ? engine::contract::trace::keeping::events : engine::contract::trace::keeping::nothing),
@@ -27,7 +36,7 @@ headless_driver::headless_driver(const options& opts)
 headless_driver::~headless_driver() {
     // The game goes before the renderer it draws with and the trace it reports to.
     library_.reset();
-    screenshot_renderer_.reset();
+    camera_.reset();
 }
 
 void headless_driver::run_frames(long long n) {
@@ -182,21 +191,25 @@ int headless_driver::run(script_reader& script) {
 
 bool headless_driver::screenshot(const std::filesystem::path& file) {
 #if SALON_HAVE_SDL
-    const engine::size frame = library_->director().frame_size();
+    const engine::director& dir = library_->director();
+    const engine::size frame = dir.frame_size();
+    const int w = static_cast<int>(std::lround(frame.width));
+    const int h = static_cast<int>(std::lround(frame.height));
     std::string why;
-    if (!screenshot_renderer_) {
-        screenshot_renderer_ =
-            engine::sdl::offscreen_renderer::create(static_cast<int>(frame.width), static_cast<int>(frame.height), why);
-        if (!screenshot_renderer_) {
+    if (!camera_) {
+        auto offscreen = engine::sdl::offscreen_renderer::create(w, h, why);
+        if (!offscreen) {
             error_ = "no offscreen renderer: " + why;
             return false;
         }
-        static_cast<engine::sdl::offscreen_renderer&>(*screenshot_renderer_)
-            .set_backdrop([this](engine::draw_list& list) { bands_.add_to(list); });
+        camera_ = std::make_unique<camera>();
+        camera_->offscreen = std::move(offscreen);
     }
-    auto& r = static_cast<engine::sdl::offscreen_renderer&>(*screenshot_renderer_);
-    r.draw(library_->director());
-    if (!r.save_png(file, why)) {
+    // As a host draws a frame: the list at the surface's size, the bands around the picture.
+    engine::build_draw_list(dir, w, h, camera_->list);
+    bands_.add_to(camera_->list);
+    camera_->offscreen->draw(camera_->list);
+    if (!camera_->offscreen->save_png(file, why)) {
         error_ = "cannot write " + file.string() + ": " + why;
         return false;
     }

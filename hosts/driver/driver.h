@@ -10,7 +10,6 @@
 #include <engine/contract/dump.h>
 #include <engine/contract/replacing_files.h>
 #include <engine/contract/trace.h>
-#include <engine/render/renderer.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -78,8 +77,10 @@ private:
     engine::contract::recording_host host_;
     engine::contract::recording_audio audio_;
     std::unique_ptr<native_library> library_;
-    salon::bands::band_pattern bands_;  // around screenshots wider or taller than the design; outlives the renderer
-    std::unique_ptr<engine::renderer> screenshot_renderer_;
+    salon::bands::band_pattern bands_;  // around screenshots wider or taller than the design
+    // What draws the screenshots, made at the first one (driver.cpp).
+    struct camera;
+    std::unique_ptr<camera> camera_;
     engine::contract::replacing_files dump_files_;
     std::string dump_text_;                      // reused from dump to dump
     engine::contract::dump_writer dump_writer_;  // remembers the lines of the last dump

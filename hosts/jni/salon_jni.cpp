@@ -233,16 +233,12 @@ JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeInit(JNIEnv* /*env*/, j
     // surface may do so on a new renderer thread.
     p.game_thread = std::this_thread::get_id();
     // The renderer first: a new context must be known before the game reloads its graphics.
-    p.surface.created(p.game->director(), width, height);
+    p.surface.created(width, height);
     p.game->native_init(width, height);
 }
 
 JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeRender(JNIEnv* /*env*/, jclass /*cls*/, jdouble dt) {
-    with_game("nativeRender", [dt](salon::native_library& game) {
-        process().surface.frame_starting(game.director());
-        game.frame(dt);
-        process().surface.frame_drawn(game.director());
-    });
+    with_game("nativeRender", [dt](salon::native_library& game) { process().surface.frame(game, dt); });
 }
 
 JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeOnPause(JNIEnv* /*env*/, jclass /*cls*/) {

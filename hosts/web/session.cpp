@@ -134,7 +134,6 @@ bool session::start() {
         std::make_unique<page_drawer>(surface_w_, surface_h_, [this](std::string_view text) { page_.warning(text); });
     game_->native_init(surface_w_, surface_h_);
     ++surfaces_;
-    director().set_renderer(drawer_.get());
 
     emscripten_set_touchstart_callback(canvas, this, EM_FALSE, on_touch);
     emscripten_set_touchmove_callback(canvas, this, EM_FALSE, on_touch);
@@ -189,24 +188,22 @@ void session::advance(int frames) {
 }
 
 void session::step(bool draw) {
-    director().set_renderer(draw && context_alive_ ? drawer_.get() : nullptr);
     ++frames_;
     trace_.set_time(static_cast<double>(frames_) / frames_per_second);
-    const std::uint64_t drawn = drawer_ ? drawer_->gl().frames() : 0;
-    game_->frame(frame_seconds);
+    // After the drawn frame, before the browser shows it, what the cache holds and no frame has
+    // drawn yet goes up, a few MiB at most. Images decode on first use here, in the frame that
+    // draws them, so that is mostly nothing: a walk over the cache's textures.
+    if (drawer_ && context_alive_) {
+        const frame::frame_result done = drawer_->frame(*game_, frame_seconds, draw);
+        if (done.drawn && !first_drawn_) {
+            first_drawn_ = true;
+            salon_page_first_frame();  // the page's firstFrameMs: the game's first real draw
+        }
+    } else {
+        game_->frame(frame_seconds);
+    }
     if (game_->ended() && trace_host_) {
         trace_host_->report_repeats();
-    }
-    director().set_renderer(context_alive_ ? drawer_.get() : nullptr);
-    if (drawer_ && context_alive_ && drawer_->gl().frames() != drawn) {
-        // After the drawn frame, before the browser shows it: what the cache holds and no frame has
-        // drawn yet goes up, a few MiB at most. Images decode on first use here, in the frame that
-        // draws them, so this is mostly nothing: a walk over the cache's textures.
-        drawer_->upload_ahead(director().textures());
-        if (!first_drawn_) {
-            first_drawn_ = true;
-            salon_page_first_frame();
-        }
     }
     if (director().waiting_for_files() != waiting_) {
         waiting_ = !waiting_;
@@ -359,14 +356,12 @@ void session::context_lost() {
     if (drawer_) {
         drawer_->context_lost();
     }
-    director().set_renderer(nullptr);
 }
 
 void session::context_restored() {
     // The surface loss of a device: every texture comes back and the game goes on where it was.
     context_alive_ = true;
     emscripten_webgl_make_context_current(context_);
-    director().set_renderer(drawer_.get());
     game_->native_init(surface_w_, surface_h_);
     ++surfaces_;
 }

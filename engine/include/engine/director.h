@@ -26,7 +26,6 @@ class audio;
 class host;
 class node;
 class particle_system;
-class renderer;
 class scene;
 
 // How the design resolution is fitted into the frame.
@@ -118,7 +117,7 @@ public:
     scene* running_scene() const { return running_.get(); }
 
     // --- time -----------------------------------------------------------------------------------
-    // Stops advancing and drawing frames (the host is in the background); start resumes.
+    // Stops advancing frames (the host is in the background); start resumes.
     void stop_animation();
     void start_animation();
     bool animating() const { return animating_; }
@@ -132,8 +131,9 @@ public:
     static constexpr double max_frame_dt = 0.25;
 
     // One frame of `dt` seconds (clamped as above): apply a pending scene change, step the actions
-    // and particles, fire the due timers, remove finished bursts, draw.
-    void main_loop(double dt);
+    // and particles, fire the due timers, remove finished bursts. True when the frame advanced a
+    // running scene: the host draws it then (engine/renderer.h), and not otherwise.
+    bool main_loop(double dt);
 
     // Frames run so far.
     std::uint64_t frame_count() const { return frames_; }
@@ -152,7 +152,8 @@ public:
     void enter_background();
     void enter_foreground();
 
-    // The graphics context was rebuilt: reload every texture from its source and reset the renderer.
+    // The graphics context was rebuilt: reload every texture from its source (their GPU copies are
+    // made again as they are drawn).
     void reload_graphics();
 
     // The host's files on their way (none by default: everything is in); `a` must outlive the
@@ -170,9 +171,6 @@ public:
     notification_center& notifications() { return notifications_; }
     scheduler& timers() { return scheduler_; }
     action_manager& actions() { return actions_; }
-
-    void set_renderer(renderer* r) { renderer_ = r; }
-    renderer* get_renderer() const { return renderer_; }
 
     // printf-style debug log line to the host.
     [[gnu::format(printf, 2, 3)]] void log(const char* fmt, ...);
@@ -198,7 +196,6 @@ private:
     notification_center notifications_;
     scheduler scheduler_;
     action_manager actions_;
-    renderer* renderer_ = nullptr;
     application* application_ = nullptr;
 
     std::unique_ptr<scene> running_;

@@ -83,12 +83,10 @@ public:
     // The folder the images are read from, which the particle descriptions come from too.
     asset_folder& folder() { return folder_; }
 
-    // A number no other cache of the process has, not even one made later at this one's address. A
-    // renderer keeps GPU copies of one cache's textures by address: a new serial tells it that
-    // those textures are gone. The textures of a cache live as long as it does.
+    // A number no other cache of the process has, not even one made later at this one's address.
     std::uint64_t serial() const { return serial_; }
 
-    // --- pixels a renderer holds ----------------------------------------------------------------
+    // --- pixels a renderer holds (engine/renderer.h decides when) --------------------------------
     // Frees the decoded bytes of `t`, a resident texture of this cache, once a renderer holds a copy
     // of them that it can draw from: the texture keeps its sizes, trim and generation, and its bytes
     // stay counted in the budget until the cache lets go of it (the copy stands for them). False,

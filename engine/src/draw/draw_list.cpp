@@ -286,7 +286,8 @@ void build_draw_list(const director& dir, int output_width, int output_height, d
     out.viewport = {};
     out.scale = 1.0;
     out.clear = {0, 0, 0, 255};
-    out.cache_serial = dir.textures().serial();
+    out.requests.clear();
+    out.textures = &dir.textures();
     const scene* root = dir.running_scene();
     const engine::size frame = dir.frame_size();
     if (root == nullptr || output_width <= 0 || output_height <= 0 || frame.width <= 0.0F || frame.height <= 0.0F) {

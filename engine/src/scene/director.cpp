@@ -4,7 +4,6 @@
 #include <engine/host.h>
 #include <engine/menu.h>
 #include <engine/particles.h>
-#include <engine/render/renderer.h>
 #include <engine/scene.h>
 #include <engine/render/soft_dot.h>
 
@@ -169,16 +168,16 @@ void director::shut_down() {
     host_->terminate();
 }
 
-void director::main_loop(double dt) {
+bool director::main_loop(double dt) {
     if (ended_) {
-        return;
+        return false;
     }
     if (end_requested_) {
         shut_down();
-        return;
+        return false;
     }
     if (!animating_) {
-        return;
+        return false;
     }
     // The one place a host's frame time is bounded, whatever the host: no frame advances more than
     // max_frame_dt, and a negative or non-finite one advances nothing.
@@ -193,10 +192,8 @@ void director::main_loop(double dt) {
     update_particles(dt);
     scheduler_.update(dt);
     build_requested_scene();
-    textures_.take_decoded_ahead();  // before the draw: a renderer may upload them ahead
-    if (renderer_ != nullptr && running_) {
-        renderer_->draw(*this);
-    }
+    textures_.take_decoded_ahead();  // before the host draws: a renderer may upload them ahead
+    return running_ != nullptr;
 }
 
 void director::update_particles(double dt) {
@@ -329,13 +326,7 @@ void director::enter_foreground() {
     }
 }
 
-void director::reload_graphics() {
-    const int count = textures_.reload_all();
-    if (renderer_ != nullptr) {
-        renderer_->reset();
-    }
-    host_->textures_reloaded(count);
-}
+void director::reload_graphics() { host_->textures_reloaded(textures_.reload_all()); }
 
 void director::log(const char* fmt, ...) {
     va_list args;

@@ -127,7 +127,7 @@ TEST(draw_list, a_sprite_lands_where_its_transform_puts_it) {
         EXPECT_EQ(q.tint, (engine::colour8{255, 255, 255, 255}));
         EXPECT_EQ(q.blend, engine::blend_mode::alpha);
         expect_corners(q, c.expected);
-        EXPECT_EQ(list.cache_serial, h.dir().textures().serial());
+        EXPECT_EQ(list.textures, &h.dir().textures());
     }
 }
 

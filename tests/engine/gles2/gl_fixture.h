@@ -98,12 +98,13 @@ inline draw_quad quad(const texture& t, float x, float y, float w, float h, colo
     return q;
 }
 
-inline draw_list list_of(std::vector<draw_quad> quads, std::uint64_t serial = 1) {
+// A list of `quads` whose textures are `cache`'s (none: the textures are the test's own).
+inline draw_list list_of(std::vector<draw_quad> quads, const engine::texture_cache* cache = nullptr) {
     draw_list l;
     l.output_width = out_w;
     l.output_height = out_h;
     l.viewport = {0, 0, out_w, out_h};
-    l.cache_serial = serial;
+    l.textures = cache;
     l.quads = std::move(quads);
     return l;
 }
@@ -129,7 +130,7 @@ protected:
     }
 
     // Draws `l` and reads the output back.
-    engine::image shoot(const draw_list& l) {
+    engine::image shoot(draw_list l) {
         renderer_->draw(l);
         engine::image out;
         std::string error;

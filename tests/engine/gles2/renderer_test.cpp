@@ -207,7 +207,7 @@ TEST_F(gles2, QuadsSharingATextureAndABlendTakeOneDrawCall) {
 TEST_F(gles2, GpuCopiesFollowTheirTextures) {
     texture& a = tx_.solid(4, 4, red);
     const texture& b = tx_.solid(8, 2, green);
-    const draw_list both = list_of({quad(a, 0, 0, 32, out_h), quad(b, 32, 0, 32, out_h)});
+    draw_list both = list_of({quad(a, 0, 0, 32, out_h), quad(b, 32, 0, 32, out_h)});
 
     renderer_->draw(both);
     EXPECT_EQ(renderer_->last_frame().uploads, 2U);
@@ -223,16 +223,12 @@ TEST_F(gles2, GpuCopiesFollowTheirTextures) {
     EXPECT_EQ(renderer_->last_frame().uploads, 1U);
     EXPECT_TRUE(near(at(shot, 10, 10), blue)) << at(shot, 10, 10);
 
-    // the cache let go of a's pixels: its copy goes at the next frame, even one that does not draw it
+    // a's pixels gone: a frame that still lists it draws nothing of it, and its copy goes
     a.pixels = {};
     ++a.generation;
-    renderer_->draw(list_of({quad(b, 32, 0, 32, out_h)}));
+    renderer_->draw(both);
     EXPECT_EQ(renderer_->texture_count(), 1U);
     EXPECT_TRUE(renderer_->holds(b));
-
-    // another cache: every copy goes, its textures may be gone
-    renderer_->draw(list_of({}, 2));
-    EXPECT_EQ(renderer_->texture_count(), 0U);
 }
 
 TEST_F(gles2, CopiesNoFrameDrewForAWhileAreReleased) {
@@ -240,7 +236,7 @@ TEST_F(gles2, CopiesNoFrameDrewForAWhileAreReleased) {
     const texture& b = tx_.solid(4, 4, blue);
     renderer_->set_idle_frames(3);
     renderer_->draw(list_of({quad(a, 0, 0, 8, 8), quad(b, 8, 0, 8, 8)}));
-    const draw_list only_b = list_of({quad(b, 8, 0, 8, 8)});
+    draw_list only_b = list_of({quad(b, 8, 0, 8, 8)});
     for (int frame = 1; frame <= 3; ++frame) {
         renderer_->draw(only_b);
         EXPECT_TRUE(renderer_->holds(a)) << "after " << frame << " frames without it";
@@ -257,7 +253,7 @@ TEST_F(gles2, AnImageTooLargeForTheGpuIsSaidOnceAndTheRestDraws) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_side);
     const texture& huge = tx_.solid(max_side + 1, 1, green);
     const texture& r = tx_.solid(4, 4, red);
-    const draw_list l = list_of({quad(r, 0, 0, 32, out_h), quad(huge, 32, 0, 32, out_h)});
+    draw_list l = list_of({quad(r, 0, 0, 32, out_h), quad(huge, 32, 0, 32, out_h)});
     renderer_->draw(l);
     const engine::image shot = shoot(l);
     EXPECT_TRUE(near(at(shot, 10, 10), red));
@@ -268,7 +264,7 @@ TEST_F(gles2, AnImageTooLargeForTheGpuIsSaidOnceAndTheRestDraws) {
 
 TEST_F(gles2, ALostContextIsForgottenAndTheNextDrawRebuildsEverything) {
     const texture& r = tx_.solid(4, 4, red);
-    const draw_list l = list_of({quad(r, 0, 0, out_w, out_h)});
+    draw_list l = list_of({quad(r, 0, 0, out_w, out_h)});
     renderer_->draw(l);
     ASSERT_TRUE(renderer_->ready());
 

@@ -127,7 +127,10 @@ TEST(SamePixels, TheGles2FrameMatchesTheSdlFrameOnEveryScreen) {
             sdl = engine::sdl::offscreen_renderer::create(w, h, error);
             ASSERT_TRUE(sdl) << error;
         }
-        sdl->draw(d);
+        // One list, drawn by both: the frame each host would draw.
+        engine::draw_list list;
+        engine::build_draw_list(d, w, h, list);
+        sdl->draw(list);
         const auto file = dir / (c.file + ".png");
         ASSERT_TRUE(sdl->save_png(file, error)) << error;
         engine::image by_sdl;
@@ -139,7 +142,7 @@ TEST(SamePixels, TheGles2FrameMatchesTheSdlFrameOnEveryScreen) {
             const salon::testing::surfaceless_context::scope current(*context);
             ASSERT_TRUE(current) << current.error();
             gles2.resize(w, h);
-            gles2.draw(d);
+            gles2.draw(list);
             ASSERT_TRUE(engine::gles2::read_pixels(w, h, by_gles2, error)) << error;
         }
         ASSERT_EQ(by_sdl.width, w);

@@ -48,11 +48,11 @@ protected:
         ASSERT_TRUE(salon::testing::write_png(pack_.dir() / name, w, h, rgba));
     }
     // `t` over the whole output, in a list of the cache's.
-    draw_list whole(const texture& t) const { return list_of({quad(t, 0, 0, out_w, out_h)}, cache_->serial()); }
+    draw_list whole(const texture& t) const { return list_of({quad(t, 0, 0, out_w, out_h)}, cache_.get()); }
     // The first texture over the left half, the second over the right.
     draw_list halves(const texture& left, const texture& right) const {
         return list_of({quad(left, 0, 0, out_w / 2.0F, out_h), quad(right, out_w / 2.0F, 0, out_w / 2.0F, out_h)},
-                       cache_->serial());
+                       cache_.get());
     }
 
     salon::testing::fixture_pack pack_;
@@ -184,7 +184,7 @@ TEST_F(UploadAhead, EachCallKeepsToItsByteLimitNewestFirst) {
         SCOPED_TRACE(c.name);
         cache_ = std::make_unique<engine::texture_cache>(pack_.dir(), [](std::string_view) {});
         cache_->set_preload_workers(0);
-        renderer_->draw(list_of({quad(shown, 0, 0, 2, 2)}, cache_->serial()));
+        renderer_->draw(list_of({quad(shown, 0, 0, 2, 2)}, cache_.get()));
         // Asked for first from d back to the large one, with no room for any (each is left out, to
         // be decoded when asked again), then decoded oldest first: the large one, then a to d. So
         // the order the cache keeps them in is not the order of their loads.

@@ -129,14 +129,9 @@ TEST(GivenBack, DrawsWhatARendererKeepingThePixelsDrawsWhateverTookItsCopy) {
              p.sprite->set_visible(true);
          },
          0},
-        {"the renderer reset", [](picture_stage&, engine::sdl::offscreen_renderer& r) { r.reset(); }, 2},
+        {"the renderer reset", [](picture_stage&, engine::sdl::offscreen_renderer& r) { r.drawer().reset(); }, 2},
         {"the surface made again",
-         [](picture_stage& p, engine::sdl::offscreen_renderer& r) {
-             p.s.dir().set_renderer(&r);
-             p.s.dir().reload_graphics();
-             p.s.dir().set_renderer(nullptr);
-         },
-         2},
+         [](picture_stage& p, engine::sdl::offscreen_renderer& /*r*/) { p.s.dir().reload_graphics(); }, 2},
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +160,9 @@ TEST(GivenBack, DrawsWhatARendererKeepingThePixelsDrawsWhateverTookItsCopy) {
         EXPECT_EQ(channels_off(draw_offscreen(*r, p.s.dir()), expected), 0);
         engine::image shot;
         std::string error;
-        ASSERT_TRUE(drawer.capture(p.s.dir(), shot, error)) << error;
+        engine::draw_list list;
+        engine::build_draw_list(p.s.dir(), 768, 1024, list);
+        ASSERT_TRUE(drawer.capture(list, shot, error)) << error;
         EXPECT_EQ(channels_off(shot, expected), 0) << "the screenshot";
         EXPECT_EQ(drawer.uploads() - uploads, c.uploads);
         EXPECT_TRUE(drawer.holds(t));
@@ -201,7 +198,7 @@ TEST(GivenBack, AChangedOrMissingFileIsNotDrawnStale) {
         } else {
             p.s.solid_image("picture.png", 50, 30, yellow);
         }
-        r->reset();
+        r->drawer().reset();
         EXPECT_EQ(p.s.at(draw_offscreen(*r, p.s.dir()), 384, 512), (rgba{0, 0, 128, 255}));
         EXPECT_TRUE(warned(p.s, c.warning));
         EXPECT_EQ(p.s.events().of("warning").size(), 1U);
@@ -232,19 +229,19 @@ TEST(GivenBack, CopiesUploadedAheadGiveBackTooAndHostTexturesKeepTheirs) {
     backdrop.generation = engine::new_texture_generation();
     auto r = make_offscreen_renderer();
     ASSERT_TRUE(r);
-    r->set_backdrop([&](engine::draw_list& list) {
+    const auto add_backdrop = [&](engine::draw_list& list) {
         engine::draw_quad q;
         q.image = &backdrop;
         q.src_w = q.src_h = 4;
         q.corners = {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}};
         list.backdrop.push_back(q);
-    });
+    };
     engine::sdl::sdl_renderer& drawer = r->drawer();
     engine::texture_cache& cache = s.dir().textures();
     drawer.give_back_pixels_to(&cache);
 
     show(s.dir(), {"now.png"});
-    EXPECT_EQ(s.at(draw_offscreen(*r, s.dir()), 384, 512), red);
+    EXPECT_EQ(s.at(draw_offscreen(*r, s.dir(), add_backdrop), 384, 512), red);
     EXPECT_FALSE(backdrop.pixels_given_back);
     EXPECT_EQ(backdrop.pixels.rgba.size(), 4 * 4 * 4U);
 
@@ -254,7 +251,7 @@ TEST(GivenBack, CopiesUploadedAheadGiveBackTooAndHostTexturesKeepTheirs) {
     EXPECT_EQ(drawer.upload_ahead(cache, std::size_t{1} << 30U), 0U) << "nothing left to send up";
     const std::uint64_t uploads = drawer.uploads();
     show(s.dir(), {"next.png"});
-    EXPECT_EQ(s.at(draw_offscreen(*r, s.dir()), 384, 512), blue);
+    EXPECT_EQ(s.at(draw_offscreen(*r, s.dir(), add_backdrop), 384, 512), blue);
     EXPECT_EQ(drawer.uploads(), uploads);
     EXPECT_EQ(cache.bytes(), 2 * 100 * 100 * 4U);
 }

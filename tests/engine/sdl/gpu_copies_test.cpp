@@ -144,7 +144,7 @@ TEST(GpuCopies, OnesNoFrameDrewLatelyAreReleased) {
     stage s;
     s.solid_image("old.png", side, side, red);
     s.solid_image("new.png", side, side, blue);
-    engine::texture backdrop;  // outlives the renderer, as the host's textures must
+    engine::texture backdrop;
     backdrop.name = "(backdrop)";
     backdrop.pixels.width = backdrop.pixels.height = 4;
     backdrop.pixels.rgba.assign(std::size_t{4} * 4 * 4, 255);
@@ -153,7 +153,7 @@ TEST(GpuCopies, OnesNoFrameDrewLatelyAreReleased) {
     ASSERT_TRUE(r);
     r->drawer().set_idle_frames(3);
     bool with_backdrop = true;
-    r->set_backdrop([&](engine::draw_list& list) {
+    const auto add_backdrop = [&](engine::draw_list& list) {
         if (with_backdrop) {
             engine::draw_quad q;
             q.image = &backdrop;
@@ -161,23 +161,23 @@ TEST(GpuCopies, OnesNoFrameDrewLatelyAreReleased) {
             q.corners = {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}};
             list.backdrop.push_back(q);
         }
-    });
+    };
     show(s.dir(), {"old.png"});
-    EXPECT_EQ(s.at(draw_offscreen(*r, s.dir()), 384, 512), red);
+    EXPECT_EQ(s.at(draw_offscreen(*r, s.dir(), add_backdrop), 384, 512), red);
     const engine::texture* old = s.dir().textures().find("old.png");
     ASSERT_NE(old, nullptr);
     show(s.dir(), {"new.png"});
     with_backdrop = false;
     for (int frame = 1; frame <= 4; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame) + " without the old image");
-        EXPECT_EQ(s.at(draw_offscreen(*r, s.dir()), 384, 512), blue);
+        EXPECT_EQ(s.at(draw_offscreen(*r, s.dir(), add_backdrop), 384, 512), blue);
         ASSERT_FALSE(old->pixels.empty()) << "the cache keeps the screen before";
         EXPECT_EQ(r->drawer().holds(*old), frame <= 3);
         EXPECT_EQ(r->drawer().holds(backdrop), frame <= 3);
     }
     EXPECT_EQ(r->drawer().texture_count(), 1U);
     show(s.dir(), {"old.png"});
-    EXPECT_EQ(s.at(draw_offscreen(*r, s.dir()), 384, 512), red);
+    EXPECT_EQ(s.at(draw_offscreen(*r, s.dir(), add_backdrop), 384, 512), red);
     EXPECT_TRUE(r->drawer().holds(*old));
 }
 
@@ -224,21 +224,19 @@ TEST(GpuCopies, AreDroppedWhenTheirCacheGoesEvenForOneAtTheSameAddress) {
     dir.reset();
 }
 
-// The surface made again, at the same size or another (a resized window), reloads the textures and
-// resets the renderer: one copy per texture after it, the picture unchanged, nothing freed twice.
+// The surface made again, at the same size or another (a resized window), reloads the textures: one
+// copy per texture after it, the picture unchanged, nothing freed twice.
 TEST(GpuCopies, ASurfaceMadeAgainKeepsOneCopyPerTexture) {
     stage s;
     s.solid_image("swatch.png", side, side, red);
     s.solid_image("frame.png", 20, 20, white);
     auto r = make_offscreen_renderer();
     ASSERT_TRUE(r);
-    s.dir().set_renderer(r.get());
     show(s.dir(), {"swatch.png", "frame.png"});
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{768, 1024}, {768, 1024}, {1536, 1024}, {384, 512}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         ASSERT_TRUE(s.dir().set_frame_size(static_cast<float>(w), static_cast<float>(h)));
         s.dir().reload_graphics();
-        EXPECT_EQ(r->drawer().texture_count(), 0U);
         for (int frame = 0; frame < 2; ++frame) {
             const engine::image shot = draw_offscreen(*r, s.dir());
             EXPECT_EQ(shot.width, w);
@@ -247,7 +245,6 @@ TEST(GpuCopies, ASurfaceMadeAgainKeepsOneCopyPerTexture) {
             EXPECT_EQ(r->drawer().texture_count(), 2U);
         }
     }
-    s.dir().set_renderer(nullptr);
 }
 
 }  // namespace

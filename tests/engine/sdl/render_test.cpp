@@ -8,6 +8,7 @@
 #include <engine/particles.h>
 #include <engine/progress_bar.h>
 #include <engine/sdl/offscreen.h>
+#include <engine/sdl/renderer.h>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -430,7 +431,7 @@ TEST(Textures, UploadAgainOnANewGenerationAndAfterAReset) {
     ASSERT_TRUE(r) << error;
     const auto file = s.assets() / "shot.png";
     auto shoot = [&] {
-        r->draw(s.dir());
+        draw_frame(*r, s.dir());
         engine::image shot;
         EXPECT_TRUE(r->save_png(file, error)) << error;
         EXPECT_TRUE(engine::decode_png_file(file, shot));
@@ -448,14 +449,14 @@ TEST(Textures, UploadAgainOnANewGenerationAndAfterAReset) {
     ++tex->generation;
     EXPECT_EQ(shoot(), green);
 
-    r->reset();
+    r->drawer().reset();
     EXPECT_EQ(shoot(), green);
 
     // Another director's texture of the same name is its own.
     stage other;
     other.solid_image("swatch.png", 100, 100, blue);
     other.add_sprite("swatch.png", 300, 300);
-    r->draw(other.dir());
+    draw_frame(*r, other.dir());
     engine::image shot;
     ASSERT_TRUE(r->save_png(file, error)) << error;
     ASSERT_TRUE(engine::decode_png_file(file, shot));
@@ -486,12 +487,11 @@ TEST(Offscreen, ThePictureFollowsTheFrameSize) {
     salon::bands::band_pattern bands;
     auto r = engine::sdl::offscreen_renderer::create(768, 1024, error);
     ASSERT_TRUE(r) << error;
-    r->set_backdrop([&bands](engine::draw_list& list) { bands.add_to(list); });
     const auto file = s.assets() / "shot.png";
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1536, 1024}, {384, 512}, {768, 1024}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         ASSERT_TRUE(s.dir().set_frame_size(static_cast<float>(w), static_cast<float>(h)));
-        r->draw(s.dir());
+        draw_frame(*r, s.dir(), &bands);
         ASSERT_TRUE(r->save_png(file, error)) << error;
         engine::image shot;
         ASSERT_TRUE(engine::decode_png_file(file, shot));
@@ -516,7 +516,7 @@ TEST(Offscreen, HonoursTheRenderDriverHint) {
     stage s(64, 64);
     s.solid_image("swatch.png", 768, 1024, blue);
     s.add_sprite("swatch.png", 384, 512);
-    r->draw(s.dir());
+    draw_frame(*r, s.dir());
     const auto file = s.assets() / "shot.png";
     ASSERT_TRUE(r->save_png(file, error)) << error;
     engine::image shot;

@@ -2,6 +2,7 @@
 
 #include "bands/band_pattern.h"
 
+#include <engine/render/draw_list.h>
 #include <engine/sdl/offscreen.h>
 #include <engine/sdl/renderer.h>
 
@@ -85,8 +86,29 @@ std::unique_ptr<engine::sdl::offscreen_renderer> make_offscreen_renderer() {
     return r;
 }
 
-engine::image draw_offscreen(engine::sdl::offscreen_renderer& r, const engine::director& dir) {
-    r.draw(dir);
+void draw_frame(engine::sdl::offscreen_renderer& r, const engine::director& dir,
+                const std::function<void(engine::draw_list&)>& backdrop) {
+    const engine::size frame = dir.frame_size();
+    engine::draw_list list;
+    engine::build_draw_list(dir, static_cast<int>(std::lround(frame.width)),
+                            static_cast<int>(std::lround(frame.height)), list);
+    if (backdrop) {
+        backdrop(list);
+    }
+    r.draw(list);
+}
+
+void draw_frame(engine::sdl::offscreen_renderer& r, const engine::director& dir, salon::bands::band_pattern* bands) {
+    draw_frame(r, dir, [bands](engine::draw_list& list) {
+        if (bands != nullptr) {
+            bands->add_to(list);
+        }
+    });
+}
+
+engine::image draw_offscreen(engine::sdl::offscreen_renderer& r, const engine::director& dir,
+                             const std::function<void(engine::draw_list&)>& backdrop) {
+    draw_frame(r, dir, backdrop);
     engine::image shot;
     std::string error;
     EXPECT_TRUE(engine::sdl::read_pixels(r.sdl(), shot, error)) << error;
@@ -147,8 +169,7 @@ engine::image stage::shoot() {
         ADD_FAILURE() << "no offscreen renderer: " << error;
         return {};
     }
-    r->set_backdrop([&bands](engine::draw_list& list) { bands.add_to(list); });
-    r->draw(*director_);
+    draw_frame(*r, *director_, &bands);
     const auto file = assets_ / "shot.png";
     engine::image shot;
     EXPECT_TRUE(r->save_png(file, error)) << error;

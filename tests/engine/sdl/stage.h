@@ -20,6 +20,14 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+struct draw_list;
+}  // namespace engine
+
+namespace salon::bands {
+class band_pattern;
+}  // namespace salon::bands
+
 namespace salon_test {
 
 struct rgba {
@@ -56,8 +64,17 @@ void show(engine::director& dir, const std::vector<std::string>& images);
 // An offscreen renderer of 768 x 1024 pixels (null, with the test failed, when there is none).
 std::unique_ptr<engine::sdl::offscreen_renderer> make_offscreen_renderer();
 
-// Draws the running scene of `dir` with `r` and reads the frame back.
-engine::image draw_offscreen(engine::sdl::offscreen_renderer& r, const engine::director& dir);
+// Draws the running scene of `dir` with `r` as a host draws a frame: the list at the director's
+// frame size, then `bands` around the picture when given.
+void draw_frame(engine::sdl::offscreen_renderer& r, const engine::director& dir,
+                salon::bands::band_pattern* bands = nullptr);
+// The same with `backdrop` adding to the list before it is drawn.
+void draw_frame(engine::sdl::offscreen_renderer& r, const engine::director& dir,
+                const std::function<void(engine::draw_list&)>& backdrop);
+
+// Draws the running scene of `dir` with `r` (`backdrop` adding to its list) and reads the frame back.
+engine::image draw_offscreen(engine::sdl::offscreen_renderer& r, const engine::director& dir,
+                             const std::function<void(engine::draw_list&)>& backdrop = {});
 
 class stage {
 public:

@@ -35,7 +35,7 @@ TEST(UploadAhead, TheFirstDrawUsesTheCopiesAndTheyFollowTheReleaseRules) {
     ASSERT_TRUE(r);
     engine::sdl::sdl_renderer& drawer = r->drawer();
     drawer.set_idle_frames(3);
-    const engine::texture_cache& cache = s.dir().textures();
+    engine::texture_cache& cache = s.dir().textures();
 
     show(s.dir(), {"now.png"});
     EXPECT_EQ(s.at(draw_offscreen(*r, s.dir()), 384, 512), red);

@@ -25,7 +25,7 @@ void add_batches(const std::vector<draw_quad>& quads, std::vector<vertex>& verti
         vertices.push_back({q.corners[3].x, q.corners[3].y, u0, v1, q.tint});
         if (batches.size() == first_batch || batches.back().image != t || batches.back().blend != q.blend ||
             batches.back().count >= max_quads) {
-            batches.push_back({t, q.blend, count, 0});
+            batches.push_back({t, q.blend, count, 0, q.slot});
         }
         ++batches.back().count;
         ++count;

@@ -26,6 +26,7 @@ struct batch {
     blend_mode blend = blend_mode::alpha;
     std::uint32_t first = 0;
     std::uint32_t count = 0;
+    std::uint32_t slot = 0;  // the texture's GPU copy (draw_quad::slot)
 };
 
 // Most quads one draw call takes: their vertices are indexed by 16 bits (GLES2 has no wider index

@@ -5,9 +5,6 @@
 #include "program.h"
 #include "textures.h"
 
-#include <engine/director.h>
-#include <engine/texture_cache.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -68,7 +65,7 @@ struct gles2_renderer::gl_state {
     detail::texture_store textures;
     std::vector<detail::vertex> vertices;
     std::vector<detail::batch> batches;
-    std::uint64_t frame = 0;  // frames drawn, the clock of idle textures
+    std::uint64_t frame = 0;  // frames drawn
 
     // Makes the program and the buffers, once a context; false when they cannot be made.
     bool make(const engine::warning_sink& warn) {
@@ -111,7 +108,6 @@ struct gles2_renderer::gl_state {
             glDeleteBuffers(1, &vertex_buffer);
             glDeleteBuffers(1, &index_buffer);
         }
-        textures.release_all();
         forget();
     }
 
@@ -120,7 +116,6 @@ struct gles2_renderer::gl_state {
         vertex_buffer = index_buffer = 0;
         vertex_bytes = 0;
         made = failed = false;
-        textures.forget_all();
     }
 };
 
@@ -158,60 +153,40 @@ bool read_pixels(int width, int height, engine::image& out, std::string& error) 
 }
 
 gles2_renderer::gles2_renderer(int width, int height, engine::warning_sink warn)
-    : gl_(std::make_unique<gl_state>(warn)), warn_(std::move(warn)), width_(width), height_(height) {}
+    : engine::renderer(warn),
+      gl_(std::make_unique<gl_state>(warn)),
+      warn_(std::move(warn)),
+      width_(width),
+      height_(height) {}
 
-gles2_renderer::~gles2_renderer() { gl_->release(); }
+gles2_renderer::~gles2_renderer() { reset(); }
 
 void gles2_renderer::resize(int width, int height) {
     width_ = width;
     height_ = height;
 }
 
-void gles2_renderer::reset() { gl_->release(); }
+void gles2_renderer::reset_objects() { gl_->release(); }
 
-void gles2_renderer::context_lost() { gl_->forget(); }
+void gles2_renderer::forget_objects() { gl_->forget(); }
+
+void gles2_renderer::forget_textures() { gl_->textures.forget_all(); }
+
+bool gles2_renderer::create_texture(std::uint32_t slot, const texture& t) { return gl_->textures.upload(slot, t); }
+
+void gles2_renderer::destroy_texture(std::uint32_t slot) { gl_->textures.destroy(slot); }
 
 bool gles2_renderer::ready() const { return gl_->made; }
 
 std::uint64_t gles2_renderer::frames() const { return gl_->frame; }
 
-std::size_t gles2_renderer::texture_count() const { return gl_->textures.count(); }
-
-std::size_t gles2_renderer::texture_bytes() const { return gl_->textures.bytes(); }
-
-bool gles2_renderer::holds(const texture& t) const { return gl_->textures.holds(t); }
-
-std::size_t gles2_renderer::upload_ahead(const texture_cache& cache, std::size_t byte_limit) {
-    gl_state& gl = *gl_;
-    if (!gl.made) {
-        return 0;
-    }
-    const std::size_t sent = gl.textures.upload_ahead(cache, gl.frame, idle_frames_, byte_limit);
-    ahead_bytes_ += sent;
-    return sent;
-}
-
-void gles2_renderer::warn(std::string_view text) const {
-    if (warn_) {
-        warn_(text);
-    }
-}
-
-void gles2_renderer::draw(const director& dir) {
-    build_draw_list(dir, width_, height_, list_);
-    if (backdrop_) {
-        backdrop_(list_);
-    }
-    draw(list_);
-}
-
-void gles2_renderer::draw(const draw_list& list) {
+bool gles2_renderer::begin_frame(const draw_list& list) {
     stats_ = {};
     gl_state& gl = *gl_;
     const int out_w = list.output_width;
     const int out_h = list.output_height;
     if (out_w <= 0 || out_h <= 0) {
-        return;
+        return false;
     }
     // The state this renderer relies on, set every frame: the host may have changed any of it.
     glViewport(0, 0, out_w, out_h);
@@ -223,10 +198,17 @@ void gles2_renderer::draw(const draw_list& list) {
     glClearColor(unit(list.clear.r), unit(list.clear.g), unit(list.clear.b), unit(list.clear.a));
     glClear(GL_COLOR_BUFFER_BIT);
     if (!gl.make(warn_)) {
-        return;
+        return false;
     }
     ++gl.frame;
-    gl.textures.begin_frame(list.cache_serial, gl.frame, idle_frames_);
+    return true;
+}
+
+void gles2_renderer::draw_quads(const draw_list& list) {
+    gl_state& gl = *gl_;
+    const int out_w = list.output_width;
+    const int out_h = list.output_height;
+    stats_.uploads = frame_uploads();
     gl.vertices.clear();
     gl.batches.clear();
     detail::add_batches(list.backdrop, gl.vertices, gl.batches);
@@ -268,9 +250,7 @@ void gles2_renderer::draw(const draw_list& list) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(vp.x, out_h - vp.y - vp.height, std::max(vp.width, 0), std::max(vp.height, 0));
         }
-        bool uploaded = false;
-        const GLuint name = gl.textures.get(*b.image, gl.frame, uploaded);
-        stats_.uploads += uploaded ? 1U : 0U;
+        const GLuint name = gl.textures.get(b.slot);
         if (name == 0) {
             continue;
         }

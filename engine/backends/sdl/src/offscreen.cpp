@@ -80,7 +80,7 @@ std::unique_ptr<offscreen_renderer> offscreen_renderer::create(int width, int he
     }
     SDL_SetRenderDrawColor(r->renderer_, 0, 0, 0, 255);
     SDL_RenderClear(r->renderer_);
-    r->drawer_ = std::make_unique<sdl_renderer>(r->renderer_, false, [](std::string_view text) {
+    r->drawer_ = std::make_unique<sdl_renderer>(r->renderer_, [](std::string_view text) {
         SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "%.*s", static_cast<int>(text.size()), text.data());
     });
     return r;
@@ -118,12 +118,11 @@ bool offscreen_renderer::make_picture(int width, int height, std::string& error)
     return true;
 }
 
-void offscreen_renderer::draw(const engine::director& dir) {
-    // The picture is the surface the director has now, which a host may have made again at
-    // another size since the last frame.
-    const engine::size frame = dir.frame_size();
-    const int w = static_cast<int>(std::lround(frame.width));
-    const int h = static_cast<int>(std::lround(frame.height));
+void offscreen_renderer::draw(draw_list& list) {
+    // The picture is the surface the host has now, which it may have made again at another size
+    // since the last frame.
+    const int w = list.output_width;
+    const int h = list.output_height;
     if (w > 0 && h > 0 && (w != width_ || h != height_)) {
         std::string error;
         if (!make_picture(w, h, error)) {
@@ -132,7 +131,7 @@ void offscreen_renderer::draw(const engine::director& dir) {
         }
     }
     SDL_SetRenderTarget(renderer_, picture_);
-    drawer_->draw(dir);
+    drawer_->draw(list);
 }
 
 std::string offscreen_renderer::driver_name() const { return render_driver_name(renderer_); }
@@ -140,10 +139,6 @@ std::string offscreen_renderer::driver_name() const { return render_driver_name(
 const sdl_renderer& offscreen_renderer::drawer() const { return *drawer_; }
 
 sdl_renderer& offscreen_renderer::drawer() { return *drawer_; }
-
-void offscreen_renderer::reset() { drawer_->reset(); }
-
-void offscreen_renderer::set_backdrop(std::function<void(draw_list&)> hook) { drawer_->set_backdrop(std::move(hook)); }
 
 bool offscreen_renderer::save_png(const std::filesystem::path& file, std::string& error) {
     if (SDL_SetRenderTarget(renderer_, picture_) != 0) {

@@ -13,6 +13,7 @@
 namespace engine {
 
 class director;
+class texture_cache;
 struct texture;
 
 // How a quad's colour meets the pixels already drawn.
@@ -56,6 +57,23 @@ struct draw_quad {
     std::array<point, 4> corners{};
     colour8 tint;
     blend_mode blend = blend_mode::alpha;
+    // The backend's slot of `image`'s GPU copy, set by the renderer before the backend draws.
+    std::uint32_t slot = 0;
+};
+
+// Where a texture's GPU copy stands, as the renderer's core decides it each frame.
+enum class texture_state : std::uint8_t {
+    to_create,   // the backend makes the copy from the texture's pixels
+    to_update,   // the backend replaces what the copy holds by the texture's new pixels
+    to_destroy,  // the backend lets the copy go
+    resident,    // the copy is up: quads draw from it
+};
+
+// One thing the backend does to one GPU copy before it draws.
+struct texture_request {
+    texture_state state = texture_state::to_create;
+    std::uint32_t slot = 0;          // the backend's slot of the copy (1 and up)
+    const texture* image = nullptr;  // whose pixels go up; null for to_destroy
 };
 
 // One frame: clear the whole output to `clear`, draw `backdrop` in order over the whole output, then
@@ -66,14 +84,14 @@ struct draw_list {
     pixel_rect viewport;    // the show-all picture inside the output; the bands lie outside it
     double scale = 1.0;     // output pixels per design unit in the picture
     colour8 clear{0, 0, 0, 255};
-    // Serial of the texture cache the quads' textures belong to; a new one means every address
-    // cached by a backend may now name another texture.
-    std::uint64_t cache_serial = 0;
+    // The cache the quads' textures belong to, alive while the list is drawn; null with no scene.
+    const texture_cache* textures = nullptr;
     std::vector<draw_quad> quads;
     // Not clipped: what the host lays around the picture (the desktop's bands), each quad cut to
-    // where it belongs. The engine leaves it empty. Its textures are the host's, and stay alive as
-    // long as the renderer that draws them.
+    // where it belongs. The engine leaves it empty; its textures are the host's.
     std::vector<draw_quad> backdrop;
+    // What the backend does to the GPU copies before drawing this frame: the renderer fills it.
+    std::vector<texture_request> requests;
 };
 
 // Fills `out` with the running scene of `dir` drawn into an output of `output_width` x

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <engine/render/draw_list.h>
-#include <engine/render/renderer.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,27 +17,20 @@ class sdl_renderer;
 // Draws frames into an off-screen picture and saves them as PNG, with no display: SDL's offscreen
 // video driver and its OpenGL renderer (the software one when OpenGL is missing), or the render
 // driver the SDL_RENDER_DRIVER hint names. The picture is made at the size given and follows the
-// frame size of the director it draws, so a surface made again at another size is photographed at
+// output size of the lists it draws, so a surface made again at another size is photographed at
 // that size.
-class offscreen_renderer : public engine::renderer {
+class offscreen_renderer {
 public:
     // A renderer of `width` x `height` pixels, or null with `error` set when none can be made.
     static std::unique_ptr<offscreen_renderer> create(int width, int height, std::string& error);
 
-    ~offscreen_renderer() override;
+    ~offscreen_renderer();
 
     offscreen_renderer(const offscreen_renderer&) = delete;
     offscreen_renderer& operator=(const offscreen_renderer&) = delete;
 
-    // Draws the current frame of `dir` into the picture, made again first at `dir`'s frame size
-    // when that changed.
-    void draw(const engine::director& dir) override;
-
-    // Drops every uploaded texture; they upload again when next drawn.
-    void reset() override;
-
-    // `hook` adds to every frame's draw list from now on: the host's backdrop around the picture.
-    void set_backdrop(std::function<void(draw_list&)> hook);
+    // Draws `list` into the picture, made again first at the list's output size when that changed.
+    void draw(draw_list& list);
 
     // Writes the last picture drawn as a PNG; false, with `error` set, when it cannot.
     bool save_png(const std::filesystem::path& file, std::string& error);
