@@ -9,7 +9,7 @@
 
 namespace salon {
 
-native_library::native_library(engine::audio& sound, engine::host& services, std::filesystem::path asset_dir)
+native_library::native_library(engine::audio& sound, engine::host& services, engine::asset_place asset_dir)
     : director_(std::make_unique<engine::director>(
           engine::director_config{&sound, &services, std::move(asset_dir), engine::decode_png_file})) {}
 

@@ -21,7 +21,7 @@ namespace salon {
 // one rendering thread. A device process holds one; each test builds its own.
 class native_library {
 public:
-    native_library(engine::audio& sound, engine::host& services, std::filesystem::path asset_dir);
+    native_library(engine::audio& sound, engine::host& services, engine::asset_place asset_dir);
     ~native_library();
 
     native_library(const native_library&) = delete;

@@ -38,6 +38,8 @@ struct frame_view {
 struct desktop_options {
     // The game's images, particle descriptions and sounds.
     std::filesystem::path asset_dir;
+    // The language asked for, a code ("de", "pt-BR") or a locale; empty asks for none (English).
+    std::string language;
     // The window's size in window coordinates; 0 fits the 768 x 1024 design to the display.
     int window_width = 0;
     int window_height = 0;

@@ -1,5 +1,7 @@
 #include "desktop/desktop.h"
 
+#include <engine/languages.h>
+
 #include <charconv>
 #include <iostream>
 
@@ -10,9 +12,11 @@ namespace {
 constexpr int largest_window = 16384;
 
 const char* const usage =
-    "usage: salon [--assets DIR] [--frame WxH] [--report-scenes] [--record FILE] [--trace FILE]\n"
-    "             [--script FILE] [--frame-log FILE]\n"
-    "       salon --headless [--script FILE] [--trace FILE] [--frame WxH] [--assets DIR]\n"
+    "usage: salon [--assets DIR] [--frame WxH] [--language CODE] [--report-scenes] [--record FILE]\n"
+    "             [--trace FILE] [--script FILE] [--frame-log FILE]\n"
+    "       salon --headless [--script FILE] [--trace FILE] [--frame WxH] [--assets DIR] [--language CODE]\n"
+    "--language CODE plays in that language (en es fr de it pt-BR nl pl tr ru ar zh-Hans);\n"
+    "by default the environment's (LC_ALL, LC_MESSAGES, LANG), else English.\n"
     "In the window: the mouse is the finger, Esc or Backspace the back key, F11 or Alt+Enter\n"
     "fullscreen, M mutes, P saves a photo (salon-photo-NNN.png in the current folder).\n"
     "--record FILE writes what the player does as a script that salon --headless replays;\n"
@@ -63,6 +67,12 @@ bool parse_desktop_args(std::span<const std::string_view> args, desktop_options&
             }
             out.window_width = w;
             out.window_height = h;
+        } else if (arg == "--language") {
+            if (!has_value) {
+                error = "--language needs a value";
+                return false;
+            }
+            out.language = args[++i];
         } else if (arg == "--report-scenes") {
             out.report_scenes = true;
         } else {
@@ -82,6 +92,7 @@ int run_desktop_main(std::span<const std::string_view> args, const std::filesyst
     }
     desktop_options options;
     options.asset_dir = default_assets;
+    options.language = engine::environment_locale();
     std::string error;
     if (!parse_desktop_args(args, options, error)) {
         std::cerr << "salon: " << error << " (salon --help lists the options)\n";

@@ -21,18 +21,20 @@ namespace salon::desktop {
 session::session(const desktop_options& options, SDL_Window* window, SDL_Renderer* renderer, std::ostream* trace_out,
                  recorder& record, frame_log& log, script_player* script)
     : options_(options),
+      language_(engine::choose_language({options.language})),
+      assets_(options.asset_dir, std::string(language_.code)),
       console_(std::cout, std::cerr, options.report_scenes),
       trace_host_(trace_out != nullptr ? std::make_unique<engine::contract::recording_host>(trace_) : nullptr),
       trace_audio_(trace_out != nullptr
-                       ? std::make_unique<engine::contract::recording_audio>(trace_, *trace_host_, options.asset_dir)
+                       ? std::make_unique<engine::contract::recording_audio>(trace_, *trace_host_, assets_)
                        : nullptr),
       host_(console_, trace_host_.get()),
-      speaker_(engine::warnings_to(console_), options.asset_dir),
+      speaker_(engine::warnings_to(console_), assets_),
       audio_(speaker_, trace_audio_.get()),
       window_(window),
       renderer_(renderer),
       drawer_(renderer_.get(), engine::warnings_to(console_)),
-      game_(std::make_unique<native_library>(audio_, host_, options.asset_dir)),
+      game_(std::make_unique<native_library>(audio_, host_, assets_)),
       record_(record),
       log_(log),
       script_(script) {
@@ -87,6 +89,9 @@ void session::run() {
     SDL_RenderPresent(renderer_.get());
     output_size(surface_w_, surface_h_);
     record_.begin(surface_w_, surface_h_);
+    if (!language_.warning.empty()) {
+        host_.warning(language_.warning);
+    }
     game_->native_init(surface_w_, surface_h_);
     // Once a texture is up, its copy is the one the window draws from: the decoded bytes go back.
     drawer_.give_back_pixels_to(&game_->director().textures());

@@ -3,6 +3,8 @@
 // One run of the window: the SDL objects, the game, its clock, and what the input is doing.
 
 #include "desktop/console_host.h"
+
+#include <engine/languages.h>
 #include "desktop/desktop.h"
 #include "desktop/finger_ids.h"
 #include "desktop/frame_log.h"
@@ -83,6 +85,8 @@ private:
     float pixels_per_point() const;
 
     const desktop_options& options_;
+    engine::language_choice language_;
+    engine::asset_place assets_;  // the pack, in the chosen language
     console_host console_;
     // written a line at a time; a session of any length keeps none of it in memory
     engine::contract::trace trace_{engine::contract::trace::keeping::nothing};

@@ -3,6 +3,8 @@
 #include "driver/driver.h"
 #include "driver/script.h"
 
+#include <engine/languages.h>
+
 #include <cerrno>
 #include <csignal>
 #include <charconv>
@@ -43,10 +45,12 @@ int run_headless(std::span<const std::string_view> args, const std::filesystem::
     std::string trace_path;
     options opts;
     opts.asset_dir = default_assets;
+    opts.language = engine::environment_locale();
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         const bool has_value = i + 1 < args.size();
-        if ((a == "--script" || a == "--trace" || a == "--frame" || a == "--assets") && !has_value) {
+        if ((a == "--script" || a == "--trace" || a == "--frame" || a == "--assets" || a == "--language") &&
+            !has_value) {
             err << "salon: option " << a << " needs a value\n";
             return 2;
         }
@@ -62,6 +66,8 @@ int run_headless(std::span<const std::string_view> args, const std::filesystem::
             }
         } else if (a == "--assets") {
             opts.asset_dir = std::filesystem::path(args[++i]);
+        } else if (a == "--language") {
+            opts.language = args[++i];
         } else {
             err << "salon: unknown option " << quoted(a) << "\n";
             return 2;

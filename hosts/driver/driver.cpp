@@ -4,6 +4,7 @@
 
 #include <engine/render/draw_list.h>
 #include <engine/contract/dump.h>
+#include <engine/languages.h>
 
 #include <cmath>
 
@@ -22,13 +23,18 @@ struct headless_driver::camera {
 };
 
 headless_driver::headless_driver(const options& opts)
-    : trace_(opts.keep_events ? engine::contract::trace::keeping::events : engine::contract::trace::keeping::nothing),
+    : language_(engine::choose_language({opts.language})),
+      trace_(opts.keep_events ? engine::contract::trace::keeping::events : engine::contract::trace::keeping::nothing),
       host_(trace_, engine::contract::recording_host::repeats::counted),
-      audio_(trace_, host_, opts.asset_dir),
-      library_(std::make_unique<native_library>(audio_, host_, opts.asset_dir)),
+      audio_(trace_, host_, engine::asset_place(opts.asset_dir, std::string(language_.code))),
+      library_(std::make_unique<native_library>(audio_, host_,
+                                                engine::asset_place(opts.asset_dir, std::string(language_.code)))),
       trace_name_(opts.trace_name) {
     trace_.set_output(opts.trace_out);
     trace_.set_time(0.0);
+    if (!language_.warning.empty()) {
+        host_.warning(language_.warning);
+    }
     // Launch: the library is loaded and the surface created at t = 0.
     library_->native_init(opts.frame_width, opts.frame_height);
 }

@@ -10,6 +10,7 @@
 #include <engine/contract/dump.h>
 #include <engine/contract/replacing_files.h>
 #include <engine/contract/trace.h>
+#include <engine/languages.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -20,7 +21,8 @@
 namespace salon::driver {
 
 struct options {
-    std::filesystem::path asset_dir;                   // where the game's images, descriptions and sounds are
+    std::filesystem::path asset_dir;  // where the game's images, descriptions and sounds are
+    std::string language;             // the language asked for (a code or a locale); empty: English, unasked
     int frame_width = static_cast<int>(design_width);  // host surface at launch, pixels
     int frame_height = static_cast<int>(design_height);
     std::ostream* trace_out = nullptr;     // JSON lines as they happen, each flushed at once
@@ -73,6 +75,7 @@ private:
     // False, with `error` set, once the trace could not be written.
     bool trace_written();
 
+    engine::language_choice language_;
     engine::contract::trace trace_;
     engine::contract::recording_host host_;
     engine::contract::recording_audio audio_;

@@ -2,6 +2,7 @@
 
 #include "java_bridge.h"
 
+#include <engine/asset_folder.h>
 #include <engine/audio.h>
 
 #include <array>
@@ -9,15 +10,20 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace salon::jni {
 
 // The library has no sound device of its own: each call is handed to the Java host as one line,
 // "<what>" or "<what> <argument>", e.g. "music loop All Fall Down.mp3", "effect once wow.mp3",
-// "effects_pause", "music_volume 1".
+// "effects_pause", "music_volume 1". A sound is named by its place in the asset folder: the
+// language's own file when it has one ("effect once de/wow.mp3").
 class java_audio final : public engine::audio {
 public:
     explicit java_audio(const java_bridge& java) : java_(java) {}
+
+    // The asset folder and language the sounds are looked up in.
+    void set_assets(engine::asset_place assets) { assets_ = std::move(assets); }
 
     void play_background_music(std::string_view file, bool loop) override { play("music", file, loop); }
     void pause_background_music() override { say("music_pause"); }
@@ -36,7 +42,15 @@ public:
 private:
     void say(std::string_view line) const { java_.call(java_.audio, line); }
     void play(std::string_view what, std::string_view file, bool loop) const {
-        say(std::string(what) + (loop ? " loop " : " once ") + std::string(file));
+        say(std::string(what) + (loop ? " loop " : " once ") + in_pack(file));
+    }
+    // "wow.mp3", or "de/wow.mp3" when the language has its own.
+    std::string in_pack(std::string_view file) const {
+        std::string name(file);
+        if (!engine::is_bare_name(file) || assets_.file(file) == assets_.dir / name) {
+            return name;
+        }
+        return assets_.language + "/" + name;
     }
     static std::string number(float value) {
         std::array<char, 32> text{};
@@ -45,6 +59,7 @@ private:
     }
 
     const java_bridge& java_;
+    engine::asset_place assets_;
     unsigned last_effect_ = 0;
 };
 

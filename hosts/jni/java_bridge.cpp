@@ -45,7 +45,7 @@ bool java_bridge::bind(JavaVM* vm, JNIEnv* env, std::string& why) {
         why = "no class salon.host.SalonNative where the library was loaded";
         return false;
     }
-    for (callback* c : std::array{&asset_dir, &open_url, &log, &warning, &audio, &terminate}) {
+    for (callback* c : std::array{&asset_dir, &language, &open_url, &log, &warning, &audio, &terminate}) {
         c->id = env->GetStaticMethodID(local, c->name, c->signature);
         if (c->id == nullptr) {
             env->ExceptionClear();

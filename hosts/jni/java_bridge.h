@@ -30,6 +30,7 @@ struct callback {
 class java_bridge {
 public:
     callback asset_dir{"assetDir", "()Ljava/lang/String;", "static String assetDir()"};
+    callback language{"language", "()Ljava/lang/String;", "static String language()"};
     callback open_url{"openUrl", "(Ljava/lang/String;)V", "static void openUrl(String)"};
     callback log{"log", "(Ljava/lang/String;)V", "static void log(String)"};
     callback warning{"warning", "(Ljava/lang/String;)V", "static void warning(String)"};

@@ -22,6 +22,8 @@
 
 #include "app/native_library.h"
 
+#include <engine/languages.h>
+
 #include <jni.h>
 
 #include <atomic>
@@ -209,7 +211,15 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
         refuse("JNI_OnLoad: " + p.load_failure + "; every call will be ignored");
         return jni_version_1_4;
     }
-    p.game = std::make_unique<salon::native_library>(p.sound, p.host, std::filesystem::path(*dir));
+    // The device's language, asked once; one the game does not have plays in English, said once.
+    const std::optional<std::string> asked = p.java.call_string(p.java.language);
+    const engine::language_choice language = engine::choose_language({asked.value_or("")});
+    const engine::asset_place assets(std::filesystem::path(*dir), std::string(language.code));
+    p.sound.set_assets(assets);
+    p.game = std::make_unique<salon::native_library>(p.sound, p.host, assets);
+    if (!language.warning.empty()) {
+        p.host.warning(language.warning);
+    }
     return jni_version_1_4;
 }
 

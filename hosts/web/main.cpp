@@ -34,6 +34,8 @@ salon::web::session_options read_options(const std::vector<std::string_view>& ar
             }
         } else if (args[i] == "--assets" && i + 1 < args.size()) {
             options.asset_dir = std::string(args[++i]);
+        } else if (args[i] == "--language" && i + 1 < args.size()) {
+            options.languages.emplace_back(args[++i]);
         }
     }
     return options;

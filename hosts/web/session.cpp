@@ -63,16 +63,17 @@ std::streamsize line_buffer::xsputn(const char* s, std::streamsize n) {
 
 session::session(const session_options& options)
     : options_(options),
+      language_(engine::choose_language(options.languages)),
+      assets_(options.asset_dir, std::string(language_.code)),
       trace_host_(options.trace ? std::make_unique<engine::contract::recording_host>(
                                       trace_, engine::contract::recording_host::repeats::counted)
                                 : nullptr),
-      trace_audio_(options.trace
-                       ? std::make_unique<engine::contract::recording_audio>(trace_, *trace_host_, options.asset_dir)
-                       : nullptr),
+      trace_audio_(options.trace ? std::make_unique<engine::contract::recording_audio>(trace_, *trace_host_, assets_)
+                                 : nullptr),
       host_(page_, trace_host_.get()),
-      speaker_(options.asset_dir, [this](std::string_view text) { page_.warning(text); }),
+      speaker_(assets_, [this](std::string_view text) { page_.warning(text); }),
       audio_(speaker_, trace_audio_.get()),
-      game_(std::make_unique<native_library>(audio_, host_, options.asset_dir)),
+      game_(std::make_unique<native_library>(audio_, host_, assets_)),
       relay_([this](engine::touch_phase phase, std::span<const engine::touch_input> set) {
           if (!game_->ended()) {
               game_->touches(phase, set);
@@ -132,6 +133,9 @@ bool session::start() {
     }
     drawer_ =
         std::make_unique<page_drawer>(surface_w_, surface_h_, [this](std::string_view text) { page_.warning(text); });
+    if (!language_.warning.empty()) {
+        host_.warning(language_.warning);
+    }
     game_->native_init(surface_w_, surface_h_);
     ++surfaces_;
 

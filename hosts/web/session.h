@@ -12,6 +12,7 @@
 #include "app/native_library.h"
 
 #include <engine/contract/trace.h>
+#include <engine/languages.h>
 #include <engine/render/renderer.h>
 #include <engine/web/audio.h>
 
@@ -22,6 +23,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 namespace salon::web {
 
@@ -34,6 +36,8 @@ struct session_options {
     int steps_per_frame = -1;
     // The files of the page's bundles still on their way; null when everything is in.
     const engine::asset_arrivals* arrivals = nullptr;
+    // The languages the page asks for, best first (`?lang=CODE`, else the browser's languages).
+    std::vector<std::string> languages;
 };
 
 // Sends what is written to it, a line at a time, to the page's trace buffer.
@@ -101,6 +105,8 @@ private:
     float pixels_per_css() const;
 
     session_options options_;
+    engine::language_choice language_;
+    engine::asset_place assets_;  // the pack, in the chosen language
     line_buffer trace_lines_;
     std::ostream trace_out_{&trace_lines_};
     engine::contract::trace trace_{engine::contract::trace::keeping::nothing};

@@ -275,8 +275,11 @@ def main():
     first = [index["code"]["wasm"]["file"], index["code"]["js"]["file"], index["bundles"][0]["file"]]
     page = page.replace("@PRELOAD@", "\n".join(f'<link rel="preload" href="{n}" as="fetch" crossorigin>' for n in first))
     put("index.html", page.encode("utf-8"), fixed=True)
+    # A language's bundles are kept by the page that fetched them (its child's language only), so
+    # the worker neither fetches every language's nor calls a copy without them broken.
+    languages = {b["file"] for b in index["bundles"] if "language" in b}
     files = [{"url": "./", "sha256": sha256(out["index.html"])}]
-    files += [{"url": n, "sha256": sha256(d)} for n, d in sorted(out.items())]
+    files += [{"url": n, "sha256": sha256(d)} for n, d in sorted(out.items()) if n not in languages]
     worker = texts["sw.js"].replace("@VERSION@", version).replace("@FILES@", json.dumps(files, indent=1))
     put("sw.js", worker.encode("utf-8"), fixed=True)
 

@@ -59,7 +59,10 @@ std::optional<violation> usable_watch::check(const engine::director& dir, long l
         return std::nullopt;
     }
     const std::string screen(l->class_name());
-    const std::string after = " " + std::to_string(idle_frames) + " frames after the last finger lifted";
+    // Appended piece by piece: GCC 12 at -O3 takes `" " + std::to_string(...)` for an overlapping copy.
+    std::string after(" ");
+    after += std::to_string(idle_frames);
+    after += " frames after the last finger lifted";
     if (!l->touch_enabled()) {
         return violation{"every screen is usable after any input: its layer takes touches",
                          screen + " takes no touches" + after};

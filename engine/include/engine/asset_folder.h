@@ -14,6 +14,23 @@ namespace engine {
 // True when `name` may name an asset: not empty, no path separator, no NUL, no "..", not ".".
 bool is_bare_name(std::string_view name);
 
+// Where assets are read from: a folder, and the language whose folder inside it is looked in
+// first. A file of a language ("de/Play.png") stands for the base file of the same name
+// ("Play.png"), which serves every language that has no file of its own.
+struct asset_place {
+    std::filesystem::path dir;
+    std::string language;  // a folder of `dir`; empty or "en" (the base) looks in `dir` alone
+
+    asset_place() = default;
+    asset_place(std::filesystem::path folder, std::string lang = {})  // NOLINT: a folder is a place
+        : dir(std::move(folder)), language(std::move(lang)) {}
+    asset_place(const char* folder) : dir(folder) {}         // NOLINT: as a path
+    asset_place(const std::string& folder) : dir(folder) {}  // NOLINT: as a path
+
+    // The file for bare name `name`: the language's when it has one, else the base one.
+    std::filesystem::path file(std::string_view name) const;
+};
+
 // The folder the game's files are read from, by bare asset name: its images (through the texture
 // cache), its particle descriptions, its sounds.
 class asset_folder {
@@ -25,9 +42,11 @@ public:
     // unreadable or empty. Readers check only when a read fails, before that failure's own warning:
     // a folder whose reads succeed is never listed (a folder of a few hundred files takes longer to
     // list than a screen's images take to read).
-    asset_folder(std::filesystem::path dir, warning_sink warn);
+    asset_folder(asset_place place, warning_sink warn);
 
-    const std::filesystem::path& dir() const { return dir_; }
+    const std::filesystem::path& dir() const { return place_.dir; }
+    // The folder and the language its files are looked up in.
+    const asset_place& place() const { return place_; }
 
     // Looks at the folder the first time it is called, and warns as above; later calls do nothing.
     void check();
@@ -43,7 +62,7 @@ public:
     asset_status arriving(std::string_view name, asset_status status) const;
 
 private:
-    std::filesystem::path dir_;
+    asset_place place_;
     warning_sink warn_;
     const asset_arrivals* arrivals_ = nullptr;
     bool checked_ = false;

@@ -43,9 +43,9 @@ struct touch_input {
 
 // Everything a director needs from the program around it.
 struct director_config {
-    audio* sound = nullptr;           // required
-    host* services = nullptr;         // required
-    std::filesystem::path asset_dir;  // where images and particle descriptions are read
+    audio* sound = nullptr;    // required
+    host* services = nullptr;  // required
+    asset_place asset_dir;     // where images, particle descriptions and sounds are read, in which language
     image_decoder decoder = decode_png_file;
 };
 

@@ -55,7 +55,7 @@ public:
 
     // `warn` receives one line per name that could not be loaded, saying why, and once a line when
     // the asset folder itself is missing or empty.
-    texture_cache(std::filesystem::path asset_dir, warning_sink warn, image_decoder decoder = decode_png_file);
+    texture_cache(asset_place asset_dir, warning_sink warn, image_decoder decoder = decode_png_file);
     ~texture_cache();
 
     texture_cache(const texture_cache&) = delete;

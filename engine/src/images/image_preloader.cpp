@@ -13,8 +13,8 @@ std::size_t stored_png_bytes(const std::filesystem::path& file) {
     return png_file_rgba_bytes(file);
 }
 
-image_preloader::image_preloader(std::filesystem::path dir, image_decoder decoder, int workers)
-    : dir_(std::move(dir)), decoder_(std::move(decoder)) {
+image_preloader::image_preloader(asset_place place, image_decoder decoder, int workers)
+    : place_(std::move(place)), decoder_(std::move(decoder)) {
 #if defined(__EMSCRIPTEN__)
     static_cast<void>(workers);
 #else
@@ -47,7 +47,7 @@ void image_preloader::run() {
             return;
         }
         const std::size_t i = queue_.front();
-        const std::filesystem::path file = dir_ / slots_[i].name;
+        const std::filesystem::path file = place_.file(slots_[i].name);
         // The header is read under the lock, so that images are given room in the queue's order.
         const std::size_t need = stored_png_bytes(file);
         if (need > 0 && held_ + reserved_ + need > room_) {

@@ -52,7 +52,7 @@ public:
     };
 
     // Reads files of `dir` with `decoder` on `workers` threads (none under Emscripten).
-    image_preloader(std::filesystem::path dir, image_decoder decoder, int workers);
+    image_preloader(asset_place place, image_decoder decoder, int workers);
 
     // Stops the workers after the images they are on, and joins them.
     ~image_preloader();
@@ -117,7 +117,7 @@ private:
     void run();
 #endif
 
-    std::filesystem::path dir_;
+    asset_place place_;
     image_decoder decoder_;
     int workers_ = 0;
     mutable std::mutex mutex_;

@@ -44,7 +44,7 @@ std::vector<std::string> images_of_groups(const image_groups& groups, const std:
     return images;
 }
 
-texture_cache::texture_cache(std::filesystem::path asset_dir, warning_sink warn, image_decoder decoder)
+texture_cache::texture_cache(asset_place asset_dir, warning_sink warn, image_decoder decoder)
     : folder_(std::move(asset_dir), warn),
       warn_(std::move(warn)),
       decoder_(std::move(decoder)),
@@ -76,7 +76,7 @@ void texture_cache::set_preload_workers(int workers) {
     }
     preloader_.reset();
     if (workers > 0) {
-        preloader_ = std::make_unique<image_preloader>(folder_.dir(), decoder_, workers);
+        preloader_ = std::make_unique<image_preloader>(folder_.place(), decoder_, workers);
         update_preload_room();
     }
 }
@@ -271,7 +271,7 @@ void texture_cache::load(entry& e) {
         status = std::move(ahead->status);
         decoded = std::move(ahead->pixels);
     } else {
-        const std::filesystem::path file = folder_.dir() / t.name;
+        const std::filesystem::path file = folder_.place().file(t.name);
         // Room first, from the header: the new pixels do not come on top of those let go for them.
         // An image that will not fit is still decoded, so that a broken file says so.
         if (const std::size_t stored = stored_png_bytes(file); stored > 0) {
@@ -396,7 +396,7 @@ bool texture_cache::restore_pixels(const texture& t) {
     texture& held = *e->tex;
     image decoded;
     const asset_status status =
-        decoder_ ? decoder_(folder_.dir() / held.name, decoded) : asset_status{asset_fault::missing, {}};
+        decoder_ ? decoder_(folder_.place().file(held.name), decoded) : asset_status{asset_fault::missing, {}};
     const image& was = held.pixels;
     if (status && decoded.width == was.width && decoded.height == was.height && decoded.trim == was.trim &&
         decoded.byte_count() == e->given_back) {

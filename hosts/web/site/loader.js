@@ -12,13 +12,19 @@ window.SalonLoader = (function () {
   const stallMs = query.has('stall') ? Math.max(1, Number(query.get('stall')) || index.stallMs) : index.stallMs;
   const cacheName = 'salon-' + index.version;
 
-  // The child's language: `?lang=CODE`, else the first of the browser's the site has bundles for.
+  // The child's language, as the game chooses it: `?lang=CODE` (tests), else the one a parent chose
+  // in the parents' corner (remembered), else the browser's; the first whose language (its region
+  // or script aside) the pack has a folder for; none for English, whose files are the base ones.
   const languages = [...new Set(index.bundles.filter((b) => b.language).map((b) => b.language))];
   function chooseLanguage() {
-    if (query.has('lang')) return languages.includes(query.get('lang')) ? query.get('lang') : '';
-    for (const wanted of navigator.languages || [navigator.language || '']) {
-      const code = String(wanted).toLowerCase();
-      const found = languages.find((l) => l.toLowerCase() === code) || languages.find((l) => code.startsWith(l.toLowerCase() + '-'));
+    let chosen = null;
+    try { chosen = localStorage.getItem('salon.language'); } catch (e) { /* private mode: not kept */ }
+    const wanted = query.has('lang') ? [query.get('lang')] : chosen ? [chosen]
+      : (navigator.languages && navigator.languages.length ? Array.from(navigator.languages) : [navigator.language || '']);
+    for (const tag of wanted) {
+      const primary = String(tag).toLowerCase().split(/[-_.@]/)[0];
+      if (primary === 'en') return '';
+      const found = languages.find((code) => code.toLowerCase().split('-')[0] === primary);
       if (found) return found;
     }
     return '';
@@ -272,6 +278,7 @@ window.SalonLoader = (function () {
     starting,
     rest,
     language,
+    languages,
     // True once every bundle is in.
     complete: () => state.arrived === bundles.length,
     failure: () => state.failure,

@@ -47,6 +47,18 @@
       return images.get(name);
     },
     isMuted() { return muted; },
+    // The game's languages (codes), the one it plays in, and the parent's choice: a code, or null
+    // for the browser's; a new choice is remembered and the page starts again in it.
+    languages: [],
+    language: 'en',
+    chosenLanguage() { return chosenLanguage; },
+    chooseLanguage(code) {
+      try {
+        if (code) localStorage.setItem('salon.language', code);
+        else localStorage.removeItem('salon.language');
+      } catch (e) { /* not kept */ }
+      location.reload();
+    },
     setMuted(on) { setMuted(on); },
   };
   window.salon = salon;
@@ -80,6 +92,14 @@
     loaderText.textContent = 'The game could not be downloaded. Check the connection and try again.';
     retry.hidden = false;
   }
+
+  // The languages the child reads, best first: ?lang=CODE (for tests), else the one a parent chose
+  // in the parents' corner (remembered), else the browser's.
+  let chosenLanguage = null;
+  try { chosenLanguage = localStorage.getItem('salon.language'); } catch (e) { /* private mode: not kept */ }
+  const wanted = query.has('lang') ? [query.get('lang')]
+    : chosenLanguage ? [chosenLanguage]
+    : (navigator.languages && navigator.languages.length ? Array.from(navigator.languages) : [navigator.language || '']);
 
   const tracedLimit = parseInt(query.get('trace'), 10);
   if (tracedLimit > 0) salon.traceLimit = tracedLimit;
@@ -161,9 +181,12 @@
   // ---- the game ------------------------------------------------------------------------------
   function start() {
     const args = ['--assets', '/assets'];
+    for (const tag of wanted) args.push('--language', String(tag));
     if (query.has('trace')) args.push('--trace');
     if (query.has('steps')) args.push('--steps', query.get('steps'));
     salon.version = SalonLoader.version;
+    salon.languages = ['en'].concat(SalonLoader.languages);
+    salon.language = SalonLoader.language || 'en';
     $('loader').hidden = true;
     SalonLoader.starting();
     Module.callMain(args);

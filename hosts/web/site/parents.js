@@ -1,6 +1,6 @@
 // The parents' corner, behind the gate (one button in the page's row): the photos of the look
 // (seen large, saved as a PNG through the system's share sheet or a download, deleted), the
-// settings (a list of rows: sound on or off), the more-games link when the page has one, the
+// settings (a list of rows: sound on or off, the language), the more-games link when the page has one, the
 // build's version and what the game does with data (nothing).
 'use strict';
 
@@ -56,9 +56,33 @@
   $('parents-sound').addEventListener('click', () => salon.setMuted(!salon.isMuted()));
   document.addEventListener('salon-muted', showSound);
 
+  // The language row: the browser's, or one of the game's, each named in its own language; a
+  // choice starts the game again in it.
+  const languageRow = $('parents-language');
+  function showLanguage() {
+    if (!languageRow.options.length) {
+      const automatic = document.createElement('option');
+      automatic.value = '';
+      automatic.textContent = 'The browser\'s';
+      languageRow.appendChild(automatic);
+      for (const code of salon.languages) {
+        const option = document.createElement('option');
+        option.value = code;
+        let name = code;
+        try { name = new Intl.DisplayNames([code], { type: 'language' }).of(code); } catch (e) { /* the code */ }
+        option.textContent = name.charAt(0).toLocaleUpperCase(code) + name.slice(1);
+        option.lang = code;
+        languageRow.appendChild(option);
+      }
+    }
+    languageRow.value = salon.chosenLanguage() || '';
+  }
+  languageRow.addEventListener('change', () => salon.chooseLanguage(languageRow.value || null));
+
   let open = null;
   function openCorner() {
     showSound();
+    showLanguage();
     $('parents-version').textContent = salon.version || '';
     $('parents-more').hidden = !config.moreGamesUrl;
     if (config.moreGamesUrl) $('parents-more-link').href = config.moreGamesUrl;

@@ -46,7 +46,7 @@ TEST(screen_survey, lists_images_for_every_screen_of_the_pack) {
     }
 }
 
-// A copy of the pack without the list: nothing is decoded ahead, so the cache holds exactly the
+// A copy of the pack's base files without the list: nothing is decoded ahead, so the cache holds exactly the
 // images asked for.
 class pack_without_list {
 public:
@@ -54,7 +54,8 @@ public:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         for (const auto& e : fs::directory_iterator(SALON_ASSET_DIR)) {
-            if (e.path().filename() != salon::screen_images_file) {
+            // the base files: the test plays in English, without the languages' folders
+            if (e.is_regular_file() && e.path().filename() != salon::screen_images_file) {
                 fs::copy_file(e.path(), dir_ / e.path().filename());
             }
         }

@@ -20,8 +20,9 @@ TEST(DesktopArgs, GoodArgumentsSetTheirOptionsAndKeepTheRest) {
     EXPECT_EQ(o.window_width, 0);
     EXPECT_FALSE(o.report_scenes);
 
-    const std::vector<std::string_view> all = {"--frame",  "540x960",  "--assets", "my pack",    "--report-scenes",
-                                               "--record", "play.txt", "--trace",  "trace.jsonl"};
+    const std::vector<std::string_view> all = {"--frame",         "540x960",    "--assets", "my pack",
+                                               "--report-scenes", "--record",   "play.txt", "--trace",
+                                               "trace.jsonl",     "--language", "zh-Hans"};
     ASSERT_TRUE(salon::desktop::parse_desktop_args(all, o, error)) << error;
     EXPECT_EQ(o.record_file, "play.txt");
     EXPECT_EQ(o.trace_file, "trace.jsonl");
@@ -29,6 +30,7 @@ TEST(DesktopArgs, GoodArgumentsSetTheirOptionsAndKeepTheRest) {
     EXPECT_EQ(o.window_width, 540);
     EXPECT_EQ(o.window_height, 960);
     EXPECT_TRUE(o.report_scenes);
+    EXPECT_EQ(o.language, "zh-Hans");
 }
 
 TEST(DesktopArgs, BadArgumentsAreRefusedByName) {
@@ -47,6 +49,7 @@ TEST(DesktopArgs, BadArgumentsAreRefusedByName) {
         {{"--frame", "wide"}, "wide"},
         {{"--window"}, "--window"},
         {{"--record"}, "--record"},
+        {{"--language"}, "--language"},
         {{"--trace", ""}, "--trace"},
         {{"--report-scenes", "extra"}, "extra"},
     };

@@ -116,6 +116,17 @@ struct bad_option_row {
     std::string message;
 };
 
+// --language reaches the game: one it has says nothing, another plays in English and says so first.
+TEST(headless_cli, the_language_option_chooses_the_games_language) {
+    const auto known = run_cli({"--script", "-", "--language", "pt_BR.UTF-8"}, "wait 0\n");
+    EXPECT_EQ(known.status, 0);
+    EXPECT_EQ(known.out.find("no words for the language"), std::string::npos) << known.out;
+    const auto unknown = run_cli({"--language", "xx", "--script", "-"}, "wait 0\n");
+    EXPECT_EQ(unknown.status, 0);
+    EXPECT_EQ(unknown.out.substr(0, unknown.out.find('\n')),
+              R"({"t": 0, "ev": "warning", "text": "no words for the language \"xx\": playing in English"})");
+}
+
 TEST(headless_cli, a_bad_option_exits_2) {
     const std::vector<bad_option_row> rows = {
         {{"--frame", "0x100", "--script", "-"},
@@ -123,6 +134,7 @@ TEST(headless_cli, a_bad_option_exits_2) {
         {{"--frame", "wide", "--script", "-"},
          "salon: --frame takes WIDTHxHEIGHT in pixels, such as 1080x1920, not \"wide\"\n"},
         {{"--script"}, "salon: option --script needs a value\n"},
+        {{"--script", "-", "--language"}, "salon: option --language needs a value\n"},
         {{"--colour\x1b[31m", "red"}, "salon: unknown option \"--colour\\x1b[31m\"\n"},
         {{}, "salon: --headless needs --script FILE (or - for standard input)\n"},
         {{"--script", "no/such/script.txt"},

@@ -14,6 +14,7 @@ import io
 import json
 import os
 import random
+import re
 import subprocess
 import sys
 import time
@@ -276,8 +277,8 @@ def verb_is_numeric(word):
         return False
 
 
-def play_headless(salon, script, out, surface=(DESIGN_W, DESIGN_H)):
-    """The same script in the headless driver: its trace, and its screenshots by name."""
+def play_headless(salon, script, out, surface=(DESIGN_W, DESIGN_H), language="en"):
+    """The same script in the headless driver, in `language`: its trace, and its screenshots by name."""
     lines = []
     for raw in script.splitlines():
         words = raw.split("#")[0].split()
@@ -286,7 +287,8 @@ def play_headless(salon, script, out, surface=(DESIGN_W, DESIGN_H)):
         else:
             lines.append(raw)
     trace_file = os.path.join(out, "headless_trace.jsonl")
-    subprocess.run([salon, "--headless", "--frame", f"{surface[0]}x{surface[1]}", "--script", "-", "--trace", trace_file],
+    subprocess.run([salon, "--headless", "--frame", f"{surface[0]}x{surface[1]}", "--language", language,
+                    "--script", "-", "--trace", trace_file],
                    input="\n".join(lines) + "\n",
                    text=True, check=True, timeout=300)
     with open(trace_file) as f:
@@ -564,7 +566,100 @@ def case_gate(args, failures):
         site.close()
 
 
-CASES = {"play": case_play, "dense": case_dense, "gate": case_gate}
+# The title and the hub in a language: their word images, the welcome in its voice.
+LANGUAGE = """
+wait 12.6
+tap 657 405        # the title, with its words and its welcome
+wait 1.5
+screenshot title
+tap 590 397        # the hub's signs
+wait 1
+screenshot hub
+"""
+
+
+def language_bundles(requests):
+    """The languages whose bundles (bundle-SCREEN-CODE.HASH.bin) were asked for."""
+    found = (re.match(r"/bundle-[a-z]+-(.+)\.[0-9a-f]{12}\.bin$", path) for path in requests)
+    return [m.group(1) for m in found if m]
+
+
+def case_language(args, failures):
+    """?lang=CODE: the page downloads that language's own files and no other's, and shows and says
+    what the driver does in it; a language the pack has no folder for plays in English, said once."""
+    for code, own in (("de", "de"), ("ar", "ar"), ("ja", None)):
+        site = Site(args.site)
+        browser = Browser()
+        shots = {}
+        try:
+            page = Page(browser, site, query=f"?trace&steps=0&lang={code}")
+            play_in_browser(page, LANGUAGE, shots)
+            web_trace = page.trace()
+            fetched = sorted(set(language_bundles(site.requests)))
+        finally:
+            browser.close()
+            site.close()
+        if fetched != ([own] if own else []):
+            failures.append(f"{code}: the page fetched {fetched} of the languages' files")
+        out = os.path.join(args.out, code)
+        os.makedirs(out, exist_ok=True)
+        headless_trace = play_headless(args.salon, LANGUAGE, out, language=code)
+        if without_repeat_counts(web_trace) != without_repeat_counts(headless_trace):
+            failures.append(f"{code}: the browser's trace is not the driver's")
+        warned = [line for line in web_trace if "no words for the language" in line]
+        if len(warned) != (0 if own else 1):
+            failures.append(f"{code}: said {warned} of the language")
+        for name, shot in shots.items():
+            if name.startswith("sound_"):
+                continue
+            shot.save(os.path.join(out, f"browser_{name}.png"))
+            headless = Image.open(os.path.join(out, f"headless_{name}.png")).convert("RGB")
+            share = changed_share(shot, headless)
+            if share > MATCH_SHARE:
+                failures.append(f"{code} {name}: {share:.2%} of the pixels differ from the driver's screenshot")
+
+
+def case_language_choice(args, failures):
+    """A parent's choice of language in the parents' corner is remembered: the page starts again in
+    it and downloads its file; the browser's languages come back with the first row."""
+    site = Site(args.site)
+    browser = Browser()
+    try:
+        Page(browser, site, query="?steps=0")
+        browser.wait_for("salon.parents", 30, "the parents' corner's script")
+        browser.evaluate("salon.parents.open()")
+        rows = browser.evaluate("Array.from(document.querySelectorAll('#parents-language option'))"
+                                ".map(o => [o.value, o.textContent])")
+        codes = [code for code, _ in rows]
+        if codes != ["", "en", "ar", "de", "es", "fr", "it", "nl", "pl", "pt-BR", "ru", "tr", "zh-Hans"]:
+            failures.append(f"the corner offers {codes}")
+        names = dict(rows)
+        for code, name in (("de", "Deutsch"), ("ar", "العربية")):
+            if names.get(code) != name:
+                failures.append(f"{code} is named {names.get(code)!r}, not {name!r}")
+        site.requests.clear()
+        browser.evaluate("(() => { const s = document.getElementById('parents-language'); s.value = 'tr'; "
+                         "s.dispatchEvent(new Event('change')); })()", wait=False)
+        browser.wait_for("window.salon && salon.started && salon.language === 'tr'", 60, "the game in Turkish")
+        if "tr" not in language_bundles(site.requests):
+            failures.append(f"the chosen language's file was not fetched: {site.requests}")
+        browser.open(site.url("?steps=0"))
+        browser.wait_for("window.salon && salon.started && salon.parents", 60, "the game again")
+        if browser.evaluate("salon.language") != "tr":
+            failures.append("the parent's choice was not remembered")
+        browser.evaluate("salon.parents.open()")
+        browser.evaluate("(() => { const s = document.getElementById('parents-language'); s.value = ''; "
+                         "s.dispatchEvent(new Event('change')); })()", wait=False)
+        browser.wait_for("window.salon && salon.started && salon.language === 'en'", 60, "the browser's language")
+        if browser.evaluate("localStorage.getItem('salon.language')") is not None:
+            failures.append("the browser's languages did not come back")
+    finally:
+        browser.close()
+        site.close()
+
+
+CASES = {"play": case_play, "dense": case_dense, "gate": case_gate, "language": case_language,
+         "language_choice": case_language_choice}
 
 
 def main(cases=None):

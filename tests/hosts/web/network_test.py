@@ -45,7 +45,8 @@ def site_index(root):
 
 def build_paths(root):
     """What the service worker keeps of the build: every file but the worker and the copies."""
-    names = [n for n in os.listdir(root) if not n.endswith((".gz", ".br")) and n != "sw.js"]
+    languages = {b["file"] for b in site_index(root)["bundles"] if "language" in b}
+    names = [n for n in os.listdir(root) if not n.endswith((".gz", ".br")) and n != "sw.js" and n not in languages]
     return sorted(["/"] + ["/" + n for n in names])
 
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/pack_picture.h"
+#include "assetgen/languages.hpp"
 #include "assetgen/manifest.hpp"
 
 namespace {
@@ -37,9 +38,14 @@ std::vector<unsigned char> read_file(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The rows of one kind, each language's own files after the base ones.
 std::vector<asset_row> rows_of(asset_kind kind) {
     std::vector<asset_row> out;
-    for (asset_row& row : assetgen::manifest_rows()) {
+    std::vector<asset_row> rows = assetgen::manifest_rows();
+    for (asset_row& row : assetgen::language_rows()) {
+        rows.push_back(std::move(row));
+    }
+    for (asset_row& row : rows) {
         if (row.entry->kind == kind) {
             out.push_back(std::move(row));
         }
@@ -134,8 +140,8 @@ TEST(manifest, every_image_of_a_family_has_one_size) {
 // The painter stores a picture on a palette, or as 8-bit RGBA where a palette would lose too much.
 TEST(pack, every_image_is_a_palette_or_rgba_png_of_its_rows_size_and_shows_something) {
     for (const asset_row& row : rows_of(asset_kind::image)) {
-        SCOPED_TRACE(row.name);
-        const std::vector<unsigned char> bytes = read_file(asset_dir() / row.name);
+        SCOPED_TRACE(assetgen::pack_path(row));
+        const std::vector<unsigned char> bytes = read_file(asset_dir() / assetgen::pack_path(row));
         ASSERT_FALSE(bytes.empty()) << "missing or empty";
         salon::testing::pack_picture picture;
         std::string error;
@@ -164,10 +170,12 @@ TEST(pack, every_image_is_a_palette_or_rgba_png_of_its_rows_size_and_shows_somet
 TEST(pack, every_image_stores_just_its_visible_box) {
     int trimmed = 0;
     for (const asset_row& row : rows_of(asset_kind::image)) {
-        SCOPED_TRACE(row.name);
+        SCOPED_TRACE(assetgen::pack_path(row));
         salon::testing::pack_picture picture;
         std::string error;
-        ASSERT_TRUE(salon::testing::read_pack_picture(read_file(asset_dir() / row.name), picture, error)) << error;
+        ASSERT_TRUE(
+            salon::testing::read_pack_picture(read_file(asset_dir() / assetgen::pack_path(row)), picture, error))
+            << error;
         int x0 = picture.width;
         int y0 = picture.height;
         int x1 = -1;
@@ -236,8 +244,9 @@ TEST(pack, buttons_keep_clear_of_their_image_edges) {
         if (row.entry->edges != edge_rule::margin) {
             continue;
         }
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(drawn_near_edge(row.name, 25, 3), 0) << "pixels drawn in the margin of the image's edge";
+        SCOPED_TRACE(assetgen::pack_path(row));
+        EXPECT_EQ(drawn_near_edge(assetgen::pack_path(row), 25, 3), 0)
+            << "pixels drawn in the margin of the image's edge";
         ++checked;
     }
     EXPECT_GE(checked, 8);
@@ -380,8 +389,8 @@ mpeg_frame frame_at(const unsigned char* p, std::size_t left) {
 
 TEST(pack, every_sound_is_an_mp3_made_of_whole_frames_as_long_as_its_row_says) {
     for (const asset_row& row : rows_of(asset_kind::sound)) {
-        SCOPED_TRACE(row.name);
-        const std::vector<unsigned char> bytes = read_file(asset_dir() / row.name);
+        SCOPED_TRACE(assetgen::pack_path(row));
+        const std::vector<unsigned char> bytes = read_file(asset_dir() / assetgen::pack_path(row));
         ASSERT_GT(bytes.size(), 1000u) << "missing or too short";
         std::size_t at = 0;
         if (std::memcmp(bytes.data(), "ID3", 3) == 0) {  // skip an ID3v2 tag

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "assetgen/languages.hpp"
 #include "assetgen/manifest.hpp"
 
 extern char** environ;
@@ -28,10 +29,13 @@ std::vector<char> read_file(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Every file under `dir` (the languages' folders too), by its path in the pack.
 std::map<std::string, std::vector<char>> files_in(const fs::path& dir) {
     std::map<std::string, std::vector<char>> out;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
-        out[e.path().filename().string()] = read_file(e.path());
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
+        if (e.is_regular_file()) {
+            out[fs::relative(e.path(), dir).generic_string()] = read_file(e.path());
+        }
     }
     return out;
 }
@@ -99,7 +103,10 @@ TEST_F(two_runs, side_by_side_write_the_same_bytes) {
 
     const auto first = files_in(a);
     const auto second = files_in(b);
-    EXPECT_EQ(first.size(), assetgen::manifest_rows().size());
+    EXPECT_EQ(first.size(), assetgen::manifest_rows().size() + assetgen::language_rows().size());
+    for (const assetgen::asset_row& row : assetgen::language_rows()) {
+        EXPECT_TRUE(first.count(assetgen::pack_path(row))) << assetgen::pack_path(row);
+    }
     ASSERT_EQ(first.size(), second.size());
     for (const auto& [name, bytes] : first) {
         const auto other = second.find(name);
@@ -108,8 +115,8 @@ TEST_F(two_runs, side_by_side_write_the_same_bytes) {
     }
 }
 
-// A fontconfig that knows no fonts stands for a machine without fonts-comfortaa: cairo would
-// letter the buttons in whatever it finds, so the generator refuses and names the package.
+// A fontconfig that knows no fonts stands for a machine without fonts-comfortaa and Noto: Pango
+// would letter the buttons in whatever it finds, so the generator refuses and names each package.
 TEST_F(two_runs, without_the_lettering_font_the_generator_stops_and_names_the_package) {
     const fs::path conf = root_ / "fonts.conf";
     {
@@ -123,7 +130,9 @@ TEST_F(two_runs, without_the_lettering_font_the_generator_stops_and_names_the_pa
     EXPECT_EQ(exit_code_of(run), 1);
     const std::vector<char> text = read_file(errors);
     const std::string said(text.begin(), text.end());
-    EXPECT_NE(said.find("fonts-comfortaa"), std::string::npos) << said;
+    for (const char* package : {"fonts-comfortaa", "fonts-noto-core", "fonts-noto-cjk"}) {
+        EXPECT_NE(said.find(package), std::string::npos) << package << " not named in: " << said;
+    }
 }
 
 // A job count that is not a whole number in range was once read as 1; now the run stops with the

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "assetgen/languages.hpp"
 #include "assetgen/loudness.hpp"
 #include "assetgen/manifest.hpp"
 #include "decoded_sound.hpp"
@@ -28,9 +29,14 @@ std::filesystem::path asset_dir() {
     return env != nullptr && *env != '\0' ? env : SALON_ASSET_DIR;
 }
 
+// The pack's sounds, each language's voice lines after the base ones.
 std::vector<asset_row> sound_rows() {
     std::vector<asset_row> out;
-    for (asset_row& row : assetgen::manifest_rows()) {
+    std::vector<asset_row> rows = assetgen::manifest_rows();
+    for (asset_row& row : assetgen::language_rows()) {
+        rows.push_back(std::move(row));
+    }
+    for (asset_row& row : rows) {
         if (row.entry->kind == assetgen::asset_kind::sound) {
             out.push_back(std::move(row));
         }
@@ -96,8 +102,8 @@ TEST(seam_check, sees_a_click_or_a_cut_and_not_a_tone_running_on) {
 
 TEST(sounds, last_as_long_as_they_should) {
     for (const asset_row& row : sound_rows()) {
-        SCOPED_TRACE(row.name);
-        const decoded_sound s = decode_mp3(asset_dir() / row.name);
+        SCOPED_TRACE(assetgen::pack_path(row));
+        const decoded_sound s = decode_mp3(asset_dir() / assetgen::pack_path(row));
         ASSERT_TRUE(s.error.empty()) << s.error;
         EXPECT_EQ(s.rate, 44100);
         if (row.entry->sound == sound_routine::voice) {
@@ -119,15 +125,15 @@ TEST(sounds, voices_and_effects_stand_out_above_the_music) {
     double music = 0;
     std::vector<std::pair<std::string, double>> others;
     for (const asset_row& row : sound_rows()) {
-        SCOPED_TRACE(row.name);
-        const decoded_sound s = decode_mp3(asset_dir() / row.name);
+        SCOPED_TRACE(assetgen::pack_path(row));
+        const decoded_sound s = decode_mp3(asset_dir() / assetgen::pack_path(row));
         ASSERT_TRUE(s.error.empty()) << s.error;
         EXPECT_LT(peak_of(s.samples), 1.0f) << "clips";
         const double lufs = assetgen::integrated_loudness(s.samples, s.rate);
         if (row.entry->sound == sound_routine::music_loop) {
             music = lufs;
         } else {
-            others.emplace_back(row.name, lufs);
+            others.emplace_back(assetgen::pack_path(row), lufs);
         }
     }
     ASSERT_LT(music, -10.0);
@@ -144,8 +150,8 @@ TEST(sounds, the_music_loops_without_a_seam) {
         if (row.entry->sound != sound_routine::music_loop) {
             continue;
         }
-        SCOPED_TRACE(row.name);
-        const decoded_sound s = decode_mp3(asset_dir() / row.name);
+        SCOPED_TRACE(assetgen::pack_path(row));
+        const decoded_sound s = decode_mp3(asset_dir() / assetgen::pack_path(row));
         ASSERT_TRUE(s.error.empty()) << s.error;
         const auto window = static_cast<std::size_t>(s.rate / 10);
         ASSERT_GT(s.samples.size(), 4 * window);
@@ -170,7 +176,8 @@ TEST(sounds, a_recogniser_that_knows_only_the_voice_lines_hears_each_one_right) 
     std::vector<std::pair<std::string, std::string>> lines;  // file, words
     std::vector<std::string> phrases;
     for (const asset_row& row : sound_rows()) {
-        if (row.entry->sound == sound_routine::voice) {
+        // the recogniser knows English only: the other languages' lines are measured above
+        if (row.entry->sound == sound_routine::voice && row.language.empty()) {
             lines.emplace_back(row.name, asset_test::words_of(row.entry->text));
             phrases.push_back(lines.back().second);
         }

@@ -20,9 +20,9 @@ struct pcm {
 pcm synthesise(sound_routine routine, double seconds);
 pcm music_loop(double seconds);
 
-// `text` spoken by espeak-ng in a bright girl's voice (voice.cpp). Safe to call from several
-// threads: the calls are serialised.
-pcm speak(std::string_view text);
+// `text` spoken by espeak-ng's `voice` ("de+f4"), a bright girl's (voice.cpp). Safe to call from
+// several threads: the calls are serialised.
+pcm speak(std::string_view text, std::string_view voice);
 // Releases the speech engine at exit (leak-free runs under the sanitizers).
 void shut_down_speech();
 

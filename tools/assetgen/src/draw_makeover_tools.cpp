@@ -7,6 +7,7 @@
 
 #include "drawings.hpp"
 #include "face.hpp"
+#include "words.hpp"
 
 namespace assetgen::draw {
 namespace {
@@ -313,7 +314,7 @@ void soap_button(cairo_t* cr, const asset_row& row) {
     rounded_rect(cr, 30, 52, 64, 34, 14);
     fill_linear(cr, 0, 52, hex(0xffc8e0), 0, 86, hex(0xff8fbf), true);
     stroke(cr, hex(0xc0507a), 2.5);
-    label(cr, "SOAP", 62, 69, 13, 56, hex(0xffffff), hex(0xd05a8a), 1.5);
+    words::draw(cr, row, words::centred(62, 69, 56, 26), {13, hex(0xffffff), hex(0xd05a8a), 1.5});
     for (int i = 0; i < 4; ++i) {
         circle(cr, 40 + i * 14, 44 - (i % 2) * 8, 7 - i);
         fill_and_line(cr, hex(0xffffff, 0.7), hex(0x9ad0f0), 1.5);
@@ -351,7 +352,7 @@ void bandage_button(cairo_t* cr, const asset_row& row) {
     tile(cr, row, hex(0xffd8a8));
     rounded_rect(cr, 28, 40, 94, 58, 8);
     fill_and_line(cr, hex(0x7fd0f0), hex(0x3a8ab0), 2.5);
-    label(cr, "NOSE", 75, 80, 14, 80, white, hex(0x3a8ab0), 1.5);
+    words::draw(cr, row, words::centred(75, 80, 80, 22), {14, white, hex(0x3a8ab0), 1.5});
     // a strip on the lid
     saved s(cr);
     cairo_translate(cr, 75, 36);

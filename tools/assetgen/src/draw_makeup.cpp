@@ -8,6 +8,7 @@
 #include "common/design_space.h"
 #include "drawings.hpp"
 #include "face.hpp"
+#include "words.hpp"
 #include "sections/makeup/panel_places.h"
 
 namespace assetgen::draw {
@@ -265,7 +266,7 @@ void mascara_tool(cairo_t* cr, const asset_row& row) {
         face::lid_lines(cr);
         face::lashes(cr, n);
     }
-    label(cr, "LASH", cx, 205, 13, 44, white, darker(handle, 0.4), 1.5);
+    words::draw(cr, row, words::centred(cx, 205, 44, 18), {13, white, darker(handle, 0.4), 1.5});
 }
 
 void shadow_tool(cairo_t* cr, const asset_row& row) {
@@ -361,7 +362,7 @@ void category_button(cairo_t* cr, const asset_row& row) {
     stroke(cr, hex(0xe070a0), 2);
     const double size = h * 0.62;
     category_picture(cr, static_cast<category_icon>(row.entry->param), w / 2 - size / 2, 8, size);
-    label(cr, row.entry->text, w / 2, h - 20, 15, w - 16, white, hex(0xd0487e), 2.5);
+    words::draw(cr, row, words::centred(w / 2, h - 20, w - 16, 24), {15, white, hex(0xd0487e), 2.5});
 }
 
 }  // namespace assetgen::draw

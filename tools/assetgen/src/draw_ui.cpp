@@ -3,12 +3,15 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <string_view>
 
+#include "assetgen/languages.hpp"
 #include "clothes.hpp"
 #include "drawings.hpp"
 #include "face.hpp"
 #include "kit.hpp"
+#include "words.hpp"
 
 namespace assetgen::draw {
 namespace {
@@ -92,7 +95,7 @@ void title_banner(cairo_t* cr, const asset_row& row) {
     cairo_set_line_width(cr, 4);
     cairo_stroke_preserve(cr);
     stroke(cr, darker(pink, 0.5), 1.5);
-    label(cr, row.entry->text, w / 2, h * 0.47, 44, w - 130, white, hex(0xa02a60), 3.5);
+    words::draw(cr, row, words::centred(w / 2, h * 0.47, w - 130, h * 0.36), {44, white, hex(0xa02a60), 3.5});
     sparkle_at(cr, 60, 24, 14, hex(0xffe066));
     sparkle_at(cr, w - 50, h - 18, 12, hex(0xffe066));
     sparkle_at(cr, w - 80, 22, 8, white);
@@ -117,10 +120,12 @@ void title_logo(cairo_t* cr, const asset_row& row) {
         fill(cr, i == 0 ? hex(0xff4f8f) : hex(0x5fb0ff));
     }
     // the words: a fat outline under a pink fill
-    const std::string_view text = row.entry->text;
-    label(cr, text, w / 2, h * 0.53, 96, w - 30, hex(0xff4f9f), white, 9);
-    label(cr, text, w / 2, h * 0.53, 96, w - 30, hex(0xff4f9f), hex(0x7a2a8a), 3);
-    label(cr, "SPA  \u2022  MAKEUP  \u2022  DRESS UP", w / 2, h * 0.86, 26, w - 120, white, hex(0x7a2a8a), 3);
+    const words::box name_box = words::centred(w / 2, h * 0.53, w - 30, 116);
+    words::draw(cr, row, name_box, {96, hex(0xff4f9f), white, 9});
+    words::draw(cr, row, name_box, {96, hex(0xff4f9f), hex(0x7a2a8a), 3});
+    const auto in = [&row](std::string_view english) { return std::string(translated(row.language, english)); };
+    words::draw_text(cr, row.language, in("SPA") + "  \u2022  " + in("MAKEUP") + "  \u2022  " + in("DRESS UP"),
+                     words::centred(w / 2, h * 0.86, w - 120, 34), {26, white, hex(0x7a2a8a), 3});
     sparkle_at(cr, 40, 60, 20, hex(0xffe066));
     sparkle_at(cr, w - 40, 70, 16, hex(0xffe066));
     sparkle_at(cr, w - 70, h - 30, 12, white);
@@ -136,10 +141,11 @@ void pill_button(cairo_t* cr, const asset_row& row) {
     const double bw = w - 2 * x;
     const double bh = h - 2 * y;
     kit::pill(cr, x, y, bw, bh, c);
-    kit::word(cr, row.entry->text, w / 2, y + bh * 0.46, bh * 0.5, bw - bh * 0.5, c);
+    kit::word(cr, row.language, row.entry->text, words::centred(w / 2, y + bh * 0.46, bw - bh * 0.5, bh * 0.62),
+              bh * 0.5, c);
 }
 
-void round_button(cairo_t* cr, const asset_row& row) { kit::more(cr, w_of(row), h_of(row)); }
+void round_button(cairo_t* cr, const asset_row& row) { kit::more(cr, row.language, w_of(row), h_of(row)); }
 
 void arrow_button(cairo_t* cr, const asset_row& row) {
     const double w = w_of(row);
@@ -157,7 +163,7 @@ void corner_button(cairo_t* cr, const asset_row& row) {
     const double r = w * (0.5 - kit::inset);
     kit::disc(cr, w / 2, w / 2, r, c);
     kit::arrow(cr, w / 2, w * 0.4, r * 0.95, d, c);
-    kit::word(cr, row.entry->text, w / 2, w * 0.7, r * 0.36, r * 1.5, c);
+    kit::word(cr, row.language, row.entry->text, words::centred(w / 2, w * 0.7, r * 1.4, r * 0.5), r * 0.36, c);
 }
 
 void promo_trailer(cairo_t* cr, const asset_row& row) {
@@ -176,7 +182,7 @@ void promo_trailer(cairo_t* cr, const asset_row& row) {
     cairo_line_to(cr, w / 2 - 12, h - 38);
     cairo_close_path(cr);
     fill(cr, hex(0xffe066));
-    kit::word(cr, "GAMES", w / 2, h - 17, 15, w - 24, kit::colour::violet);
+    kit::word(cr, row.language, row.entry->text, words::centred(w / 2, h - 17, w - 24, 18), 15, kit::colour::violet);
 }
 
 void hanging_sign(cairo_t* cr, const asset_row& row) {
@@ -211,7 +217,8 @@ void hanging_sign(cairo_t* cr, const asset_row& row) {
         default: dress_picture(cr, px, py, pw, ph); break;
     }
     const double word_top = board_top + 16 + (h - board_top) * 0.62;
-    kit::word(cr, row.entry->text, w / 2, (word_top + h - 14) / 2, 44, w - 60, c);
+    kit::word(cr, row.language, row.entry->text,
+              words::centred(w / 2, (word_top + h - 14) / 2, w - 60, h - 18 - word_top), 44, c);
 }
 
 void tool_panel(cairo_t* cr, const asset_row& row) {

@@ -63,8 +63,8 @@ void disc(cairo_t* cr, double cx, double cy, double r, colour c) {
         cx - r, cy - r, 2 * r, 2 * r, c);
 }
 
-void word(cairo_t* cr, std::string_view text, double cx, double cy, double size, double max_w, colour c) {
-    label(cr, text, cx, cy, size, max_w, white, of(c).ink, std::max(2.0, size * 0.09));
+void word(cairo_t* cr, std::string_view language, std::string_view english, words::box where, double size, colour c) {
+    words::draw(cr, language, english, where, {size, white, of(c).ink, std::max(2.0, size * 0.09)});
 }
 
 void arrow(cairo_t* cr, double cx, double cy, double size, arrow_direction d, colour c) {
@@ -91,7 +91,7 @@ void arrow(cairo_t* cr, double cx, double cy, double size, arrow_direction d, co
     fill(cr, white);
 }
 
-void more(cairo_t* cr, double w, double h) {
+void more(cairo_t* cr, std::string_view language, double w, double h) {
     // the pill, and over its top right corner a golden star badge, centred together in the image
     const double bw = w * (1 - 2 * inset);
     const double bh = std::min(h * (1 - 2 * inset) / 1.18, bw * 0.55);
@@ -100,7 +100,8 @@ void more(cairo_t* cr, double w, double h) {
     const double y = (h - bh + r * 0.8) / 2;
     pill(cr, x, y, bw, bh, colour::violet);
     const double lip = std::max(3.0, bh * 0.07);
-    word(cr, "MORE", w / 2, y + (bh - lip) / 2, bh * 0.5, bw - bh * 0.6, colour::violet);
+    word(cr, language, "MORE", words::centred(w / 2, y + (bh - lip) / 2, bw - bh * 0.6, bh * 0.6), bh * 0.5,
+         colour::violet);
     star(cr, x + bw - r * 1.1, y + r * 0.3, r, r * 0.5, 5, 0);
     fill_and_line(cr, hex(0xffd84a), hex(0x9a6a08), std::max(1.5, r * 0.12));
 }

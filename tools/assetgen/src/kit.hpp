@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "paint.hpp"
+#include "words.hpp"
 
 namespace assetgen::kit {
 
@@ -31,13 +32,13 @@ void pill(cairo_t* cr, double x, double y, double w, double h, colour c);
 void board(cairo_t* cr, double x, double y, double w, double h, colour c);
 // A round button of radius r, the lip included.
 void disc(cairo_t* cr, double cx, double cy, double r, colour c);
-// The kit's lettering centred on (cx, cy), shrunk to max_w.
-void word(cairo_t* cr, std::string_view text, double cx, double cy, double size, double max_w, colour c);
+// The kit's lettering of `english` in `language`, at most `size`, fitted to `where`.
+void word(cairo_t* cr, std::string_view language, std::string_view english, words::box where, double size, colour c);
 // A white arrow with the ink's outline.
 void arrow(cairo_t* cr, double cx, double cy, double size, arrow_direction d, colour c);
 
 // The More button, the same on every screen whatever its image's size: a violet pill with MORE
 // and a golden star badge.
-void more(cairo_t* cr, double w, double h);
+void more(cairo_t* cr, std::string_view language, double w, double h);
 
 }  // namespace assetgen::kit

@@ -22,9 +22,11 @@
 #include <thread>
 #include <vector>
 
+#include "assetgen/languages.hpp"
 #include "assetgen/manifest.hpp"
 #include "audio.hpp"
 #include "render.hpp"
+#include "words.hpp"
 
 namespace fs = std::filesystem;
 
@@ -105,7 +107,19 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const std::vector<assetgen::asset_row> rows = assetgen::manifest_rows();
+    // the base files, then each language's own, in its folder
+    std::vector<assetgen::asset_row> rows = assetgen::manifest_rows();
+    for (assetgen::asset_row& row : assetgen::language_rows()) {
+        rows.push_back(std::move(row));
+    }
+    for (const assetgen::painted_language& lang : assetgen::painted_languages().subspan(1)) {
+        fs::create_directories(out_dir / lang.code, ec);
+        if (ec) {
+            std::fprintf(stderr, "assetgen: cannot create %s: %s\n", (out_dir / lang.code).string().c_str(),
+                         ec.message().c_str());
+            return 1;
+        }
+    }
     std::atomic<std::size_t> next{0};
     std::atomic<int> written{0};
     std::mutex errors_lock;
@@ -134,14 +148,14 @@ int main(int argc, char** argv) {
                 const auto t0 = std::chrono::steady_clock::now();
                 const std::vector<unsigned char> bytes = assetgen::render(row);
                 took[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-                const fs::path path = out_dir / row.name;
+                const fs::path path = out_dir / assetgen::pack_path(row);
                 if (!same_bytes(path, bytes)) {
                     write_file(path, bytes);
                     ++written;
                 }
             } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> hold(errors_lock);
-                errors.push_back(row.name + ": " + e.what());
+                errors.push_back(assetgen::pack_path(row) + ": " + e.what());
             }
         }
     };
@@ -155,6 +169,7 @@ int main(int argc, char** argv) {
     for (std::thread& t : workers) {
         t.join();
     }
+    assetgen::words::release_fonts();
 
     assetgen::shut_down_speech();
     cairo_debug_reset_static_data();
@@ -167,7 +182,7 @@ int main(int argc, char** argv) {
         }
         std::sort(slowest.begin(), slowest.end(), [&](std::size_t a, std::size_t b) { return took[a] > took[b]; });
         for (std::size_t k = 0; k < std::min<std::size_t>(15, slowest.size()); ++k) {
-            std::printf("%8.3f s  %s\n", took[slowest[k]], rows[slowest[k]].name.c_str());
+            std::printf("%8.3f s  %s\n", took[slowest[k]], assetgen::pack_path(rows[slowest[k]]).c_str());
         }
     }
     for (const std::string& e : errors) {

@@ -64,6 +64,12 @@ constexpr asset_entry placed_family(std::string_view format, int first, int last
     return e;
 }
 
+// An image whose drawing letters `text` on it (a label on a tool), drawn in every language.
+constexpr asset_entry with_words(asset_entry e, std::string_view text) {
+    e.text = text;
+    return e;
+}
+
 // The doll and what she wears: drawn for the dress-up screen's points and cut to their images.
 constexpr asset_entry worn(asset_entry e) {
     e.edges = edge_rule::inside;
@@ -96,7 +102,7 @@ constexpr std::array entries{
     image("Tittle_01.png", 620, 260, draw::title_logo, "the game's logo", 0, "Beauty Salon"),
     button("Play.png", 230, 120, draw::pill_button, "button PLAY", 0, "PLAY"),
     button("more_button.png", 200, 90, draw::round_button, "the kit's More button", 0, "MORE"),
-    image("Games_Trailer_02.png", 110, 100, draw::promo_trailer, "promo: a screen with a play mark"),
+    image("Games_Trailer_02.png", 110, 100, draw::promo_trailer, "promo: a screen with a play mark", 0, "GAMES"),
 
     // ---- section select
     image("level_BG.png", design_w, design_h, draw::bg_level, "sunny street of shops"),
@@ -152,12 +158,12 @@ constexpr std::array entries{
     image("Hand.png", 110, 110, draw::hand, "open hand"),
 
     // ---- makeover panel buttons
-    image("Shoap.png", 136, 96, draw::soap_button, "soap dish with soap and sponge", 1),
-    image("Shoap1.png", 136, 96, draw::soap_button, "soap dish, sponge taken", 0),
+    image("Shoap.png", 136, 96, draw::soap_button, "soap dish with soap and sponge", 1, "SOAP"),
+    image("Shoap1.png", 136, 96, draw::soap_button, "soap dish, sponge taken", 0, "SOAP"),
     image("Towell_Button.png", 136, 96, draw::towel_button, "folded towels"),
     image("Shower_Button.png", 136, 96, draw::shower_button, "hand shower on its hook"),
     image("Steem_Button.png", 136, 96, draw::steam_button, "facial steamer"),
-    image("Blackhead_Bandage_Button.png", 136, 96, draw::bandage_button, "box of nose strips"),
+    image("Blackhead_Bandage_Button.png", 136, 96, draw::bandage_button, "box of nose strips", 0, "NOSE"),
     image("Hair_Remover_Button.png", 136, 96, draw::tweezers_button, "tweezers on a tray"),
     image("Pimpal_Remover_Button.png", 136, 96, draw::pimple_tool_button, "pimple tool on a tray"),
     image("Mask_Button1.png", 136, 96, draw::mask_bowl_button, "bowl of mint mask with brush", 1),
@@ -227,7 +233,9 @@ constexpr std::array entries{
     // ---- makeup applicators; each works at its top end, about 120 units above its centre,
     // except the blush brush, whose head is at its centre
     family("Lips_Button_use (%d).png", 1, 10, 70, 250, draw::lipstick_tool, "lipstick n, tip up"),
-    family("Eye_Lash_Move_Button_(%d).png", 1, 10, 80, 264, draw::mascara_tool, "mascara wand holding lashes n"),
+    with_words(
+        family("Eye_Lash_Move_Button_(%d).png", 1, 10, 80, 264, draw::mascara_tool, "mascara wand holding lashes n"),
+        "LASH"),
     family("Eye_Shadow_Use_Button_(%d).png", 1, 10, 70, 264, draw::shadow_tool, "sponge applicator with eye shadow n"),
     image("Blush_Move_Brush_Button.png", 190, 190, draw::blush_tool, "fluffy blush brush"),
     image("Eye_Brow_Use_Button.png", 60, 264, draw::brow_pencil, "brow pencil, tip up"),

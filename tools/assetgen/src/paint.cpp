@@ -1,14 +1,12 @@
 #include "paint.hpp"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <mutex>
 #include <numbers>
-#include <stdexcept>
 #include <string>
+
+#include "words.hpp"
 
 namespace assetgen {
 
@@ -136,69 +134,11 @@ void shine(cairo_t* cr, double cx, double cy, double rx, double ry, double stren
     fill(cr, {1, 1, 1, strength});
 }
 
-namespace {
-
-// The lettering of every word in the pack: Comfortaa Bold, round and easy to read (Debian's
-// fonts-comfortaa). Cairo would quietly draw with another font when it is missing; the pack
-// must not change with what happens to be installed, so the generator stops instead.
-constexpr const char* lettering_family = "Comfortaa";
-
-void check_lettering_font() {
-    static std::once_flag checked;
-    static std::string missing;
-    std::call_once(checked, [] {
-        FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>("Comfortaa:bold"));
-        FcConfigSubstitute(nullptr, want, FcMatchPattern);
-        FcDefaultSubstitute(want);
-        FcResult result = FcResultNoMatch;
-        FcPattern* got = FcFontMatch(nullptr, want, &result);
-        FcChar8* family = nullptr;
-        if (got == nullptr || FcPatternGetString(got, FC_FAMILY, 0, &family) != FcResultMatch ||
-            std::string(reinterpret_cast<const char*>(family)) != lettering_family) {
-            missing = std::string("the font ") + lettering_family + " is not installed (fontconfig offers " +
-                      (family != nullptr ? reinterpret_cast<const char*>(family) : "nothing") +
-                      "): install fonts-comfortaa, as scripts/setup does";
-        }
-        if (got != nullptr) {
-            FcPatternDestroy(got);
-        }
-        FcPatternDestroy(want);
-    });
-    if (!missing.empty()) {
-        throw std::runtime_error(missing);
-    }
-}
-
-}  // namespace
-
+// English words outside the translation table, in the kit's lettering (src/words.hpp).
 void label(cairo_t* cr, std::string_view text, double cx, double cy, double size, double max_w, rgba fill_colour,
            rgba outline, double outline_w) {
-    check_lettering_font();
-    saved s(cr);
-    const std::string t(text);
-    cairo_select_font_face(cr, lettering_family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr, t.c_str(), &ext);
-    const double room = max_w - 2 * outline_w;
-    if (ext.width > room && ext.width > 0) {
-        size *= room / ext.width;
-        cairo_set_font_size(cr, size);
-        cairo_text_extents(cr, t.c_str(), &ext);
-    }
-    const double x = cx - ext.width / 2 - ext.x_bearing;
-    const double y = cy - ext.height / 2 - ext.y_bearing;
-    cairo_new_path(cr);
-    cairo_move_to(cr, x, y);
-    cairo_text_path(cr, t.c_str());
-    if (outline_w > 0) {
-        set_colour(cr, outline);
-        cairo_set_line_width(cr, 2 * outline_w);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke_preserve(cr);
-    }
-    set_colour(cr, fill_colour);
-    cairo_fill(cr);
+    words::draw_text(cr, {}, text, words::centred(cx, cy, max_w, size * 1.3 + 2 * outline_w),
+                     {size, fill_colour, outline, outline_w});
 }
 
 void use_design_space(cairo_t* cr, int w, int h, design_point at) {

@@ -71,7 +71,7 @@ void glow(cairo_t* cr, double cx, double cy, double r, rgba c);
 // A round shine highlight.
 void shine(cairo_t* cr, double cx, double cy, double rx, double ry, double strength = 0.8);
 
-// ---- words, in pixel space (y down), centred on (cx, cy), shrunk to fit max_w
+// ---- English words, in pixel space (y down), centred on (cx, cy), shrunk to fit max_w
 void label(cairo_t* cr, std::string_view text, double cx, double cy, double size, double max_w, rgba fill_colour,
            rgba outline, double outline_w);
 

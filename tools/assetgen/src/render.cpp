@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "assetgen/languages.hpp"
 #include "audio.hpp"
 #include "palette.hpp"
 #include "particles.hpp"
@@ -339,7 +340,9 @@ std::vector<unsigned char> render(const asset_row& row) {
             return {text.begin(), text.end()};
         }
         case asset_kind::sound: {
-            pcm sound = e.sound == sound_routine::voice ? speak(e.text) : synthesise(e.sound, e.seconds);
+            pcm sound = e.sound == sound_routine::voice
+                            ? speak(translated(row.language, e.text), painted(row.language).voice)
+                            : synthesise(e.sound, e.seconds);
             const bool music = e.sound == sound_routine::music_loop;
             set_loudness(sound, music ? music_loudness : foreground_loudness);
             return encode_mp3(sound, music ? music_kbps : foreground_kbps);

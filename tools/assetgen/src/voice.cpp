@@ -19,9 +19,8 @@
 namespace assetgen {
 namespace {
 
-// espeak-ng's female American voice at its own pitch, a little slower than its default 175 words a
-// minute, so a young child follows it
-constexpr const char* voice_name = "en-us+f4";
+// Each language's voice (assetgen/languages.hpp) at its own pitch, a little slower than espeak-ng's
+// default 175 words a minute, so a young child follows it
 constexpr int voice_rate = 150;
 
 std::mutex speech_lock;
@@ -50,22 +49,22 @@ void start_speech() {
 
 // The voice is set afresh for every line, on espeak-ng's own pitch and range: a strong pitch shift
 // makes the words hard to tell apart.
-void set_voice() {
-    if (espeak_SetVoiceByName(voice_name) != EE_OK) {
-        throw std::runtime_error(std::string("espeak-ng has no voice ") + voice_name);
+void set_voice(const std::string& voice_name) {
+    if (espeak_SetVoiceByName(voice_name.c_str()) != EE_OK) {
+        throw std::runtime_error("espeak-ng has no voice " + voice_name);
     }
     espeak_SetParameter(espeakRATE, voice_rate, 0);
 }
 
 }  // namespace
 
-pcm speak(std::string_view text) {
+pcm speak(std::string_view text, std::string_view voice) {
     std::vector<short> raw;
     int rate = 0;
     {
         std::lock_guard<std::mutex> hold(speech_lock);
         start_speech();
-        set_voice();
+        set_voice(std::string(voice));
         std::srand(1);
         const std::string line(text);
         collecting = &raw;

@@ -29,10 +29,10 @@ int mixer_volume(float volume, bool muted) {
 }  // namespace
 
 struct sdl_audio::state {
-    state(engine::warning_sink w, std::filesystem::path dir) : warnings(std::move(w)), asset_dir(std::move(dir)) {}
+    state(engine::warning_sink w, engine::asset_place dir) : warnings(std::move(w)), asset_dir(std::move(dir)) {}
 
     engine::warning_sink warnings;
-    std::filesystem::path asset_dir;
+    engine::asset_place asset_dir;
     bool audio_subsystem = false;
     bool open = false;
     bool muted = false;
@@ -72,7 +72,7 @@ struct sdl_audio::state {
         if (!engine::is_bare_name(file)) {
             warn_once(name, "refused sound name \"" + name + "\": not a bare asset name");
         } else {
-            const std::filesystem::path path = asset_dir / name;
+            const std::filesystem::path path = asset_dir.file(name);
             std::error_code ec;
             if (!std::filesystem::is_regular_file(path, ec)) {
                 warn_once(name, "missing sound " + name);
@@ -90,7 +90,7 @@ Mix_Chunk* load_chunk(const char* path) { return Mix_LoadWAV(path); }
 Mix_Music* load_music(const char* path) { return Mix_LoadMUS(path); }
 }  // namespace
 
-sdl_audio::sdl_audio(engine::warning_sink warnings, std::filesystem::path asset_dir)
+sdl_audio::sdl_audio(engine::warning_sink warnings, engine::asset_place asset_dir)
     : s_(std::make_unique<state>(std::move(warnings), std::move(asset_dir))) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         s_->warnings(std::string("no audio device, the game stays silent: ") + SDL_GetError());

@@ -30,13 +30,13 @@ float clamped(float volume) { return std::isfinite(volume) ? std::clamp(volume, 
 
 }  // namespace
 
-web_audio::web_audio(std::filesystem::path asset_dir, std::function<void(std::string_view)> warn)
+web_audio::web_audio(asset_place asset_dir, std::function<void(std::string_view)> warn)
     : asset_dir_(std::move(asset_dir)), warn_(std::move(warn)) {}
 
 std::string web_audio::path_of(std::string_view file) {
     std::error_code ec;
     if (is_bare_name(file)) {
-        std::filesystem::path path = asset_dir_ / std::string(file);
+        std::filesystem::path path = asset_dir_.file(file);
         if (std::filesystem::is_regular_file(path, ec) || (arrivals_ != nullptr && arrivals_->on_the_way(file))) {
             return path.string();  // one on its way is waited for by the page's side (js/audio.js)
         }

@@ -22,6 +22,9 @@ public final class SalonHostTest {
     private static final int WIDTH = 768;
     private static final int HEIGHT = 1024;
     private static final String MUSIC = "music loop All Fall Down.mp3";
+    // The title's welcome in the device's language: the folder of the pack it is said from, when the
+    // run's language has its own voice lines ("de/"), given by -Dsalon.voices.
+    private static final String WELCOME = "effect once " + System.getProperty("salon.voices", "") + "welcome.mp3";
 
     private SalonHostTest() {}
 
@@ -147,7 +150,7 @@ public final class SalonHostTest {
         seconds(1.1);
         w = since(m);
         expect(count(w, "log", "x==>657.000000,y==>405.000000") == 1, "Play logs its touch end", w);
-        expect(count(w, "audio", "effect once welcome.mp3") == 1, "Play opens the title (its welcome)", w);
+        expect(count(w, "audio", WELCOME) == 1, "Play opens the title (its welcome)", w);
         noWarnings(w, "opening the title");
     }
 
@@ -276,7 +279,7 @@ public final class SalonHostTest {
         SalonNative.nativeKeyBack();
         seconds(1.1);
         List<Event> w = since(m);
-        expect(count(w, "audio", "effect once welcome.mp3") == 1 && count(w, "terminateProcess", "") == 0,
+        expect(count(w, "audio", WELCOME) == 1 && count(w, "terminateProcess", "") == 0,
                 "the back key on the hub goes back to the title (its welcome), the game goes on", w);
 
         m = mark();

@@ -102,6 +102,7 @@ struct asset_row {
     std::string name;
     int number = 0;  // item number within a family, 0 for a single file
     const asset_entry* entry = nullptr;
+    std::string_view language{};  // the language it is drawn or spoken in; empty: the base (English)
 };
 
 std::span<const asset_entry> manifest_entries();

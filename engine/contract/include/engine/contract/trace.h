@@ -1,6 +1,7 @@
 #pragma once
 
 #include <engine/asset_arrivals.h>
+#include <engine/asset_folder.h>
 #include <engine/audio.h>
 #include <engine/host.h>
 #include <engine/repeats.h>
@@ -111,7 +112,7 @@ private:
 // unreadable, empty) gives one warning a name, saying why, as it would stay silent on a device.
 class recording_audio final : public audio {
 public:
-    recording_audio(trace& t, host& warnings, std::filesystem::path asset_dir)
+    recording_audio(trace& t, host& warnings, asset_place asset_dir)
         : trace_(t), warnings_(warnings), asset_dir_(std::move(asset_dir)) {}
 
     void play_background_music(std::string_view file, bool loop) override;
@@ -134,7 +135,7 @@ private:
 
     trace& trace_;
     host& warnings_;
-    std::filesystem::path asset_dir_;
+    asset_place asset_dir_;
     const asset_arrivals* arrivals_ = nullptr;
     std::set<std::string, std::less<>> checked_;
     unsigned next_id_ = 1;

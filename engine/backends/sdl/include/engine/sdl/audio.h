@@ -1,5 +1,6 @@
 #pragma once
 
+#include <engine/asset_folder.h>
 #include <engine/audio.h>
 #include <engine/warnings.h>
 
@@ -15,7 +16,7 @@ namespace engine::sdl {
 class sdl_audio : public engine::audio {
 public:
     // Opens the audio device; `warnings` hears of every fault.
-    sdl_audio(engine::warning_sink warnings, std::filesystem::path asset_dir);
+    sdl_audio(engine::warning_sink warnings, engine::asset_place asset_dir);
     ~sdl_audio() override;
 
     sdl_audio(const sdl_audio&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <engine/asset_arrivals.h>
+#include <engine/asset_folder.h>
 #include <engine/audio.h>
 
 #include <filesystem>
@@ -19,7 +20,7 @@ namespace engine::web {
 class web_audio final : public audio {
 public:
     // `warn` hears of sounds that are missing from `asset_dir`, once a name.
-    web_audio(std::filesystem::path asset_dir, std::function<void(std::string_view)> warn);
+    web_audio(asset_place asset_dir, std::function<void(std::string_view)> warn);
 
     void play_background_music(std::string_view file, bool loop) override;
     void pause_background_music() override;
@@ -44,7 +45,7 @@ private:
     // (warned once).
     std::string path_of(std::string_view file);
 
-    std::filesystem::path asset_dir_;
+    asset_place asset_dir_;
     std::function<void(std::string_view)> warn_;
     std::set<std::string, std::less<>> warned_;
     const asset_arrivals* arrivals_ = nullptr;

@@ -82,6 +82,11 @@ public final class SalonNative {
         return assetDir;
     }
 
+    /** The device's language, as a phone's host passes it: the JVM's default locale. */
+    private static String language() {
+        return java.util.Locale.getDefault().toLanguageTag();
+    }
+
     private static void openUrl(String command) {
         record("openUrl", command);
     }
