@@ -640,7 +640,8 @@ def case_language_choice(args, failures):
         site.requests.clear()
         browser.evaluate("(() => { const s = document.getElementById('parents-language'); s.value = 'tr'; "
                          "s.dispatchEvent(new Event('change')); })()", wait=False)
-        browser.wait_for("window.salon && salon.started && salon.language === 'tr'", 60, "the game in Turkish")
+        browser.wait_for("window.salon && salon.started && salon.language === 'tr' && salon.loaded", 60,
+                         "the game in Turkish, every bundle in")
         if "tr" not in language_bundles(site.requests):
             failures.append(f"the chosen language's file was not fetched: {site.requests}")
         browser.open(site.url("?steps=0"))
