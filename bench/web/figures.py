@@ -32,33 +32,47 @@ SYNC = "(() => { const gl = document.getElementById('canvas').getContext('webgl'
        "gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4)); })()"
 
 
+def compressed(path):
+    """The bytes a player gets of a site file: its brotli copy when there is one, else itself."""
+    for suffix in (".br", ".gz"):
+        if os.path.isfile(path + suffix):
+            return os.path.getsize(path + suffix)
+    return os.path.getsize(path)
+
+
 def sizes(site):
-    build = pack = build_gz = pack_gz = 0
-    for name in sorted(os.listdir(site)):
-        if name.startswith("lang-"):
-            continue  # a language's own files: a page downloads one of them at most, English none
-        with open(os.path.join(site, name), "rb") as f:
-            data = f.read()
-        packed = len(gzip.compress(data, 9))
-        if name.startswith("pack."):
-            pack += len(data)
-            pack_gz += packed
-        else:
-            build += len(data)
-            build_gz += packed
-    return build, build_gz, pack, pack_gz
+    """Raw and as served (brotli where the site has a copy): the program, the page's own files and
+    the pack's bundles; and what a first visit fetches before the game starts."""
+    sys.path.insert(0, os.path.join(here, "..", "..", "tests", "hosts", "web"))
+    from network_test import site_index  # noqa: E402
+    index = site_index(site)
+    code = [index["code"]["js"]["file"], index["code"]["wasm"]["file"]]
+    bundles = [b["file"] for b in index["bundles"]]
+    page = [n for n in os.listdir(site) if not n.endswith((".gz", ".br")) and n not in code + bundles]
+    total = {}
+    for what, names in (("program", code), ("page", page), ("pack", bundles)):
+        total[what] = (sum(os.path.getsize(os.path.join(site, n)) for n in names),
+                       sum(compressed(os.path.join(site, n)) for n in names))
+    first = [n for n in page if n not in ("sw.js",)] + code + bundles[:1]
+    total["before the game starts"] = (sum(os.path.getsize(os.path.join(site, n)) for n in first),
+                                       sum(compressed(os.path.join(site, n)) for n in first))
+    return total
 
 
 def first_frame(site, runs=3):
+    """Navigation to the game's first drawn frame, and of that the start-up after the program and the
+    first bundle were in (the context, the shaders, the loading screen's build and first draw)."""
     times = []
+    after = []
     for _ in range(runs):
         browser = Browser()
         try:
             browser.open(site.url())
             times.append(browser.wait_for("window.salon && salon.firstFrameMs", 60))
+            after.append(times[-1] - browser.evaluate("performance.getEntriesByName('salon-first-bytes')[0].startTime"))
         finally:
             browser.close()
-    return statistics.median(times)
+    return statistics.median(times), statistics.median(after)
 
 
 def memory(browser):
@@ -73,25 +87,29 @@ def decoding(browser):
     getImageData, which the engine would need for its RGBA pixels)."""
     engine_ms = browser.evaluate("Module._salon_figures_decode_pack()")
     browser_ms = browser.evaluate("""(async () => {
-        const index = await (await fetch('pack.json')).json();
-        const bytes = new Uint8Array(await (await fetch('pack.bin')).arrayBuffer());
+        const index = JSON.parse(document.getElementById('salon-index').textContent);
         const canvas = new OffscreenCanvas(1, 1);
         const ctx = canvas.getContext('2d', { willReadFrequently: true });
-        let at = 0;
-        const start = performance.now();
-        for (const f of index.files) {
-            if (f.name.endsWith('.png')) {
-                const bitmap = await createImageBitmap(new Blob([bytes.subarray(at, at + f.size)]),
-                    { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-                canvas.width = bitmap.width; canvas.height = bitmap.height;
-                ctx.clearRect(0, 0, bitmap.width, bitmap.height);
-                ctx.drawImage(bitmap, 0, 0);
-                ctx.getImageData(0, 0, bitmap.width, bitmap.height);
-                bitmap.close();
+        let spent = 0;
+        for (const b of index.bundles.filter((b) => !b.language)) {
+            const bytes = new Uint8Array(await (await fetch(b.file)).arrayBuffer());
+            let at = 0;
+            const start = performance.now();
+            for (const f of b.files) {
+                if (f.name.endsWith('.png')) {
+                    const bitmap = await createImageBitmap(new Blob([bytes.subarray(at, at + f.size)]),
+                        { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+                    canvas.width = bitmap.width; canvas.height = bitmap.height;
+                    ctx.clearRect(0, 0, bitmap.width, bitmap.height);
+                    ctx.drawImage(bitmap, 0, 0);
+                    ctx.getImageData(0, 0, bitmap.width, bitmap.height);
+                    bitmap.close();
+                }
+                at += f.size;
             }
-            at += f.size;
+            spent += performance.now() - start;
         }
-        return performance.now() - start;
+        return spent;
     })()""")
     return engine_ms, browser_ms
 
@@ -218,11 +236,16 @@ def main():
     parser.add_argument("--soak", type=float, default=0)
     parser.add_argument("--out", help="where to leave a screenshot of the busiest frame")
     args = parser.parse_args()
-    build, build_gz, pack, pack_gz = sizes(args.site)
-    print(f"build: {build} bytes, {build_gz} gzip -9; pack: {pack} bytes, {pack_gz} gzip -9")
+    for what, (raw, served) in sizes(args.site).items():
+        print(f"{what}: {raw} bytes, {served} as served (brotli)")
+    # Everything but the sizes is measured on the figures' build of the page, which has the calls
+    # below (hosts/web/figures.cpp); the page a player gets has not.
+    args.site = os.path.join(os.path.dirname(os.path.abspath(args.site)), "figures-site")
     site = Site(args.site)
     try:
-        print(f"navigation to first frame: {first_frame(site):.0f} ms (median of 3, fresh profiles)")
+        first_ms, start_ms = first_frame(site)
+        print(f"navigation to first frame: {first_ms:.0f} ms, of which {start_ms:.0f} ms after the program and the "
+              "first bundle were in (median of 3, fresh profiles)")
         browser = Browser()
         browser.call("Emulation.setCPUThrottlingRate", rate=1)
         try:

@@ -1,5 +1,7 @@
 #include "common/screen.h"
 
+#include "common/screen_images.h"
+
 #include <engine/director.h>
 
 #include <utility>
@@ -23,6 +25,15 @@ void screen_layer::on_touches_ended(const engine::touch_set& touches) {
 void screen_layer::on_touches_cancelled(const engine::touch_set& touches) { touch_released(touches); }
 
 void screen_layer::game_vedio_show(engine::menu_item& /*sender*/) {}
+
+void screen_layer::show(screen_id id) {
+    if (dir().scene_change_pending() && requested_ == id) {
+        return;
+    }
+    requested_ = id;
+    engine::director& d = dir();
+    d.request_scene([id, &d] { return make_scene(id, d); }, screen_names[static_cast<std::size_t>(id)].name);
+}
 
 void screen_layer::read_window_size() {
     win_size = dir().win_size();

@@ -94,15 +94,9 @@ protected:
     // Replaces the running scene with a new one of screen `id`, built once the current event or
     // step has returned; of two requests in one step only the last is built and shown. A second
     // request for the screen already on its way builds nothing, so a screen is never built twice
-    // for one visit (two hubs, two advertisement requests).
-    void show(screen_id id) {
-        if (dir().scene_change_pending() && requested_ == id) {
-            return;
-        }
-        requested_ = id;
-        engine::director& d = dir();
-        d.request_scene([id, &d] { return make_scene(id, d); });
-    }
+    // for one visit (two hubs, two advertisement requests). A screen whose files are still on their
+    // way (a web page's bundles) is built once they are in.
+    void show(screen_id id);
 
 private:
     std::optional<screen_id> requested_;  // the screen this one last asked for, none yet

@@ -1,6 +1,7 @@
 // What the page's figures (bench/web/figures.py) ask of the game: the quads of the frame on
 // screen, for a plain WebGL page to draw the same, how long the engine takes to decode the pack,
-// and the memory it holds. Nothing of the game calls them.
+// and the memory it holds. Nothing of the game calls them: they are linked only into the figures'
+// build of the page (build/web/figures-site), never into the page a player gets.
 
 #include "session.h"
 
@@ -32,6 +33,12 @@ void append_number(std::string& out, double v) {
 }  // namespace
 
 extern "C" {
+
+// Quads of the last frame drawn.
+EMSCRIPTEN_KEEPALIVE int salon_last_quads() {
+    salon::web::session* s = salon::web::running_session();
+    return s != nullptr && s->drawer() != nullptr ? static_cast<int>(s->drawer()->gl().last_frame().quads) : 0;
+}
 
 // The draw list of the frame last drawn as JSON: the output size, the textures (their sizes) and
 // each quad of the picture (texture index, source rectangle, corners, tint, additive or not).

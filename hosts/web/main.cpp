@@ -17,6 +17,8 @@ namespace {
 
 // The page's one game; it lives as long as the page.
 std::unique_ptr<salon::web::session> game;
+// The files of the page's bundles still on their way; the page names them before the game starts.
+engine::asset_arrivals arrivals;
 
 salon::web::session_options read_options(const std::vector<std::string_view>& args) {
     salon::web::session_options options;
@@ -46,6 +48,12 @@ session* running_session() { return game.get(); }
 }  // namespace salon::web
 
 extern "C" {
+
+// The page's loader: a file or a screen's group of files on its way, and their arrival.
+EMSCRIPTEN_KEEPALIVE void salon_expect_file(const char* name) { arrivals.expect(name); }
+EMSCRIPTEN_KEEPALIVE void salon_file_arrived(const char* name) { arrivals.arrived(name); }
+EMSCRIPTEN_KEEPALIVE void salon_expect_group(const char* name) { arrivals.expect_group(name); }
+EMSCRIPTEN_KEEPALIVE void salon_group_arrived(const char* name) { arrivals.group_arrived(name); }
 
 EMSCRIPTEN_KEEPALIVE void salon_back() {
     if (game) {
@@ -95,17 +103,14 @@ EMSCRIPTEN_KEEPALIVE int salon_surfaces() { return game ? game->surfaces() : 0; 
 
 EMSCRIPTEN_KEEPALIVE double salon_frames() { return game ? static_cast<double>(game->frames()) : 0.0; }
 
-// Quads and draw calls of the last frame drawn, for the page's figures.
-EMSCRIPTEN_KEEPALIVE int salon_last_quads() {
-    return game && game->drawer() ? static_cast<int>(game->drawer()->gl().last_frame().quads) : 0;
-}
-
 }  // extern "C"
 
 int main(int argc, char** argv) {
     try {
         const std::vector<std::string_view> args(argv + 1, argv + argc);
-        game = std::make_unique<salon::web::session>(read_options(args));
+        salon::web::session_options options = read_options(args);
+        options.arrivals = &arrivals;
+        game = std::make_unique<salon::web::session>(options);
         if (!game->start()) {
             game.reset();
             return 1;

@@ -13,6 +13,12 @@
 #include <cstdint>
 #include <vector>
 
+// The page's side, in js/page.js.
+extern "C" {
+void salon_page_first_frame();
+void salon_page_waiting(int waiting);
+}
+
 namespace salon::web {
 
 namespace {
@@ -83,6 +89,13 @@ session::session(const session_options& options)
       }) {
     if (options_.trace) {
         trace_.set_output(&trace_out_);
+    }
+    if (options_.arrivals != nullptr) {
+        director().set_arrivals(options_.arrivals);
+        speaker_.set_arrivals(options_.arrivals);
+        if (trace_audio_) {
+            trace_audio_->set_arrivals(options_.arrivals);
+        }
     }
 }
 
@@ -199,12 +212,20 @@ void session::step(bool draw) {
     // After the drawn frame, before the browser shows it, what the cache holds and no frame has
     // drawn yet goes up, a few MiB at most: the images decoded ahead below.
     if (drawer_ && context_alive_) {
-        drawer_->frame(*game_, frame_seconds, draw);
+        const frame::frame_result done = drawer_->frame(*game_, frame_seconds, draw);
+        if (done.drawn && !first_drawn_) {
+            first_drawn_ = true;
+            salon_page_first_frame();  // the page's firstFrameMs: the game's first real draw
+        }
     } else {
         game_->frame(frame_seconds);
     }
     if (game_->ended() && trace_host_) {
         trace_host_->report_repeats();
+    }
+    if (director().waiting_for_files() != waiting_) {
+        waiting_ = !waiting_;
+        salon_page_waiting(waiting_ ? 1 : 0);
     }
     // Then the images the screens ahead will ask for, as far as the frame's idle time goes; they
     // become textures at the next frame, and go up after it.

@@ -36,6 +36,8 @@ struct session_options {
     // Fixed steps run at each animation frame whatever the time (`?steps=N`, for tests); 0 runs
     // them only when salon_advance asks; below 0 the game keeps to real time.
     int steps_per_frame = -1;
+    // The files of the page's bundles still on their way; null when everything is in.
+    const engine::asset_arrivals* arrivals = nullptr;
     // The languages the page asks for, best first (`?lang=CODE`, else the browser's languages).
     std::vector<std::string> languages;
 };
@@ -132,6 +134,8 @@ private:
     pacing::frame_pacer pacer_;  // the real time owed, paid in whole frames
     std::uint64_t frames_ = 0;
     int surfaces_ = 0;
+    bool first_drawn_ = false;  // the page heard of the game's first drawn frame
+    bool waiting_ = false;      // the page shows its sign: a screen waits for its files
     bool mouse_down_ = false;
     held mouse_;
     std::map<long, held> fingers_;  // by the browser's touch identifier

@@ -104,6 +104,7 @@ public:
     }
 
     const engine::contract::trace& events() const { return trace_; }
+    engine::contract::recording_audio& audio() { return audio_; }
 
     std::vector<std::string> warnings() const {
         std::vector<std::string> out;

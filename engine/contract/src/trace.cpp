@@ -125,10 +125,13 @@ void recording_audio::check(std::string_view file) {
     if (checked_.contains(file)) {
         return;
     }
-    checked_.emplace(file);
     // Checked as images are: never blocking on a pipe, and saying why a sound cannot be played.
     const asset_status status = is_bare_name(file) ? check_asset_file(asset_dir_.file(file))
                                                    : asset_status{asset_fault::unreadable, "a name with a path in it"};
+    if (status.fault == asset_fault::missing && arrivals_ != nullptr && arrivals_->on_the_way(file)) {
+        return;  // not in yet: nothing to say, and looked at again next time
+    }
+    checked_.emplace(file);
     if (!status) {
         warnings_.warning(describe("sound", file, status));
     }

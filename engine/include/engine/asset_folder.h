@@ -1,5 +1,6 @@
 #pragma once
 
+#include <engine/asset_arrivals.h>
 #include <engine/images/asset_file.h>
 #include <engine/warnings.h>
 
@@ -51,12 +52,19 @@ public:
     void check();
 
     // Reads a text asset by bare name, at most `max_text_bytes`; a name with a path in it is
-    // refused as unreadable. Checks the folder when it fails.
+    // refused as unreadable. Checks the folder when it fails, unless the file is on its way.
     asset_status read_text(std::string_view name, std::string& out);
+
+    // The host's files on their way (none by default); `arrivals` must outlive the folder's use.
+    void set_arrivals(const asset_arrivals* arrivals) { arrivals_ = arrivals; }
+    const asset_arrivals* arrivals() const { return arrivals_; }
+    // `status` of a read of `name`, a missing file made `on_the_way` when the host expects it.
+    asset_status arriving(std::string_view name, asset_status status) const;
 
 private:
     asset_place place_;
     warning_sink warn_;
+    const asset_arrivals* arrivals_ = nullptr;
     bool checked_ = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <engine/action_manager.h>
+#include <engine/asset_arrivals.h>
 #include <engine/actions.h>
 #include <engine/geometry.h>
 #include <engine/notifications.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -101,10 +103,15 @@ public:
     // Builds a scene with `build` once the current input event or frame step has returned, then
     // replaces the running scene with it as replace_scene does. Of several requests in one step
     // only the last is built: a scene that would never be shown never runs its initialisation.
-    void request_scene(std::function<std::unique_ptr<scene>()> build);
+    // With a `group` whose files are on their way (asset_arrivals), the running scene goes on and
+    // the first frame that finds them in builds it; a later request of either kind replaces it.
+    void request_scene(std::function<std::unique_ptr<scene>()> build, std::string_view group = {});
 
-    // True from a replace_scene or request_scene until the frame that shows the new scene: the
-    // running scene is leaving.
+    // True while a requested scene waits for its files: the host may show a sign.
+    bool waiting_for_files() const;
+
+    // True from a replace_scene or request_scene until the frame that shows the new scene, one that
+    // waits for its files included: the running scene is leaving.
     bool scene_change_pending() const { return pending_ != nullptr || requested_ != nullptr; }
 
     scene* running_scene() const { return running_.get(); }
@@ -149,6 +156,11 @@ public:
     // made again as they are drawn).
     void reload_graphics();
 
+    // The host's files on their way (none by default: everything is in); `a` must outlive the
+    // director's use of it. Readers say nothing of such a file, and scenes wait for their groups.
+    void set_arrivals(const asset_arrivals* a);
+    const asset_arrivals* arrivals() const { return arrivals_; }
+
     // --- services -------------------------------------------------------------------------------
     texture_cache& textures() { return textures_; }
     const texture_cache& textures() const { return textures_; }
@@ -188,7 +200,9 @@ private:
 
     std::unique_ptr<scene> running_;
     std::unique_ptr<scene> pending_;
+    const asset_arrivals* arrivals_ = nullptr;
     std::function<std::unique_ptr<scene>()> requested_;
+    std::string requested_group_;  // the files the requested scene waits for, if on their way
     std::vector<std::unique_ptr<node>> released_;
     std::vector<particle_system*> particle_systems_;
 

@@ -38,6 +38,7 @@ std::string_view reason_words(asset_fault f) {
         case asset_fault::too_large: return "too large";
         case asset_fault::truncated: return "truncated";
         case asset_fault::corrupt: return "corrupt";
+        case asset_fault::on_the_way: return "on its way";
     }
     return "unusable";
 }

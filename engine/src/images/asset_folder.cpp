@@ -54,13 +54,20 @@ asset_status asset_folder::read_text(std::string_view name, std::string& out) {
         return {asset_fault::unreadable, "a name with a path in it"};
     }
     std::vector<std::uint8_t> bytes;
-    asset_status s = read_asset_file(place_.file(name), max_text_bytes, bytes);
+    asset_status s = arriving(name, read_asset_file(place_.file(name), max_text_bytes, bytes));
     if (s) {
         out.assign(bytes.begin(), bytes.end());
-    } else {
+    } else if (s.fault != asset_fault::on_the_way) {
         check();  // the caller's warning about the file comes after the folder's
     }
     return s;
+}
+
+asset_status asset_folder::arriving(std::string_view name, asset_status status) const {
+    if (status.fault == asset_fault::missing && arrivals_ != nullptr && arrivals_->on_the_way(name)) {
+        return {asset_fault::on_the_way, {}};
+    }
+    return status;
 }
 
 }  // namespace engine

@@ -290,7 +290,11 @@ void texture_cache::load(entry& e) {
         }
         status = decoder_ ? decoder_(file, decoded) : asset_status{asset_fault::missing, {}};
     }
+    status = folder_.arriving(t.name, std::move(status));
     t.generation = next_generation();
+    if (status.fault == asset_fault::on_the_way) {
+        return;  // not in yet: empty for now, and read again when next asked for, with nothing said
+    }
     if (!status) {
         e.failed = true;
         folder_.check();

@@ -92,6 +92,9 @@ void director::replace_scene(std::unique_ptr<scene> s) {
     if (!s) {
         return;
     }
+    if (waiting_for_files()) {
+        requested_ = nullptr;  // the last request wins over one still waiting for its files
+    }
     if (pending_) {
         // The last request of the step wins; a handler may still hold the earlier scene's nodes.
         released_.push_back(std::move(pending_));
@@ -99,14 +102,30 @@ void director::replace_scene(std::unique_ptr<scene> s) {
     pending_ = std::move(s);
 }
 
-void director::request_scene(std::function<std::unique_ptr<scene>()> build) { requested_ = std::move(build); }
+void director::request_scene(std::function<std::unique_ptr<scene>()> build, std::string_view group) {
+    requested_ = std::move(build);
+    requested_group_ = std::string(group);
+    if (waiting_for_files() && pending_) {
+        released_.push_back(std::move(pending_));  // the last request wins, as in replace_scene
+    }
+}
+
+bool director::waiting_for_files() const {
+    return requested_ && arrivals_ != nullptr && !arrivals_->group_in(requested_group_);
+}
 
 void director::build_requested_scene() {
-    // A scene's initialisation may itself ask for another: the last one asked for is shown.
-    while (requested_) {
+    // A scene's initialisation may itself ask for another: the last one asked for is shown. One
+    // whose files are on their way waits for them, the running scene going on meanwhile.
+    while (requested_ && !waiting_for_files()) {
         const auto build = std::exchange(requested_, nullptr);
         replace_scene(build());
     }
+}
+
+void director::set_arrivals(const asset_arrivals* a) {
+    arrivals_ = a;
+    textures_.folder().set_arrivals(a);
 }
 
 void director::apply_pending_scene() {
@@ -142,6 +161,7 @@ void director::start_animation() {
 
 void director::shut_down() {
     ended_ = true;
+    requested_ = nullptr;
     pending_.reset();
     running_.reset();
     released_.clear();

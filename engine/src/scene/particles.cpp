@@ -26,6 +26,8 @@ std::unique_ptr<particle_system> particle_system::create(director& dir, std::str
     const asset_status read = bare ? dir.textures().folder().read_text(file, text) : asset_status{};
     if (!bare) {
         dir.warn("refused particle description name " + std::string(file));
+    } else if (read.fault == asset_fault::on_the_way) {
+        // Not in yet: this system emits nothing, and the next one made from it reads it again.
     } else if (!read) {
         dir.warn(describe("particle description", file, read));
     } else if (!parse_particle_description(text, description, error, &notes)) {

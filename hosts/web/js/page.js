@@ -12,6 +12,12 @@ mergeInto(LibraryManager.library, {
   salon_page_ended: function () {
     Module['salonPage'].ended();
   },
+  salon_page_first_frame: function () {
+    Module['salonPage'].firstFrame();
+  },
+  salon_page_waiting: function (waiting) {
+    Module['salonPage'].waiting(waiting !== 0);
+  },
   salon_page_trace: function (text, length) {
     Module['salonPage'].trace(UTF8ToString(text, length));
   },

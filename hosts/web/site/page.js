@@ -11,7 +11,7 @@
   const $ = (id) => document.getElementById(id);
 
   // What tests and an embedding site may read: the trace lines (with ?trace), the frame count,
-  // when the first frame was drawn.
+  // when the game first drew.
   const salon = {
     // The latest trace lines, `traceLimit` at most (?trace=N sets it), so that a page left open
     // with ?trace does not grow without end; `traceDropped` counts the older lines let go.
@@ -19,6 +19,9 @@
     traceLimit: 100000,
     traceDropped: 0,
     started: false,
+    loaded: false,  // every bundle is in
+    waiting: false,  // a screen waits for its files
+    waitedMs: 0,  // how long screens waited for their files, all told
     ended: false,
     firstFrameMs: 0,
     gateOutcome: 'none',
@@ -62,7 +65,9 @@
   const images = new Map();
   const announce = (name) => document.dispatchEvent(new CustomEvent(name));
 
-  // ---- first load: the pack, with progress and a retry ---------------------------------------
+  // ---- first load: the program and the first bundle, with progress and a retry (loader.js); ----
+  // the other bundles follow while the child plays, and a screen whose files are not in yet shows
+  // a short wait.
   const loaderBar = $('loader-bar');
   const loaderText = $('loader-text');
   const retry = $('loader-retry');
@@ -75,14 +80,17 @@
 
   function showFailure(why) {
     console.warn('salon: the download failed: ' + why);
+    $('waiting').hidden = true;
+    $('loader').hidden = false;
+    if (location.protocol === 'file:') {
+      // Nothing a retry could mend: the browser loads no program from a file.
+      loaderText.textContent = 'This game runs from a web address, not from a file. Put the folder on a web ' +
+        'server (or run scripts/play --web) and open its address.';
+      retry.hidden = true;
+      return;
+    }
     loaderText.textContent = 'The game could not be downloaded. Check the connection and try again.';
     retry.hidden = false;
-  }
-
-  async function fetchOk(url) {
-    const response = await fetch(url);
-    if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
-    return response;
   }
 
   // The languages the child reads, best first: ?lang=CODE (for tests), else the one a parent chose
@@ -92,72 +100,6 @@
   const wanted = query.has('lang') ? [query.get('lang')]
     : chosenLanguage ? [chosenLanguage]
     : (navigator.languages && navigator.languages.length ? Array.from(navigator.languages) : [navigator.language || '']);
-
-  // The pack's folder for them: the first whose language (its region or script aside) the pack
-  // has a folder for, as the game chooses; none for English, whose files are the base ones.
-  function languageFolder(index) {
-    const folders = Object.keys(index.languages || {});
-    for (const tag of wanted) {
-      const primary = String(tag).toLowerCase().split(/[-_.@]/)[0];
-      if (primary === 'en') return null;
-      const found = folders.find((code) => code.toLowerCase().split('-')[0] === primary);
-      if (found) return found;
-    }
-    return null;
-  }
-
-  // Reads `response` into `bytes` from `at`, calling `progress` with the bytes read so far.
-  async function readInto(response, bytes, at, name, progress) {
-    const reader = response.body.getReader();
-    let done = 0;
-    for (;;) {
-      const part = await reader.read();
-      if (part.done) break;
-      if (at + done + part.value.length > bytes.length) throw new Error(name + ' is larger than its index says');
-      bytes.set(part.value, at + done);
-      done += part.value.length;
-      progress(done);
-    }
-    return done;
-  }
-
-  // The pack: one file of every base asset end to end, the chosen language's files in one more,
-  // and their index (names, sizes, the build's version).
-  async function downloadPack() {
-    const index = await (await fetchOk('pack.json')).json();
-    const folder = languageFolder(index);
-    const own = folder ? index.languages[folder] : { bytes: 0, files: [] };
-    const total = index.bytes + own.bytes;
-    const bytes = new Uint8Array(total);
-    const base = await readInto(await fetchOk('pack.bin'), bytes, 0, 'pack.bin', (n) => showProgress(n, total));
-    if (base !== index.bytes) throw new Error('pack.bin ended after ' + base + ' of ' + index.bytes + ' bytes');
-    if (folder) {
-      const name = 'lang-' + folder + '.bin';
-      const got = await readInto(await fetchOk(name), bytes, base, name, (n) => showProgress(base + n, total));
-      if (got !== own.bytes) throw new Error(name + ' ended after ' + got + ' of ' + own.bytes + ' bytes');
-    }
-    keepForOffline(index.version, bytes.subarray(0, index.bytes), folder, bytes.subarray(index.bytes));
-    return { index, bytes, folder };
-  }
-
-  // The pack (and the language's) go into this build's cache, where the service worker finds them;
-  // the worker is registered once they are there, so a first visit downloads them only once.
-  async function keepForOffline(version, bytes, folder, languageBytes) {
-    if (!('serviceWorker' in navigator) || !window.caches) return;
-    try {
-      const cache = await caches.open('salon-' + version);
-      const kept = [['pack.bin', bytes]];
-      if (folder) kept.push(['lang-' + folder + '.bin', languageBytes]);
-      for (const [name, data] of kept) {
-        if (!(await cache.match(name))) {
-          await cache.put(name, new Response(data, { headers: { 'Content-Type': 'application/octet-stream' } }));
-        }
-      }
-      await navigator.serviceWorker.register('sw.js');
-    } catch (e) {
-      console.warn('salon: no offline copy: ' + e);
-    }
-  }
 
   const tracedLimit = parseInt(query.get('trace'), 10);
   if (tracedLimit > 0) salon.traceLimit = tracedLimit;
@@ -172,64 +114,84 @@
     }
   }
 
-  let runtimeReady = null;
-  function loadRuntime() {
-    if (runtimeReady) return runtimeReady;
-    runtimeReady = new Promise((resolve, reject) => {
-      window.Module = {
-        canvas: $('canvas'),
-        onRuntimeInitialized: resolve,
-        onAbort: (what) => { runtimeReady = null; script.remove(); reject(new Error('the game stopped: ' + what)); },
-        salonPage: { command, ended, trace: keepTraceLine },
-      };
-      const script = document.createElement('script');
-      script.src = 'salon.js';
-      script.onerror = () => { runtimeReady = null; script.remove(); reject(new Error('salon.js did not load')); };
-      document.body.appendChild(script);
-    });
-    return runtimeReady;
+  // The page's side of the program (js/page.js calls these).
+  const handlers = {
+    command,
+    ended,
+    trace: keepTraceLine,
+    firstFrame: () => { salon.firstFrameMs = performance.now(); },
+    waiting: showWaiting,
+  };
+
+  // A screen waits for its files: after a moment a friendly sign; a download that failed meanwhile
+  // says so, with Try again.
+  let waitingNow = false;
+  let waitedFrom = 0;
+  function showWaiting(on) {
+    waitingNow = on;
+    salon.waiting = on;
+    if (on) waitedFrom = performance.now();
+    else salon.waitedMs += performance.now() - waitedFrom;
+    if (!on) {
+      $('waiting').hidden = true;
+      if (salon.started) $('loader').hidden = true;
+      return;
+    }
+    if (SalonLoader.failure()) { showFailure(SalonLoader.failure().message); return; }
+    setTimeout(() => { if (waitingNow && !SalonLoader.failure()) $('waiting').hidden = false; }, 250);
   }
 
+  function downloadRest(fresh) {
+    SalonLoader.rest(fresh).then(keepForOffline, (e) => { if (waitingNow) showFailure(e.message); });
+  }
+
+  let tries = 0;
   async function load() {
     retry.hidden = true;
+    const fresh = tries++ > 0;
+    if (location.protocol === 'file:') { showFailure('opened from a file'); return; }
+    if (salon.started) {
+      // The game runs: the bundles it waits for are fetched again.
+      loaderText.textContent = 'Loading…';
+      downloadRest(fresh);
+      return;
+    }
     showProgress(0, 1);
     try {
-      const [{ index, bytes, folder }] = await Promise.all([downloadPack(), loadRuntime()]);
-      start(index, bytes, folder);
+      await SalonLoader.first(showProgress, handlers, fresh);
     } catch (e) {
       showFailure(e && e.message ? e.message : String(e));
+      return;
     }
+    start();
+    downloadRest(false);
   }
   retry.addEventListener('click', load);
 
+  // Once every bundle is in, the service worker keeps the build for offline play (the page put the
+  // program and the bundles into the build's cache already) and mends a cache that lost files.
+  function keepForOffline() {
+    salon.loaded = true;
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').then(() => {
+      if (navigator.serviceWorker.controller) navigator.serviceWorker.controller.postMessage('mend');
+    }).catch((e) => console.warn('salon: no offline copy: ' + e));
+  }
+
   // ---- the game ------------------------------------------------------------------------------
-  function start(index, bytes, folder) {
-    const FS = Module.FS;
-    FS.mkdir('/assets');
-    let at = 0;
-    for (const file of index.files) {
-      FS.writeFile('/assets/' + file.name, bytes.subarray(at, at + file.size));
-      at += file.size;
-    }
-    if (folder) {
-      FS.mkdir('/assets/' + folder);
-      for (const file of index.languages[folder].files) {
-        FS.writeFile('/assets/' + folder + '/' + file.name, bytes.subarray(at, at + file.size));
-        at += file.size;
-      }
-    }
+  function start() {
     const args = ['--assets', '/assets'];
     for (const tag of wanted) args.push('--language', String(tag));
     if (query.has('trace')) args.push('--trace');
     if (query.has('steps')) args.push('--steps', query.get('steps'));
-    salon.version = index.version;
-    salon.languages = ['en'].concat(Object.keys(index.languages || {}));
-    salon.language = folder || 'en';
+    salon.version = SalonLoader.version;
+    salon.languages = ['en'].concat(SalonLoader.languages);
+    salon.language = SalonLoader.language || 'en';
     $('loader').hidden = true;
+    SalonLoader.starting();
     Module.callMain(args);
     salon.started = true;
     Module._salon_set_muted(muted ? 1 : 0);
-    requestAnimationFrame(() => { salon.firstFrameMs = performance.now(); });
     keepBackEntries();
     applyPauses();
     announce('salon-started');

@@ -5,9 +5,13 @@
 
 #include "common/shared_selections.h"
 
+#include <engine/asset_arrivals.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +239,27 @@ TEST(section_hub, a_touch_in_two_boxes_runs_both_and_the_last_scene_wins) {
     const auto warning = [](const std::string& e) { return e.rfind("warning:", 0) == 0; };
     EXPECT_EQ(std::find_if(after.begin(), after.end(), warning), after.end())
         << *std::find_if(after.begin(), after.end(), warning);
+}
+
+// A page's bundles still downloading: a sign tapped before its section's files are in leaves the hub
+// running, a second tap builds nothing more, and the section comes at the first frame its files are.
+TEST(section_hub, a_section_whose_files_are_on_their_way_comes_once_they_are_in) {
+    scenario s;
+    engine::asset_arrivals arrivals;
+    s.drv().library().director().set_arrivals(&arrivals);
+    to_hub(s);
+    arrivals.expect_group("makeover");
+    s.play("wait 1\ntap 192 773\nwait 2\ntap 192 773\nwait 1");
+    EXPECT_EQ(s.scene_name(), "\"level_screen\"");
+    EXPECT_TRUE(s.events("warning").empty());
+    arrivals.group_arrived("makeover");
+    s.play("frames 1");
+    EXPECT_EQ(s.scene_name(), "\"makeover_section\"");
+    std::vector<std::string> scenes;
+    for (const auto& e : s.events("scene")) {
+        scenes.push_back(e.text("name"));
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"lodingscreen", "HelloWorld", "level_screen", "makeover_section"}));
 }
 
 }  // namespace

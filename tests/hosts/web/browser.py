@@ -8,6 +8,7 @@ import base64
 import http.server
 import json
 import os
+import re
 import shutil
 import socketserver
 import subprocess
@@ -36,49 +37,77 @@ def find_chromium():
 
 
 class Site:
-    """The build's site on a loopback port, with switches a test flips: a pack that fails to
-    download, and page settings of the test's own. Closing it is the network going off."""
+    """The build's site on a loopback port, served as hosts/web/serve.py serves it (compressed
+    copies, cache headers), with switches a test flips to play a bad network or a bad host. Each
+    switch names files by a piece of their name ("bundle-makeover", ".wasm"). Closing it is the
+    network going off."""
 
     def __init__(self, root):
         self.root = root
-        self.fail_pack = False
-        self.next_build = ""  # when set, sw.js and pack.json carry this version: a new build
-        self.config = None  # replaces config.js when set
+        self.fail = {}        # piece -> HTTP status answered instead
+        self.hold = {}        # piece -> threading.Event: the answer waits until it is set
+        self.stall = {}       # piece -> threading.Event: half the body, then nothing until it is set
+        self.reset = set()    # pieces whose connection is closed with no answer
+        self.replace = {}     # piece -> function(bytes) -> the bytes answered instead (status 200)
+        self.no_store = False  # every answer says Cache-Control: no-store (only the worker keeps files)
+        self.config = None     # replaces config.js when set
         self.requests = []
         site = self
 
-        class Handler(http.server.SimpleHTTPRequestHandler):
-            extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **serve.TYPES}
-
+        class Handler(serve.Handler):
             def __init__(self, *args, **kwargs):
                 super().__init__(*args, directory=site.root, **kwargs)
 
-            def log_message(self, *args):
-                pass
+            @property
+            def cache_override(self):
+                return "no-store" if site.no_store else None
+
+            def switch(self, table):
+                for piece, value in list(table.items()):
+                    if piece in self.path:
+                        return value
+                return None
 
             def do_GET(self):
                 path = self.path.split("?")[0]
                 site.requests.append(path)
-                if site.fail_pack and path.endswith("/pack.bin"):
-                    self.send_error(503, "Service Unavailable")
+                if any(piece in path for piece in site.reset):
+                    self.close_connection = True
+                    self.connection.shutdown(2)
                     return
-                if site.config is not None and path.endswith("/config.js"):
-                    self.send_text(site.config, "text/javascript")
+                status = self.switch(site.fail)
+                if status:
+                    self.send_error(status)
                     return
-                if site.next_build and (path.endswith("/sw.js") or path.endswith("/pack.json")):
-                    with open(os.path.join(site.root, path.rsplit("/", 1)[1])) as f:
-                        text = f.read()
-                    old = json.loads(open(os.path.join(site.root, "pack.json")).read())["version"]
-                    self.send_text(text.replace(old, site.next_build),
-                                   "text/javascript" if path.endswith(".js") else "application/json")
+                held = self.switch(site.hold)
+                if held is not None:
+                    held.wait(60)
+                if site.config is not None and re.search(r"/config(\.[0-9a-f]{12})?\.js$", path):
+                    self.send_bytes(site.config.encode(), "text/javascript")
+                    return
+                change = self.switch(site.replace)
+                if change is not None:
+                    file = self.site_file()
+                    with open(file, "rb") as f:
+                        self.send_bytes(change(f.read()), self.guess_type(file))
                     return
                 super().do_GET()
 
-            def send_text(self, text, kind):
-                body = text.encode()
+            def copy_body(self, f):
+                stalled = self.switch(site.stall)
+                if stalled is None:
+                    return super().copy_body(f)
+                data = f.read()
+                self.wfile.write(data[: len(data) // 2])
+                self.wfile.flush()
+                stalled.wait(60)
+                return None
+
+            def send_bytes(self, body, kind):
                 self.send_response(200)
                 self.send_header("Content-Type", kind)
                 self.send_header("Content-Length", str(len(body)))
+                self.send_header("Cache-Control", "no-store" if site.no_store else "no-cache")
                 self.end_headers()
                 self.wfile.write(body)
 
@@ -94,7 +123,13 @@ class Site:
     def url(self, query=""):
         return f"http://127.0.0.1:{self.port}/index.html{query}"
 
+    def release(self):
+        """Every held or stalled answer goes on."""
+        for event in list(self.hold.values()) + list(self.stall.values()):
+            event.set()
+
     def close(self):
+        self.release()
         self.server.shutdown()
         self.server.server_close()
 

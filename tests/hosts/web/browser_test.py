@@ -14,10 +14,10 @@ import io
 import json
 import os
 import random
+import re
 import subprocess
 import sys
 import time
-import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, BrowserError, Site, find_chromium  # noqa: E402
@@ -128,13 +128,16 @@ def design_to_css(x, y, width, height):
 class Page:
     """The game's page in the browser, with the script's commands as real events."""
 
-    def __init__(self, browser, site, query="?trace&steps=0", size=(DESIGN_W, DESIGN_H), scale=1.0):
+    def __init__(self, browser, site, query="?trace&steps=0", size=(DESIGN_W, DESIGN_H), scale=1.0, loaded=True):
         self.browser = browser
         self.size = size
         self.scale = scale
         browser.set_size(*self.size, scale)
         browser.open(site.url(query))
         browser.wait_for("window.salon && salon.started", 60, "the game to start")
+        if loaded:
+            # Every bundle in, so that no screen waits for its files and the frames are the driver's.
+            browser.wait_for("salon.loaded", 60, "every bundle")
 
     def css(self, x, y):
         return design_to_css(x, y, *self.size)
@@ -563,97 +566,7 @@ def case_gate(args, failures):
         site.close()
 
 
-def case_offline(args, failures):
-    """A second visit with the network off plays from the service worker's cache, with the sound
-    muted as the first visit left it."""
-    site = Site(args.site)
-    browser = Browser()
-    try:
-        Page(browser, site)
-        browser.wait_for("navigator.serviceWorker.ready.then((r) => !!r.active)", 30, "the service worker")
-        browser.wait_for("navigator.serviceWorker.controller !== null || "
-                         "navigator.serviceWorker.ready.then(() => true)", 30, "the service worker to control")
-        tap_element(browser, "#mute")  # the page's mute switch, remembered for the next visit
-        packs = site.requests.count("/pack.bin")
-        if packs != 1:
-            failures.append(f"the first visit downloaded the pack {packs} times")
-        site.close()  # the network is off: nothing answers on the site's address any more
-        try:
-            urllib.request.urlopen(site.url(), timeout=5)
-            failures.append("the site still answers: the test did not cut it off")
-        except OSError:
-            pass
-        page = Page(browser, site)
-        page.frames(round(12.6 * 60))
-        page.tap(657, 404)
-        page.frames(30)
-        scenes = [json.loads(line)["name"] for line in page.trace() if '"ev": "scene"' in line]
-        if scenes != ["lodingscreen", "HelloWorld"]:
-            failures.append(f"offline the game played {scenes}")
-        if any('"ev": "warning"' in line for line in page.trace()):
-            failures.append("offline the game missed assets: " + ", ".join(l for l in page.trace() if "warning" in l))
-        if not browser.evaluate("salon.audio().muted && document.getElementById('mute').getAttribute('aria-pressed') === 'true'"):
-            failures.append(f"the mute switch was not remembered: {browser.evaluate('salon.audio()')}")
-    finally:
-        browser.close()
-
-
-def case_update(args, failures):
-    """A new build installs beside the one in use and takes over only once no page of the old one
-    is open; then only its cache is left."""
-    site = Site(args.site)
-    browser = Browser()
-    caches = "caches.keys().then((k) => k.filter((n) => n.startsWith('salon-')).sort())"
-    try:
-        Page(browser, site)
-        browser.wait_for("navigator.serviceWorker.ready.then((r) => !!r.active)", 30, "the service worker")
-        old = browser.evaluate(caches)
-        site.next_build = "next0000build0000"
-        browser.evaluate("navigator.serviceWorker.getRegistration().then((r) => r.update())")
-        browser.wait_for("navigator.serviceWorker.getRegistration().then((r) => !!r.waiting)", 30, "the new build's worker")
-        both = browser.evaluate(caches)
-        if both != sorted(old + ["salon-" + site.next_build]):
-            failures.append(f"while the old page is open the caches are {both}")
-        if browser.evaluate("navigator.serviceWorker.controller.state") != "activated" or \
-                browser.evaluate("navigator.serviceWorker.getRegistration().then((r) => !!r.waiting)") is not True:
-            failures.append("the new build took over an open page of the old one")
-        browser.open("about:blank")  # the last page of the old build goes
-        time.sleep(1)
-        page = Page(browser, site)
-        browser.wait_for(f"{caches}.then((k) => k.length === 1)", 30, "the old cache to go")
-        if browser.evaluate(caches) != ["salon-" + site.next_build]:
-            failures.append(f"after the new build took over the caches are {browser.evaluate(caches)}")
-        page.frames(round(12.6 * 60))
-        if not any('"name": "lodingscreen"' in line for line in page.trace()):
-            failures.append("the new build did not play")
-    finally:
-        browser.close()
-        site.close()
-
-
-def case_retry(args, failures):
-    """A failed pack download says so on the page with a retry, which then loads the game."""
-    site = Site(args.site)
-    site.fail_pack = True
-    browser = Browser()
-    try:
-        browser.set_size(DESIGN_W, DESIGN_H)
-        browser.open(site.url("?trace&steps=0"))
-        browser.wait_for("!document.getElementById('loader-retry').hidden", 30, "the retry")
-        text = browser.evaluate("document.getElementById('loader-text').textContent")
-        if "could not be downloaded" not in text or browser.evaluate("document.getElementById('loader').hidden"):
-            failures.append(f"the failed download shows {text!r}")
-        site.fail_pack = False
-        tap_element(browser, "#loader-retry")
-        browser.wait_for("salon.started", 30, "the game after the retry")
-        browser.evaluate(f"salon.advance({round(12.6 * 60)})")
-        if not any('"name": "lodingscreen"' in line for line in browser.evaluate("salon.trace")):
-            failures.append("no loading screen after the retry")
-    finally:
-        browser.close()
-        site.close()
-
-
+# The title and the hub in a language: their word images, the welcome in its voice.
 LANGUAGE = """
 wait 12.6
 tap 657 405        # the title, with its words and its welcome
@@ -665,10 +578,16 @@ screenshot hub
 """
 
 
+def language_bundles(requests):
+    """The languages whose bundles (bundle-SCREEN-CODE.HASH.bin) were asked for."""
+    found = (re.match(r"/bundle-[a-z]+-(.+)\.[0-9a-f]{12}\.bin$", path) for path in requests)
+    return [m.group(1) for m in found if m]
+
+
 def case_language(args, failures):
     """?lang=CODE: the page downloads that language's own files and no other's, and shows and says
     what the driver does in it; a language the pack has no folder for plays in English, said once."""
-    for code, own in (("de", "/lang-de.bin"), ("ar", "/lang-ar.bin"), ("ja", None)):
+    for code, own in (("de", "de"), ("ar", "ar"), ("ja", None)):
         site = Site(args.site)
         browser = Browser()
         shots = {}
@@ -676,7 +595,7 @@ def case_language(args, failures):
             page = Page(browser, site, query=f"?trace&steps=0&lang={code}")
             play_in_browser(page, LANGUAGE, shots)
             web_trace = page.trace()
-            fetched = [path for path in site.requests if path.startswith("/lang-")]
+            fetched = sorted(set(language_bundles(site.requests)))
         finally:
             browser.close()
             site.close()
@@ -721,8 +640,9 @@ def case_language_choice(args, failures):
         site.requests.clear()
         browser.evaluate("(() => { const s = document.getElementById('parents-language'); s.value = 'tr'; "
                          "s.dispatchEvent(new Event('change')); })()", wait=False)
-        browser.wait_for("window.salon && salon.started && salon.language === 'tr'", 60, "the game in Turkish")
-        if "/lang-tr.bin" not in site.requests:
+        browser.wait_for("window.salon && salon.started && salon.language === 'tr' && salon.loaded", 60,
+                         "the game in Turkish, every bundle in")
+        if "tr" not in language_bundles(site.requests):
             failures.append(f"the chosen language's file was not fetched: {site.requests}")
         browser.open(site.url("?steps=0"))
         browser.wait_for("window.salon && salon.started && salon.parents", 60, "the game again")
@@ -739,8 +659,8 @@ def case_language_choice(args, failures):
         site.close()
 
 
-CASES = {"play": case_play, "dense": case_dense, "gate": case_gate, "offline": case_offline, "update": case_update,
-         "retry": case_retry, "language": case_language, "language_choice": case_language_choice}
+CASES = {"play": case_play, "dense": case_dense, "gate": case_gate, "language": case_language,
+         "language_choice": case_language_choice}
 
 
 def main(cases=None):
@@ -751,11 +671,13 @@ def main(cases=None):
     parser.add_argument("--site", required=True)
     parser.add_argument("--salon", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--program", help="the web build's program folder (salon.js, salon.wasm), for a second build")
+    parser.add_argument("--assets", help="the pack the site was built from, for a second build")
     args = parser.parse_args()
     if find_chromium() is None:
         print("skipped: no chromium on the PATH (scripts/setup installs it; SALON_CHROMIUM names another)")
         return 77
-    if not os.path.isfile(os.path.join(args.site, "salon.wasm")):
+    if not os.path.isfile(os.path.join(args.site, "sw.js")):
         print(f"skipped: no web build in {args.site} (scripts/web-build)")
         return 77
     os.makedirs(args.out, exist_ok=True)

@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_test  # noqa: E402
 from browser import Browser, BrowserError, Site  # noqa: E402
 from browser_test import Page, play_headless, tap_css, without_repeat_counts, words_to_number  # noqa: E402
+from network_test import site_index  # noqa: E402
 
 from PIL import Image, ImageChops  # noqa: E402
 
@@ -166,7 +167,7 @@ def case_gate(args, failures):
             print(f"the corner: more games {link!r}, version {version!r}")
             if link != more:
                 failures.append(f"the corner's more-games link is {link!r}, expected {more!r}")
-            index = json.load(open(os.path.join(args.site, "pack.json")))
+            index = site_index(args.site)
             if version != index["version"]:
                 failures.append(f"the corner says version {version!r}, the build is {index['version']!r}")
             words = " ".join(privacy.split())
@@ -423,7 +424,7 @@ def case_backs(args, failures):
     site = Site(args.site)
     browser = Browser()
     try:
-        browser.open(f"http://127.0.0.1:{site.port}/pack.json")  # the site the child came from
+        browser.open(f"http://127.0.0.1:{site.port}/sw.js")  # the site the child came from
         time.sleep(0.5)
         page = open_page(browser, site, PHONE)
         page.tap(657, 404)

@@ -35,6 +35,7 @@ mergeInto(LibraryManager.library, {
         Module['salonAudio'] = {
           unlock() { if (ctx.state !== 'running') ctx.resume(); },
           suspend() { ctx.suspend(); },
+          arrived() { SalonAudio.arrived(); },
           resume() { ctx.resume(); },
           state() {
             const music = SalonAudio.music;
@@ -66,8 +67,23 @@ mergeInto(LibraryManager.library, {
         return { path, loop, gain, buffer: null, source: null, startedAt: 0, offset: 0, paused: false, stopped: false };
       },
 
+      // Voices whose file is still on its way (the page's bundles): music and loops start when
+      // it comes (arrived), a one-shot is skipped.
+      waiting: [],
+
+      arrived: function () {
+        const waiting = SalonAudio.waiting;
+        SalonAudio.waiting = [];
+        for (const start of waiting) start();
+      },
+
       start: function (v, onEnd) {
         if (v.stopped || v.paused) return;
+        if (!v.buffer && !SalonAudio.buffers.has(v.path) && !FS.analyzePath(v.path).exists) {
+          if (v.loop || v === SalonAudio.music) SalonAudio.waiting.push(() => SalonAudio.start(v, onEnd));
+          else onEnd();
+          return;
+        }
         if (!v.buffer) {
           SalonAudio.load(v.path).then((buffer) => {
             if (!buffer) { onEnd(); return; }

@@ -37,8 +37,8 @@ std::string web_audio::path_of(std::string_view file) {
     std::error_code ec;
     if (is_bare_name(file)) {
         std::filesystem::path path = asset_dir_.file(file);
-        if (std::filesystem::is_regular_file(path, ec)) {
-            return path.string();
+        if (std::filesystem::is_regular_file(path, ec) || (arrivals_ != nullptr && arrivals_->on_the_way(file))) {
+            return path.string();  // one on its way is waited for by the page's side (js/audio.js)
         }
     }
     if (!warned_.contains(file)) {

@@ -19,6 +19,7 @@ enum class asset_fault {
     too_large,   // more pixels or bytes than the engine takes (see png_decoder.h)
     truncated,   // ends before its last chunk
     corrupt,     // a checksum, a chunk or the compressed data is wrong
+    on_the_way,  // not there yet, but the host said it is coming (see asset_arrivals.h): never warned
 };
 
 // The outcome of reading or decoding one asset: `detail` adds the particulars (the system's error,

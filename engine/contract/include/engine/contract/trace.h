@@ -1,5 +1,6 @@
 #pragma once
 
+#include <engine/asset_arrivals.h>
 #include <engine/asset_folder.h>
 #include <engine/audio.h>
 #include <engine/host.h>
@@ -125,12 +126,17 @@ public:
     void resume_all_effects() override;
     void stop_all_effects() override;
 
+    // The host's files on their way: such a sound is not warned of, and is checked again when next
+    // played. `a` must outlive this audio's use of it.
+    void set_arrivals(const asset_arrivals* a) { arrivals_ = a; }
+
 private:
     void check(std::string_view file);
 
     trace& trace_;
     host& warnings_;
     asset_place asset_dir_;
+    const asset_arrivals* arrivals_ = nullptr;
     std::set<std::string, std::less<>> checked_;
     unsigned next_id_ = 1;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <engine/asset_arrivals.h>
 #include <engine/asset_folder.h>
 #include <engine/audio.h>
 
@@ -35,13 +36,19 @@ public:
     // The page's mute switch: all sound silent while on, whatever the game asks.
     void set_muted(bool muted);
 
+    // The page's files on their way (its bundles still downloading): music and loops asked for
+    // before their file is in start when it comes; a one-shot effect is skipped. Nothing is warned.
+    void set_arrivals(const asset_arrivals* a) { arrivals_ = a; }
+
 private:
-    // The file's path when it is a bare name present in the asset folder, else "" (warned once).
+    // The file's path when it is a bare name present in the asset folder, or on its way; else ""
+    // (warned once).
     std::string path_of(std::string_view file);
 
     asset_place asset_dir_;
     std::function<void(std::string_view)> warn_;
     std::set<std::string, std::less<>> warned_;
+    const asset_arrivals* arrivals_ = nullptr;
 };
 
 }  // namespace engine::web
