@@ -2,6 +2,8 @@
 
 #include "image_preloader.h"
 
+#include <engine/asset_arrivals.h>
+
 #include <algorithm>
 #include <atomic>
 #if !defined(__EMSCRIPTEN__)
@@ -83,7 +85,9 @@ void texture_cache::preload(std::vector<std::string> names) {
     std::vector<std::string> wanted;
     wanted.reserve(names.size());
     for (std::string& name : names) {
-        if (!is_bare_name(name)) {
+        // A file still on its way is not decoded ahead: its failure would be kept for the screen
+        // that asks for it once it is in. It is decoded when asked for, or by a later call.
+        if (!is_bare_name(name) || (folder_.arrivals() != nullptr && folder_.arrivals()->on_the_way(name))) {
             continue;
         }
         const auto held = textures_.find(name);
