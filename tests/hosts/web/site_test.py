@@ -24,9 +24,9 @@ import site as writer  # noqa: E402  hosts/web/site.py, not Python's own site mo
 
 if not hasattr(writer, "bundles_of"):  # Python's site module was found first
     import importlib.util
-    spec = importlib.util.spec_from_file_location("site_writer", os.path.join(WEB, "site.py"))
-    writer = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(writer)
+    found = importlib.util.spec_from_file_location("site_writer", os.path.join(WEB, "site.py"))
+    writer = importlib.util.module_from_spec(found)
+    found.loader.exec_module(writer)
 
 PNG = b"\x89PNG\r\n\x1a\n" + b"\0\0\0\rIHDR" + (4).to_bytes(4, "big") + (2).to_bytes(4, "big") + b"\x08\x06\0\0\0" + b"pixels"
 
