@@ -18,14 +18,17 @@ bool same_state(const draw_quad& a, const draw_quad& b) { return a.image == b.im
 
 }  // namespace
 
-void quad_runs::clear(std::size_t expected) {
-    runs_.clear();
-    run_of_.clear();
-    run_of_.reserve(expected);
-    moved_ = false;
-}
-
-void quad_runs::add_elsewhere(const texture* image, blend_mode blend, const box& b) {
+void quad_runs::add_elsewhere(const draw_quad* quads, std::size_t n) {
+    const std::size_t at = n - 1;
+    if (!runs_.empty()) {
+        for (; boxed_ < at; ++boxed_) {  // those added since, all of the latest run
+            take_in(runs_.back().bounds, box_of(quads[boxed_].corners));
+        }
+    }
+    boxed_ = n;
+    const texture* image = quads[at].image;
+    const blend_mode blend = quads[at].blend;
+    const box b = box_of(quads[at].corners);
     // Back over the runs so far to the latest one of the same state, as long as the quad covers
     // nothing drawn after it: then drawing it earlier changes no pixel.
     std::size_t target = runs_.size();
@@ -44,10 +47,20 @@ void quad_runs::add_elsewhere(const texture* image, blend_mode blend, const box&
     if (target == runs_.size()) {
         runs_.push_back({image, blend, 1, b});
     } else {
-        grow(runs_[target], b);
-        moved_ = true;
+        if (!moved_) {
+            // The first quad to join an earlier run: until now every run held the quads in a row.
+            run_of_.reserve(at * 2);
+            for (std::uint32_t r = 0; r < runs_.size(); ++r) {
+                run_of_.insert(run_of_.end(), runs_[r].count, r);
+            }
+            moved_ = true;
+        }
+        ++runs_[target].count;
+        take_in(runs_[target].bounds, b);
     }
-    run_of_.push_back(static_cast<std::uint32_t>(target));
+    if (moved_) {
+        run_of_.push_back(static_cast<std::uint32_t>(target));
+    }
 }
 
 void quad_runs::order(std::vector<draw_quad>& quads) {
@@ -74,9 +87,8 @@ void quad_runs::order(std::vector<draw_quad>& quads) {
 
 void merge_draws(std::vector<draw_quad>& quads) {
     quad_runs runs;
-    runs.clear(quads.size());
-    for (const draw_quad& q : quads) {
-        runs.add(q.image, q.blend, q.corners);
+    for (std::size_t n = 1; n <= quads.size(); ++n) {
+        runs.add(quads.data(), n, quads[n - 1].image, quads[n - 1].blend);
     }
     runs.order(quads);
 }

@@ -29,13 +29,20 @@ int round_to_int(double v) { return static_cast<int>(std::lround(v)); }
 float lerp(float from, float to, float t) { return from + (to - from) * t; }
 
 // True when `a` and `b` are one float bit for bit (a zero's sign counts; a not-a-number is itself).
-bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(float a, float b) {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 
 // A unit of colour clamped to 0 to 1 (not a number: 0) as 0 to 255, rounded half away from zero as
 // std::lround would: a float of 0 to 255 plus a half is exact in a double, so the cut is the rounding.
 std::uint8_t to_byte(float unit) {
     const float v = std::min(std::max(0.0F, unit), 1.0F) * 255.0F;
-    return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
+    const double half_up = static_cast<double>(v) + 0.5;
+    return static_cast<std::uint8_t>(static_cast<int>(half_up));  // NOLINT(bugprone-incorrect-roundings): see above
 }
 
 // An opacity seen through a parent's: both 0 to 255.
@@ -80,9 +87,7 @@ struct texels {
 
 class builder {
 public:
-    builder(const director& dir, draw_list& out) : dot_(dir.particle_dot()), out_(out) {
-        runs_.clear(out.quads.capacity());
-    }
+    builder(const director& dir, draw_list& out) : dot_(dir.particle_dot()), out_(out) {}
 
     // Puts the quads added into the order of their runs (see merge_draws).
     void merge() { runs_.order(out_.quads); }
@@ -207,7 +212,9 @@ private:
         }
         const float fade = static_cast<float>(opacity) / 255.0F;
         const blend_mode blend = system.description().blend_additive ? blend_mode::additive : blend_mode::alpha;
-        const affine& m = parent_to_output;
+        // Copies the loop keeps at hand: the quads' stores could otherwise be taken to change them.
+        const affine m = parent_to_output;
+        const edges picture = edges_of(out_.viewport);
         shortcuts known{never_thin_side(m), false};
         // A particle's quad lies within half a diagonal of its centre, stretched at most by the
         // parent's Frobenius norm: a little more, for the rounding, decides where it surely lies.
@@ -223,7 +230,7 @@ private:
             if (side <= 0.0F) {
                 continue;
             }
-            const where w = where_square(m, p.position, side * reach_per_side);
+            const where w = where_square(m, picture, p.position, side * reach_per_side);
             if (w == where::outside) {
                 continue;  // parked far off, or drifted out of the picture: clipped away whole
             }
@@ -254,21 +261,25 @@ private:
     // Where a quad lies against the viewport, when that is sure.
     enum class where : std::uint8_t { outside, inside, unsure };
 
-    // Where the quad within `reach` output pixels of `centre` placed by `m` lies. Far off, a margin
-    // of a millionth covers the rounding of the corners in floats.
-    where where_square(const affine& m, point centre, double reach) const {
+    // The edges of a viewport in output pixels.
+    struct edges {
+        double left, top, right, bottom;
+    };
+    static edges edges_of(const pixel_rect& vp) {
+        return {static_cast<double>(vp.x), static_cast<double>(vp.y), static_cast<double>(vp.x) + vp.width,
+                static_cast<double>(vp.y) + vp.height};
+    }
+
+    // Where the quad within `reach` output pixels of `centre` placed by `m` lies against `e`. Far
+    // off, a margin of a millionth covers the rounding of the corners in floats.
+    static where where_square(const affine& m, const edges& e, point centre, double reach) {
         const double x = m.a * centre.x + m.c * centre.y + m.tx;
         const double y = m.b * centre.x + m.d * centre.y + m.ty;
         const double r = reach + 1.0 + 1e-6 * (std::abs(x) + std::abs(y) + reach);
-        const pixel_rect& vp = out_.viewport;
-        const double left = vp.x;
-        const double top = vp.y;
-        const double right = static_cast<double>(vp.x) + vp.width;
-        const double bottom = static_cast<double>(vp.y) + vp.height;
-        if (x + r < left || x - r > right || y + r < top || y - r > bottom) {
+        if (x + r < e.left || x - r > e.right || y + r < e.top || y - r > e.bottom) {
             return where::outside;
         }
-        if (x - r > left && x + r < right && y - r > top && y + r < bottom) {
+        if (x - r > e.left && x + r < e.right && y - r > e.top && y + r < e.bottom) {
             return where::inside;
         }
         return where::unsure;
@@ -342,7 +353,7 @@ private:
                                                  ? std::array<point, 4>{top_right, top_left, bottom_left, bottom_right}
                                                  : std::array<point, 4>{top_left, top_right, bottom_right, bottom_left};
         out_.quads.push_back({&tex, src.x, src.y, src.w, src.h, corners, tint, blend, 0});
-        runs_.add(&tex, blend, corners);
+        runs_.add(out_.quads.data(), out_.quads.size(), &tex, blend);
     }
 
     // The side above which a quad placed by `parent` times a turn (a particle's square) is never too

@@ -1,7 +1,9 @@
 #pragma once
 
 // The grouping of merge_draws done as the quads are added, so that building a draw list needs no
-// second pass over its quads, and no copy of them when every quad lands in the latest run.
+// second pass over its quads, and no copy of them when every quad lands in the latest run. The
+// latest run's box takes in its quads only when another run's quad asks for it, and which run each
+// quad is in is written down only once one has joined an earlier run.
 
 #include <engine/render/draw_list.h>
 
@@ -15,18 +17,16 @@ namespace engine {
 
 class quad_runs {
 public:
-    // Forgets the quads seen so far, keeping the room for about `expected` of them.
-    void clear(std::size_t expected);
-
-    // Takes the quad just put at the end of the list, of `image`, `blend` and `corners`, into the
-    // run it is drawn with.
-    void add(const texture* image, blend_mode blend, const std::array<point, 4>& corners) {
-        const box b = box_of(corners);
+    // Takes `quads[n - 1]`, of `image` and `blend`, just put after the `n - 1` quads given before,
+    // into the run it is drawn with.
+    void add(const draw_quad* quads, std::size_t n, const texture* image, blend_mode blend) {
         if (!runs_.empty() && runs_.back().image == image && runs_.back().blend == blend) {
-            grow(runs_.back(), b);  // the common case: the quad goes on with the latest run
-            run_of_.push_back(static_cast<std::uint32_t>(runs_.size() - 1));
+            ++runs_.back().count;  // the common case: the quad goes on with the latest run
+            if (moved_) {
+                run_of_.push_back(static_cast<std::uint32_t>(runs_.size() - 1));
+            }
         } else {
-            add_elsewhere(image, blend, b);
+            add_elsewhere(quads, n);
         }
     }
 
@@ -58,17 +58,17 @@ private:
         return {b.min_x - 1.0F, b.min_y - 1.0F, b.max_x + 1.0F, b.max_y + 1.0F};
     }
 
-    static void grow(run& r, const box& b) {
-        ++r.count;
-        r.bounds = {std::min(r.bounds.min_x, b.min_x), std::min(r.bounds.min_y, b.min_y),
-                    std::max(r.bounds.max_x, b.max_x), std::max(r.bounds.max_y, b.max_y)};
+    static void take_in(box& bounds, const box& b) {
+        bounds = {std::min(bounds.min_x, b.min_x), std::min(bounds.min_y, b.min_y), std::max(bounds.max_x, b.max_x),
+                  std::max(bounds.max_y, b.max_y)};
     }
 
     // `add` for a quad of another state than the latest run's.
-    void add_elsewhere(const texture* image, blend_mode blend, const box& b);
+    void add_elsewhere(const draw_quad* quads, std::size_t n);
 
     std::vector<run> runs_;
-    std::vector<std::uint32_t> run_of_;  // each quad's run, then where it goes
+    std::size_t boxed_ = 0;              // the quads before this one are in their run's box
+    std::vector<std::uint32_t> run_of_;  // once moved_: each quad's run, then where it goes
     bool moved_ = false;                 // a quad joined a run before the latest one
 };
 
