@@ -36,6 +36,10 @@ constexpr int fallback_height = static_cast<int>(salon::design_height);
 // screen's bar, the title and the hub.
 constexpr double decode_slice_ms = 4.0;
 constexpr double decode_until_ms = 8.0;
+// The uploads ahead after a drawn frame end within this many milliseconds of the frame's work, at
+// the rate the renderer timed its uploads on the page's clock: the decode slice and the browser's
+// own work still fit in the 16.7 ms.
+constexpr double upload_until_ms = 10.0;
 
 // The browser's input callbacks, to the session they were registered with; true keeps the page
 // from doing anything else with the event (scrolling, zooming, mouse events made of touches).
@@ -141,6 +145,7 @@ bool session::start() {
     }
     drawer_ =
         std::make_unique<page_drawer>(surface_w_, surface_h_, [this](std::string_view text) { page_.warning(text); });
+    drawer_->limit_ahead_by([this] { return idle_ms_left(upload_until_ms); });
     if (!language_.warning.empty()) {
         host_.warning(language_.warning);
     }
@@ -175,6 +180,7 @@ bool session::animation_frame(double now_ms) {
     }
     frame_started_ms_ = emscripten_get_now();
     const int shown = page_.screens_shown();
+    shown_at_start_ = shown;
     sync_surface();
     int due = 0;
     if (options_.steps_per_frame >= 0) {
@@ -201,6 +207,7 @@ bool session::animation_frame(double now_ms) {
 void session::advance(int frames) {
     for (int i = 0; i < frames && !game_->ended() && !page_.terminated(); ++i) {
         frame_started_ms_ = emscripten_get_now();
+        shown_at_start_ = page_.screens_shown();
         sync_surface();
         step(i + 1 == frames);
     }
@@ -210,7 +217,7 @@ void session::step(bool draw) {
     ++frames_;
     trace_.set_time(static_cast<double>(frames_) / frames_per_second);
     // After the drawn frame, before the browser shows it, what the cache holds and no frame has
-    // drawn yet goes up, a few MiB at most: the images decoded ahead below.
+    // drawn yet goes up, as far as the frame's time goes: the images decoded ahead below.
     if (drawer_ && context_alive_) {
         const frame::frame_result done = drawer_->frame(*game_, frame_seconds, draw);
         if (done.drawn && !first_drawn_) {
@@ -230,12 +237,20 @@ void session::step(bool draw) {
     // Then the images the screens ahead will ask for, as far as the frame's idle time goes; they
     // become textures at the next frame, and go up after it.
     if (draw && drawer_ && context_alive_) {
-        const double spent = emscripten_get_now() - frame_started_ms_;
-        const double slice = std::min(decode_slice_ms, decode_until_ms - spent);
+        const double slice = std::min(decode_slice_ms, idle_ms_left(decode_until_ms));
         if (slice > 0.0) {
             director().textures().decode_ahead_for(std::chrono::microseconds(std::lround(slice * 1000.0)));
         }
     }
+}
+
+double session::idle_ms_left(double until_ms) const {
+    // A screen built and not shown yet, or shown by this frame, is a first visit: its build and
+    // first frame have the frame to themselves.
+    if (director().scene_change_pending() || page_.screens_shown() != shown_at_start_) {
+        return 0.0;
+    }
+    return until_ms - (emscripten_get_now() - frame_started_ms_) - costs_.input_ms();
 }
 
 void session::sync_surface() {

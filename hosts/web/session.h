@@ -103,6 +103,9 @@ private:
     };
 
     void step(bool draw);
+    // Milliseconds left for the work ahead (uploads, decoding) before `until_ms` of this frame's
+    // work, its input handlers since the last frame counted; 0 in a first visit's frames.
+    double idle_ms_left(double until_ms) const;
     void sync_surface();
     void touch(engine::touch_phase phase, std::span<const engine::touch_input> set);
     // Runs the game's handling of one input, counting its time in costs_.
@@ -130,6 +133,7 @@ private:
     int surface_h_ = 0;
     double last_ms_ = -1.0;
     double frame_started_ms_ = 0.0;  // when the animation frame (or advanced step) began
+    int shown_at_start_ = 0;         // screens shown when it began
     frame_costs costs_;
     pacing::frame_pacer pacer_;  // the real time owed, paid in whole frames
     std::uint64_t frames_ = 0;
