@@ -33,6 +33,9 @@ public:
     frame::frame_result frame(native_library& game, double dt, bool draw);
     // Draws the running scene of `dir` again as it stands, without a step (the canvas redrawn).
     void draw(const engine::director& dir);
+    // Clears the canvas, which makes the shaders and buffers (the renderer makes them at its first
+    // draw): done before the game starts, while the pack still downloads.
+    void prepare();
 
     // The uploads ahead keep to the milliseconds `time_left` says the frame has left (see
     // engine::renderer::limit_ahead_by).

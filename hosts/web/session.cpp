@@ -118,7 +118,7 @@ float session::pixels_per_css() const {
     return css_w > 0.0 ? static_cast<float>(surface_w_ / css_w) : 1.0F;
 }
 
-bool session::start() {
+canvas_gl make_canvas_gl() {
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.alpha = EM_FALSE;
@@ -127,24 +127,48 @@ bool session::start() {
     attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_FALSE;
     attrs.majorVersion = 1;
-    context_ = emscripten_webgl_create_context(canvas, &attrs);
-    if (context_ <= 0) {
+    canvas_gl out;
+    out.context = emscripten_webgl_create_context(canvas, &attrs);
+    if (out.context <= 0) {
+        out.context = 0;
+        return out;
+    }
+    emscripten_webgl_make_context_current(out.context);
+    // Where the browser has it, the shaders compile and link beside the page's thread.
+    emscripten_webgl_enable_extension(out.context, "KHR_parallel_shader_compile");
+    double css_w = 0.0;
+    double css_h = 0.0;
+    emscripten_get_element_css_size(canvas, &css_w, &css_h);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    out.width = static_cast<int>(std::lround(css_w * ratio));
+    out.height = static_cast<int>(std::lround(css_h * ratio));
+    if (out.width <= 0 || out.height <= 0) {
+        // A canvas with no size yet (a page laid out later): the design's, until it has one.
+        out.width = fallback_width;
+        out.height = fallback_height;
+    }
+    emscripten_set_canvas_element_size(canvas, out.width, out.height);
+    out.drawer = std::make_unique<page_drawer>(out.width, out.height, warning_line);
+    out.drawer->prepare();
+    return out;
+}
+
+bool session::start(canvas_gl made) {
+    if (made.context == 0) {
+        made = make_canvas_gl();
+    }
+    if (made.context == 0) {
         page_.warning("no WebGL on this page");
-        context_ = 0;
         return false;
     }
+    context_ = made.context;
     emscripten_webgl_make_context_current(context_);
     context_alive_ = true;
-
-    sync_surface();
-    if (surface_w_ == 0) {
-        // A canvas with no size yet (a page laid out later): the design's, until it has one.
-        surface_w_ = fallback_width;
-        surface_h_ = fallback_height;
-        emscripten_set_canvas_element_size(canvas, surface_w_, surface_h_);
-    }
-    drawer_ =
-        std::make_unique<page_drawer>(surface_w_, surface_h_, [this](std::string_view text) { page_.warning(text); });
+    surface_w_ = made.width;
+    surface_h_ = made.height;
+    sync_surface();  // the canvas may have been laid out anew since
+    drawer_ = std::move(made.drawer);
+    drawer_->resize(surface_w_, surface_h_);
     drawer_->limit_ahead_by([this] { return idle_ms_left(upload_until_ms); });
     if (!language_.warning.empty()) {
         host_.warning(language_.warning);

@@ -193,7 +193,7 @@ void texture_residency::carry_out(const std::vector<texture_request>& requests, 
 }
 
 std::size_t texture_residency::upload_ahead(texture_cache& cache, std::size_t byte_limit, const backend& run,
-                                           const std::function<bool(std::size_t)>& fits) {
+                                            const std::function<bool(std::size_t)>& fits) {
     planned_for_ = &cache;
     live_.clear();
     // Called after every frame: in the common case (nothing due, no idle copy let go of) a walk

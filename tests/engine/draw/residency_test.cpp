@@ -160,7 +160,9 @@ TEST(renderer_core, uploads_ahead_keep_to_the_time_the_host_has_left) {
         double now = 0.0;
         double frame_ends = 1000.0;
         r.limit_ahead_by([&] { return frame_ends - now; });
-        r.on_upload = [&](const engine::texture& t) { now += ms_per_byte * static_cast<double>(t.pixels.byte_count()); };
+        r.on_upload = [&](const engine::texture& t) {
+            now += ms_per_byte * static_cast<double>(t.pixels.byte_count());
+        };
 
         engine::texture* shown = cache.add_image("now.png");
         ASSERT_NE(shown, nullptr);
