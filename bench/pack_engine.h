@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/GameApplication.h"
+#include "app/native_library.h"
 
 #include <engine/director.h>
 #include <engine/contract/trace.h>
@@ -15,7 +16,7 @@ struct pack_engine {
     engine::contract::trace trace;
     engine::contract::recording_host host{trace};
     engine::contract::recording_audio audio{trace, host, SALON_ASSET_DIR};
-    engine::director dir{engine::director_config{&audio, &host, SALON_ASSET_DIR}};
+    engine::director dir{engine::director_config{&audio, &host, SALON_ASSET_DIR, {}, salon::game_image_settings()}};
     GameApplication app{dir};  // the game's own state, such as its shared selections
 
     pack_engine() { dir.attach_view(); }

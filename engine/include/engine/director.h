@@ -46,7 +46,8 @@ struct director_config {
     audio* sound = nullptr;    // required
     host* services = nullptr;  // required
     asset_place asset_dir;     // where images, particle descriptions and sounds are read, in which language
-    image_decoder decoder = decode_png_file;
+    image_decoder decoder{};   // empty: the texture cache's own PNG decoder
+    image_settings images{};   // the texture cache's threads and pixel memory
 };
 
 // The engine instance: the view, the running scene, the frame step, and the services every node

@@ -18,7 +18,8 @@ director::director(director_config config)
     : audio_(config.sound),
       host_(config.services),
       textures_(
-          std::move(config.asset_dir), [this](std::string_view text) { warn(text); }, std::move(config.decoder)) {
+          std::move(config.asset_dir), [this](std::string_view text) { warn(text); }, std::move(config.decoder),
+          config.images) {
     notifications_.set_post_listener([this](std::string_view name) { host_->notification_posted(name); });
     particle_dot_.name = "(particle dot)";
     particle_dot_.pixels = make_soft_dot(soft_dot_side);
