@@ -166,8 +166,6 @@ public:
     pixel_pool& pixel_memory() { return *pixel_memory_; }
     // An empty image whose pixels, once decoded, come from the cache's pixel memory.
     image blank_image() const;
-    // The helper threads of the cache's own PNG decoder (0 with a decoder of the caller's).
-    int helper_threads() const { return png_ ? png_->helper_threads() : 0; }
 
     // Decoded bytes the workers hold or are decoding that are not resident textures yet.
     std::size_t preloaded_bytes() const;
