@@ -12,6 +12,7 @@
 
 #include "app/GameApplication.h"
 #include "app/native_library.h"
+#include "common/design_space.h"
 #include "common/screens.h"
 #include "screen_rows.h"
 
@@ -78,7 +79,8 @@ constexpr decoder_row decoders[] = {
 // A director on the recording host and audio, reading the pack with `decoder`.
 struct pack_engine {
     explicit pack_engine(const decoder_row& decoder)
-        : dir{engine::director_config{&audio, &host, pack_dir(), decoder.for_cache(), salon::game_image_settings()}} {}
+        : dir{engine::director_config{&audio, &host, pack_dir(), decoder.for_cache(), salon::design_size,
+                                      salon::game_image_settings()}} {}
 
     engine::contract::trace trace;
     engine::contract::recording_host host{trace};
@@ -251,8 +253,9 @@ int register_all() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(pack_dir(), ec)) {
         engine::image probe;
-        if (entry.path().extension() == ".png" && engine::decode_png_file(entry.path(), probe) && probe.width == 768 &&
-            probe.height == 1024) {
+        if (entry.path().extension() == ".png" && engine::decode_png_file(entry.path(), probe) &&
+            probe.width == static_cast<int>(salon::design_width) &&
+            probe.height == static_cast<int>(salon::design_height)) {
             backgrounds.push_back(entry.path());
         }
     }

@@ -16,6 +16,7 @@
 
 #include "app/GameApplication.h"
 #include "app/native_library.h"
+#include "common/design_space.h"
 #include "common/screens.h"
 #include "screen_rows.h"
 
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     engine::director dir{engine::director_config{
         &audio, &host, pack,
         libspng ? engine::image_decoder(salon::bench::libspng_decode_file) : engine::image_decoder{},
-        salon::game_image_settings()}};
+        salon::design_size, salon::game_image_settings()}};
     const GameApplication app{dir};
     const auto start = std::chrono::steady_clock::now();
     auto scene = salon::make_scene(screen->id, dir);

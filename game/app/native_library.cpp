@@ -20,7 +20,7 @@ engine::image_settings game_image_settings() {
 native_library::native_library(engine::audio& sound, engine::host& services, engine::asset_place asset_dir,
                                const engine::image_settings& images)
     : director_(std::make_unique<engine::director>(
-          engine::director_config{&sound, &services, std::move(asset_dir), {}, images})) {}
+          engine::director_config{&sound, &services, std::move(asset_dir), {}, design_size, images})) {}
 
 native_library::~native_library() = default;
 
