@@ -21,9 +21,11 @@ bool same_state(const draw_quad& a, const draw_quad& b) { return a.image == b.im
 void quad_runs::add_elsewhere(const draw_quad* quads, std::size_t n) {
     const std::size_t at = n - 1;
     if (!runs_.empty()) {
-        for (; boxed_ < at; ++boxed_) {  // those added since, all of the latest run
-            take_in(runs_.back().bounds, box_of(quads[boxed_].corners));
+        box bounds = runs_.back().bounds;  // at hand, not through the run's store on every quad
+        for (; boxed_ < at; ++boxed_) {    // those added since, all of the latest run
+            take_in(bounds, box_of(quads[boxed_].corners));
         }
+        runs_.back().bounds = bounds;
     }
     boxed_ = n;
     const texture* image = quads[at].image;

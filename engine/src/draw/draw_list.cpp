@@ -1,3 +1,4 @@
+#include "lanes.h"
 #include "quad_runs.h"
 
 #include <engine/director.h>
@@ -35,14 +36,6 @@ bool same_bits(float a, float b) {
     std::memcpy(&x, &a, sizeof x);
     std::memcpy(&y, &b, sizeof y);
     return x == y;
-}
-
-// A unit of colour clamped to 0 to 1 (not a number: 0) as 0 to 255, rounded half away from zero as
-// std::lround would: a float of 0 to 255 plus a half is exact in a double, so the cut is the rounding.
-std::uint8_t to_byte(float unit) {
-    const float v = std::min(std::max(0.0F, unit), 1.0F) * 255.0F;
-    const double half_up = static_cast<double>(v) + 0.5;
-    return static_cast<std::uint8_t>(static_cast<int>(half_up));  // NOLINT(bugprone-incorrect-roundings): see above
 }
 
 // An opacity seen through a parent's: both 0 to 255.
@@ -234,10 +227,7 @@ private:
             if (w == where::outside) {
                 continue;  // parked far off, or drifted out of the picture: clipped away whole
             }
-            const colour8 colour{to_byte(lerp(p.color_start.r, p.color_end.r, t)),
-                                 to_byte(lerp(p.color_start.g, p.color_end.g, t)),
-                                 to_byte(lerp(p.color_start.b, p.color_end.b, t)),
-                                 to_byte(lerp(p.color_start.a, p.color_end.a, t) * fade)};
+            const colour8 colour = lanes::colour_at(p.color_start, p.color_end, t, fade);
             if (colour.a == 0) {
                 continue;
             }
@@ -250,9 +240,9 @@ private:
             // parent_to_output * square_transform(...), its turned part kept from the particle before.
             const affine square = square_transform(p.position, side, r);
             affine to_output = turned;
-            const affine moved = m * affine{1, 0, 0, 1, square.tx, square.ty};
-            to_output.tx = moved.tx;
-            to_output.ty = moved.ty;
+            const lanes::placed moved = lanes::place(m, square.tx, square.ty);
+            to_output.tx = moved.x;
+            to_output.ty = moved.y;
             known.inside = w == where::inside;
             place(*tex, whole, stored, {{0, 0}, {side, side}}, to_output, false, colour, blend, known);
         }
@@ -273,8 +263,7 @@ private:
     // Where the quad within `reach` output pixels of `centre` placed by `m` lies against `e`. Far
     // off, a margin of a millionth covers the rounding of the corners in floats.
     static where where_square(const affine& m, const edges& e, point centre, double reach) {
-        const double x = m.a * centre.x + m.c * centre.y + m.tx;
-        const double y = m.b * centre.x + m.d * centre.y + m.ty;
+        const auto [x, y] = lanes::place(m, centre.x, centre.y);
         const double r = reach + 1.0 + 1e-6 * (std::abs(x) + std::abs(y) + reach);
         if (x + r < e.left || x - r > e.right || y + r < e.top || y - r > e.bottom) {
             return where::outside;
@@ -334,9 +323,7 @@ private:
             too_thin(t, quad.extent)) {
             return;
         }
-        const auto map = [&t](double x, double y) {
-            return point{static_cast<float>(t.a * x + t.c * y + t.tx), static_cast<float>(t.b * x + t.d * y + t.ty)};
-        };
+        const auto map = [&t](double x, double y) { return lanes::place_point(t, x, y); };
         const double x0 = quad.min_x();
         const double y0 = quad.min_y();
         const double x1 = quad.max_x();

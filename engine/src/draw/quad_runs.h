@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace engine {
 
 class quad_runs {
@@ -47,6 +51,30 @@ private:
         box bounds;
     };
 
+#if defined(__SSE2__)
+    // As below, x and y side by side: each lane takes the same minima and maxima in the same order.
+    static box box_of(const std::array<point, 4>& corners) {
+        const __m128 c01 = _mm_loadu_ps(&corners[0].x);
+        const __m128 c23 = _mm_loadu_ps(&corners[2].x);
+        const __m128 c1 = _mm_movehl_ps(c01, c01);
+        const __m128 c3 = _mm_movehl_ps(c23, c23);
+        const __m128 lo = _mm_min_ps(c3, _mm_min_ps(c23, _mm_min_ps(c1, _mm_min_ps(c01, c01))));
+        const __m128 hi = _mm_max_ps(c3, _mm_max_ps(c23, _mm_max_ps(c1, _mm_max_ps(c01, c01))));
+        const __m128 one = _mm_set1_ps(1.0F);
+        const __m128 b = _mm_movelh_ps(_mm_sub_ps(lo, one), _mm_add_ps(hi, one));
+        box out{};
+        _mm_storeu_ps(&out.min_x, b);
+        return out;
+    }
+
+    static void take_in(box& bounds, const box& b) {
+        const __m128 have = _mm_loadu_ps(&bounds.min_x);
+        const __m128 add = _mm_loadu_ps(&b.min_x);
+        const __m128 lo = _mm_min_ps(add, have);
+        const __m128 hi = _mm_max_ps(add, have);
+        _mm_storeu_ps(&bounds.min_x, _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 2, 1, 0)));
+    }
+#else
     static box box_of(const std::array<point, 4>& corners) {
         box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
         for (const point& p : corners) {
@@ -62,6 +90,7 @@ private:
         bounds = {std::min(bounds.min_x, b.min_x), std::min(bounds.min_y, b.min_y), std::max(bounds.max_x, b.max_x),
                   std::max(bounds.max_y, b.max_y)};
     }
+#endif
 
     // `add` for a quad of another state than the latest run's.
     void add_elsewhere(const draw_quad* quads, std::size_t n);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -302,20 +303,36 @@ TEST(draw_list, each_particle_is_turned_by_its_own_spin) {
 }
 
 // A particle's colour, 0 to 1 a channel, as the bytes of its tint: rounded half away from zero, as
-// std::lround rounds, and a channel that is not a number as 0.
+// std::lround rounds, and a channel that is not a number as 0. Each value goes through each channel
+// in turn beside distinct others, so a channel computed in another's place shows; a transparent one
+// draws nothing.
 TEST(draw_list, a_particle_colour_rounds_half_away_from_zero) {
-    for (const float unit : {0.0F, 1.0F, 0.5F, 1.5F / 255, 2.5F / 255, 0.1F, 0.999F, 1e-9F, std::nanf("")}) {
-        SCOPED_TRACE(::testing::Message() << unit);
-        harness h;
-        engine::particle_description d = still_particle();
-        d.start_color = d.end_color = {unit, 1, 1, 1};
-        auto* burst = h.add(std::make_unique<engine::particle_system>(h.dir(), "", d));
-        burst->set_position({300, 400});
-        h.frames(1);
-        const draw_list list = list_of(h.dir());
-        ASSERT_EQ(list.quads.size(), 1U);
-        const auto expected = std::isnan(unit) ? 0 : std::lround(std::clamp(unit, 0.0F, 1.0F) * 255.0F);
-        EXPECT_EQ(list.quads[0].tint.r, expected);
+    const auto byte_of = [](float unit) {
+        return std::isnan(unit) ? 0L : std::lround(std::clamp(unit, 0.0F, 1.0F) * 255.0F);
+    };
+    for (const float unit :
+         {0.0F, -0.0F, 1.0F, 0.5F, 1.5F / 255, 2.5F / 255, 0.1F, 0.999F, 1e-9F, -2.0F, 7.0F, std::nanf("")}) {
+        for (std::size_t channel = 0; channel < 4; ++channel) {
+            SCOPED_TRACE(::testing::Message() << unit << " in channel " << channel);
+            std::array<float, 4> units{0.2F, 0.4F, 0.6F, 0.8F};
+            units[channel] = unit;
+            harness h;
+            engine::particle_description d = still_particle();
+            d.start_color = d.end_color = {units[0], units[1], units[2], units[3]};
+            auto* burst = h.add(std::make_unique<engine::particle_system>(h.dir(), "", d));
+            burst->set_position({300, 400});
+            h.frames(1);
+            const draw_list list = list_of(h.dir());
+            if (byte_of(units[3]) == 0) {
+                EXPECT_TRUE(list.quads.empty());
+                continue;
+            }
+            ASSERT_EQ(list.quads.size(), 1U);
+            const engine::colour8 tint = list.quads[0].tint;
+            EXPECT_EQ(
+                (std::array<long, 4>{tint.r, tint.g, tint.b, tint.a}),
+                (std::array<long, 4>{byte_of(units[0]), byte_of(units[1]), byte_of(units[2]), byte_of(units[3])}));
+        }
     }
 }
 
