@@ -51,8 +51,9 @@ public:
     const std::string& failure() const { return failure_; }
 
 private:
-    // Draws a fully transparent textured quad with the game's blending and filtering, so that the
-    // graphics driver's setup for such draws happens while the window first shows black.
+    // Draws a fully transparent textured quad each way the game's frames draw (copied and as two
+    // triangles, blended and added, clipped), so that the graphics driver's setup for such draws
+    // (Mesa's llvmpipe compiles a shader for each) happens while the window first shows black.
     void warm_up_textured_draw();
 
     // --- input: SDL's events to the game's touches, keys and lifecycle (session_input.cpp) --------
