@@ -142,6 +142,7 @@ void window_photo(benchmark::State& state) {
     engine::build_draw_list(dir, 768, 1024, list);
     window->draw(list);
     engine::image photo;
+    engine::sdl::png_encoder encoder;  // the window's, made with it
     std::filesystem::path file;
     std::error_code ec;
     for (auto _ : state) {
@@ -151,7 +152,7 @@ void window_photo(benchmark::State& state) {
         state.ResumeTiming();
         // As the window takes it: the frame's list, drawn off screen.
         engine::build_draw_list(dir, 768, 1024, list);
-        if (!window->drawer().capture(list, photo, error) || !engine::sdl::write_png(file, photo, error)) {
+        if (!window->drawer().capture(list, photo, error) || !encoder.write(file, photo, error)) {
             state.SkipWithError(error.c_str());
             break;
         }
@@ -161,8 +162,8 @@ void window_photo(benchmark::State& state) {
 }
 
 // The PNG encoding of the window's photo alone, without the drawing, the reading back and the file:
-// the pieces write_png hands to the file, its rows' bands coded on helper threads, and on the
-// calling thread alone (what a machine with no core to spare gets).
+// the pieces the file is written from, its rows' bands coded on the encoder's helper threads
+// beside the caller, and on the calling thread alone.
 void photo_encode(benchmark::State& state, unsigned threads) {
     driven d(makeover);
     std::string error;
@@ -174,9 +175,10 @@ void photo_encode(benchmark::State& state, unsigned threads) {
         state.SkipWithError(error.c_str());
         return;
     }
+    engine::sdl::png_encoder encoder(threads);
     engine::sdl::file_pieces file;
     for (auto _ : state) {
-        file = engine::sdl::encode_png_pieces(photo, threads);
+        file = encoder.encode(photo);
         benchmark::DoNotOptimize(file.data());
     }
     std::size_t bytes = 0;

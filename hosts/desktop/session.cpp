@@ -293,7 +293,7 @@ void session::take_photo() {
 bool session::photograph(const std::filesystem::path& file) {
     engine::image shot;
     std::string error;
-    if (!drawer_.capture(photo_list(), shot, error) || !engine::sdl::write_png(file, shot, error)) {
+    if (!drawer_.capture(photo_list(), shot, error) || !photos_.write(file, shot, error)) {
         console_.warning("no photo at " + file.string() + ": " + error);
         return false;
     }

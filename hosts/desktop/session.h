@@ -20,6 +20,7 @@
 #include <engine/render/draw_list.h>
 #include <engine/contract/trace.h>
 #include <engine/sdl/audio.h>
+#include <engine/sdl/png.h>
 #include <engine/sdl/renderer.h>
 
 #include <SDL.h>
@@ -100,7 +101,8 @@ private:
     std::unique_ptr<SDL_Renderer, renderer_deleter> renderer_;
     salon::bands::band_pattern bands_;  // the window's look around the picture
     engine::sdl::sdl_renderer drawer_;
-    engine::draw_list list_;  // reused frame to frame
+    engine::sdl::png_encoder photos_;  // its helper threads parked between photos
+    engine::draw_list list_;           // reused frame to frame
     std::unique_ptr<native_library> game_;
     recorder& record_;
     frame_log& log_;
