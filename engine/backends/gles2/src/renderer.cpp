@@ -5,6 +5,8 @@
 #include "program.h"
 #include "textures.h"
 
+#include <engine/repeats.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -69,8 +71,9 @@ struct gles2_renderer::gl_state {
     std::array<std::size_t, vertex_stores> vertex_bytes{};  // of each one's store
     std::size_t next_store = 0;                             // the one the next frame writes
     GLuint index_buffer = 0;
-    bool made = false;    // the objects above exist in the current context
-    bool failed = false;  // making them failed (said once); nothing draws
+    bool made = false;  // the objects above exist in the current context
+    // Why making them failed in this context: said once, and nothing draws.
+    engine::repeat_tally failures;
     detail::texture_store textures;
     std::vector<detail::vertex> vertices;
     std::vector<detail::batch> batches;
@@ -78,13 +81,12 @@ struct gles2_renderer::gl_state {
 
     // Makes the program and the buffers, once a context; false when they cannot be made.
     bool make(const engine::warning_sink& warn) {
-        if (made || failed) {
+        if (made || failures.size() > 0) {
             return made;
         }
         std::string error;
         if (!detail::make_quad_program(program, error)) {
-            failed = true;
-            if (warn) {
+            if (failures.note(error) == 1 && warn) {
                 warn("the GLES2 renderer draws nothing: " + error);
             }
             return false;
@@ -127,7 +129,8 @@ struct gles2_renderer::gl_state {
         vertex_bytes = {};
         next_store = 0;
         index_buffer = 0;
-        made = failed = false;
+        made = false;
+        failures.clear();
     }
 };
 
