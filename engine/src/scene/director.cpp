@@ -34,7 +34,8 @@ director::director(director_config config)
     : audio_(config.sound),
       host_(config.services),
       textures_(
-          std::move(config.asset_dir), [this](std::string_view text) { warn(text); }, std::move(config.decoder)),
+          std::move(config.asset_dir), [this](std::string_view text) { warn(text); }, std::move(config.decoder),
+          config.images),
       frame_size_(checked_design(config.design)),
       design_size_(frame_size_) {
     notifications_.set_post_listener([this](std::string_view name) { host_->notification_posted(name); });
