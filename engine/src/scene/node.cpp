@@ -6,8 +6,6 @@
 #include <engine/scene.h>
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace engine {
 
@@ -69,9 +67,7 @@ void node::remove_from_parent() {
 }
 
 affine node::node_to_parent_transform() const {
-    const double rad = -static_cast<double>(rotation_) * std::numbers::pi / 180.0;
-    const double cs = std::cos(rad);
-    const double sn = std::sin(rad);
+    const auto [cs, sn] = clockwise_turn(rotation_);
     affine t;
     t.a = cs * scale_x_;
     t.b = sn * scale_x_;
