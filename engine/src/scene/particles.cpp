@@ -15,32 +15,47 @@ namespace {
 // Sums of 1/60 s steps, and durations given as floats, land a hair off: within a microsecond (or a
 // millionth of a particle) the emission is due on this frame, as actions and timers are.
 constexpr double epsilon = 1e-6;
+
+// What a description file holds, as `create` reports it.
+particle_reading read_description(const std::string& text) {
+    particle_reading r;
+    r.parsed = parse_particle_description(text, r.description, r.error, &r.notes);
+    return r;
+}
+
 }  // namespace
 
 std::unique_ptr<particle_system> particle_system::create(director& dir, std::string_view file) {
-    particle_description description;
-    std::string text;
-    std::string error;
-    std::vector<std::string> notes;
-    const bool bare = is_bare_name(file);
-    const asset_status read = bare ? dir.textures().folder().read_text(file, text) : asset_status{};
-    if (!bare) {
+    const particle_reading* reading = nullptr;
+    if (!is_bare_name(file)) {
         dir.warn("refused particle description name " + std::string(file));
-    } else if (read.fault == asset_fault::on_the_way) {
-        // Not in yet: this system emits nothing, and the next one made from it reads it again.
-    } else if (!read) {
-        dir.warn(describe("particle description", file, read));
-    } else if (!parse_particle_description(text, description, error, &notes)) {
-        dir.warn("bad particle description " + std::string(file) + ": " + error);
     } else {
-        for (const std::string& note : notes) {
+        particle_readings& known = director_internals::readings(dir);
+        auto kept = known.by_file.find(file);
+        if (kept == known.by_file.end()) {
+            std::string text;
+            const asset_status read = dir.textures().folder().read_text(file, text);
+            if (read.fault == asset_fault::on_the_way) {
+                // Not in yet: this system emits nothing, and the next one made from it reads it again.
+            } else if (!read) {
+                dir.warn(describe("particle description", file, read));
+            } else {
+                kept = known.by_file.emplace(std::string(file), read_description(text)).first;
+            }
+        }
+        reading = kept != known.by_file.end() ? &kept->second : nullptr;
+    }
+    if (reading != nullptr && !reading->parsed) {
+        dir.warn("bad particle description " + std::string(file) + ": " + reading->error);
+    } else if (reading != nullptr) {
+        for (const std::string& note : reading->notes) {
             dir.warn("particle description " + std::string(file) + ": " + note);
         }
-        return std::make_unique<particle_system>(dir, std::string(file), description);
+        return std::make_unique<particle_system>(dir, std::string(file), reading->description);
     }
     // Emits nothing, and stays where it is put: a screen may keep it as a member and move it later,
     // so it must not remove itself as a finished burst would.
-    description = {};
+    particle_description description;
     description.emission_rate = 0.0F;
     description.duration = -1.0F;
     return std::make_unique<particle_system>(dir, std::string(file), description);
