@@ -100,22 +100,18 @@ float particle_system::random_minus1_1() {
     return static_cast<float>(rng_ & 0xFFFFFFU) / static_cast<float>(0x7FFFFF) - 1.0F;
 }
 
-void particle_system::emit_one() {
+void particle_system::emit_one(const affine& to_parent, point anchor_offset, float scale) {
     const auto& d = description_;
     auto vary = [this](float base, float variance) { return base + variance * random_minus1_1(); };
     auto vary_color = [&](const color4& c, const color4& v) {
         return color4{std::clamp(vary(c.r, v.r), 0.0F, 1.0F), std::clamp(vary(c.g, v.g), 0.0F, 1.0F),
                       std::clamp(vary(c.b, v.b), 0.0F, 1.0F), std::clamp(vary(c.a, v.a), 0.0F, 1.0F)};
     };
-    // The emitter's own scale and rotation shape what it emits; particles then live in the parent.
-    const affine to_parent = node_to_parent_transform();
-    const point anchor_offset{anchor().x * content_size().width, anchor().y * content_size().height};
     const point local{anchor_offset.x + vary(0.0F, d.position_variance_x),
                       anchor_offset.y + vary(0.0F, d.position_variance_y)};
     const float angle = vary(d.angle, d.angle_variance) * std::numbers::pi_v<float> / 180.0F;
     const float speed = vary(d.speed, d.speed_variance);
     const point v_local{std::cos(angle) * speed, std::sin(angle) * speed};
-    const float scale = (std::abs(scale_x()) + std::abs(scale_y())) * 0.5F;
 
     particle p;
     p.position = to_parent.apply(local);
@@ -131,10 +127,25 @@ void particle_system::emit_one() {
     particles_.push_back(p);
 }
 
+namespace {
+
+// hypot(x, y), without its cost when one of them is zero (a transform without rotation): the other's
+// size, which hypot gives exactly too.
+double length_of(double x, double y) {
+    if (y == 0.0) {
+        return std::abs(x);
+    }
+    return x == 0.0 ? std::abs(y) : std::hypot(x, y);
+}
+
+}  // namespace
+
 void particle_system::update(double dt) {
     // Bounded as the director bounds a frame, for callers that step a system themselves.
     dt = std::isfinite(dt) && dt > 0.0 ? std::min(dt, director::max_frame_dt) : 0.0;
     const auto step = static_cast<float>(dt);
+    // The emitter's own scale and rotation shape what it emits; particles then live in the parent.
+    const affine to_parent = node_to_parent_transform();
     if (active_ && description_.emission_rate > 0.0F) {
         // Whole particles due now; those that find no free place are dropped, as a full system
         // drops them. At most the free places are emitted, so a frame's work is bounded by
@@ -146,8 +157,10 @@ void particle_system::update(double dt) {
             const auto room =
                 static_cast<double>(std::max(0, description_.max_particles - static_cast<int>(particles_.size())));
             const auto count = static_cast<int>(std::min(due, room));
+            const point anchor_offset{anchor().x * content_size().width, anchor().y * content_size().height};
+            const float scale = (std::abs(scale_x()) + std::abs(scale_y())) * 0.5F;
             for (int i = 0; i < count; ++i) {
-                emit_one();
+                emit_one(to_parent, anchor_offset, scale);
             }
         }
     }
@@ -157,10 +170,12 @@ void particle_system::update(double dt) {
             active_ = false;
         }
     }
+    if (particles_.empty()) {
+        return;
+    }
     // The emitter's rotation turns gravity with it, as it turns the jet.
-    const affine to_parent = node_to_parent_transform();
-    const double len_x = std::hypot(to_parent.a, to_parent.b);
-    const double len_y = std::hypot(to_parent.c, to_parent.d);
+    const double len_x = length_of(to_parent.a, to_parent.b);
+    const double len_y = length_of(to_parent.c, to_parent.d);
     const double ux = len_x > 0 ? 1.0 / len_x : 0.0;
     const double uy = len_y > 0 ? 1.0 / len_y : 0.0;
     const point gravity{
