@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 #include <cstring>
 #include <string>
 
@@ -223,30 +223,60 @@ void line_values::take(const node& n, int at_depth) {
     percentage = k == node_kind::progress ? static_cast<const progress_bar&>(n).percentage() : 0.0F;
 }
 
-// A node's last line and what it was made of, and the dump that last showed it.
+// A node's last line and what it was made of.
 struct remembered_line {
+    const node* who = nullptr;
     line_values values;
     std::string text;
-    std::uint64_t dump = 0;
 };
 
-using line_memo = std::unordered_map<const node*, remembered_line>;
+// The lines of the last dump in its order, and those of the dump being written. A scene changes
+// little from one dump to the next, so the node a line is for is first looked for where the last
+// dump had it; one looked for in vain (a node made since, or moved) gets its line written afresh.
+struct line_memo {
+    std::vector<remembered_line> last;
+    std::vector<remembered_line> next;
+    std::size_t cursor = 0;  // in `last`: where the next node is looked for
 
-void append_node(std::string& out, const node& n, int depth, line_memo* memo, std::uint64_t dump) {
+    // How far past the cursor a node is looked for: as many nodes as may have gone since.
+    static constexpr std::size_t look_ahead = 16;
+
+    remembered_line& line_for(const node& n) {
+        const std::size_t end = std::min(last.size(), cursor + look_ahead);
+        for (std::size_t i = cursor; i < end; ++i) {
+            if (last[i].who == &n) {
+                cursor = i + 1;
+                next.push_back(std::move(last[i]));
+                return next.back();
+            }
+        }
+        next.emplace_back();
+        return next.back();
+    }
+    // Before a dump: what a dump cut short left is dropped.
+    void begin() {
+        next.clear();
+        cursor = 0;
+    }
+    // After it: its lines are the last ones.
+    void finish() { std::swap(last, next); }
+};
+
+void append_node(std::string& out, const node& n, int depth, line_memo* memo) {
     if (memo == nullptr) {
         write_node_line(out, n, depth);
     } else {
-        remembered_line& line = (*memo)[&n];
-        if (line.dump == 0 || !line.values.same_as(n, depth)) {
+        remembered_line& line = memo->line_for(n);
+        if (line.who != &n || !line.values.same_as(n, depth)) {
+            line.who = &n;
             line.values.take(n, depth);
             line.text.clear();
             write_node_line(line.text, n, depth);
         }
-        line.dump = dump;
         out += line.text;
     }
     for (const auto& child : n.children()) {
-        append_node(out, *child, depth + 1, memo, dump);
+        append_node(out, *child, depth + 1, memo);
     }
 }
 
@@ -265,8 +295,7 @@ void append_object(std::string& out, const named_values& values) {
     out += "}";
 }
 
-void append_dump_with(std::string& out, double t, const director& dir, const named_values& globals, line_memo* memo,
-                      std::uint64_t dump) {
+void append_dump_with(std::string& out, double t, const director& dir, const named_values& globals, line_memo* memo) {
     const scene* s = dir.running_scene();
     const layer* screen = nullptr;
     if (s != nullptr) {
@@ -287,19 +316,18 @@ void append_dump_with(std::string& out, double t, const director& dir, const nam
     append_object(out, globals);
     out += "}\n";
     if (s != nullptr) {
-        append_node(out, *s, 0, memo, dump);
+        append_node(out, *s, 0, memo);
     }
 }
 
 }  // namespace
 
 void append_dump(std::string& out, double t, const director& dir, const named_values& globals) {
-    append_dump_with(out, t, dir, globals, nullptr, 0);
+    append_dump_with(out, t, dir, globals, nullptr);
 }
 
 struct dump_writer::lines {
     line_memo memo;
-    std::uint64_t dumps = 0;
 };
 
 dump_writer::dump_writer() : lines_(std::make_unique<lines>()) {}
@@ -307,9 +335,9 @@ dump_writer::dump_writer() : lines_(std::make_unique<lines>()) {}
 dump_writer::~dump_writer() = default;
 
 void dump_writer::append(std::string& out, double t, const director& dir, const named_values& globals) {
-    const std::uint64_t dump = ++lines_->dumps;
-    append_dump_with(out, t, dir, globals, &lines_->memo, dump);
-    std::erase_if(lines_->memo, [dump](const auto& item) { return item.second.dump != dump; });
+    lines_->memo.begin();
+    append_dump_with(out, t, dir, globals, &lines_->memo);
+    lines_->memo.finish();
 }
 
 void write_dump(std::ostream& out, double t, const director& dir, const named_values& globals) {

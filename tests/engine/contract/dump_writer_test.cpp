@@ -27,6 +27,13 @@ TEST(dump_writer, writes_what_a_plain_dump_writes_through_every_change) {
     engine::node* holder = h.add(std::make_unique<engine::node>(h.dir()));
     holder->set_name("holder");
     engine::sprite* child = holder->add_child(engine::sprite::create(h.dir(), "b.png"));
+    // A crowd of bursts, as the tweezers make them: many go at once, many come before the others.
+    engine::node* crowd = h.add(std::make_unique<engine::node>(h.dir()));
+    std::vector<engine::sprite*> people;
+    for (int i = 0; i < 40; ++i) {
+        people.push_back(crowd->add_child(engine::sprite::create(h.dir(), "a.png")));
+        people.back()->set_position({static_cast<float>(i), 0});
+    }
 
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"as built", [] {}},
@@ -60,6 +67,22 @@ TEST(dump_writer, writes_what_a_plain_dump_writes_through_every_change) {
              child->remove_from_parent();
              child = holder->add_child(engine::sprite::create(h.dir(), "a.png"));
              child->set_position({5, 5});
+         }},
+        {"more gone at once than are looked past",
+         [&] {
+             for (int i = 0; i < 30; ++i) {
+                 people[static_cast<std::size_t>(i)]->remove_from_parent();
+             }
+             people.erase(people.begin(), people.begin() + 30);
+             people.back()->set_scale(0.5F);
+         }},
+        {"more made before the rest than are looked past",
+         [&] {
+             for (int i = 0; i < 30; ++i) {
+                 crowd->add_child(engine::sprite::create(h.dir(), "b.png"), -1)
+                     ->set_position({-1, static_cast<float>(i)});
+             }
+             people.front()->set_opacity(9);
          }},
         {"moved to another parent depth",
          [&] {
