@@ -92,7 +92,8 @@ void particle_system::reset_system() {
     particles_.clear();
 }
 
-float particle_system::random_minus1_1() {
+// Inlined into emit_one, which draws many of them for each particle.
+[[gnu::always_inline]] inline float particle_system::random_minus1_1() {
     // xorshift32: cheap, and the same sequence on every machine.
     rng_ ^= rng_ << 13U;
     rng_ ^= rng_ >> 17U;
@@ -181,14 +182,22 @@ void particle_system::update(double dt) {
     const point gravity{
         static_cast<float>((to_parent.a * ux * description_.gravity_x + to_parent.c * uy * description_.gravity_y)),
         static_cast<float>((to_parent.b * ux * description_.gravity_x + to_parent.d * uy * description_.gravity_y))};
-    for (auto& p : particles_) {
+    // One pass: each particle moves and ages, and those still alive close up in their order.
+    auto alive = particles_.begin();
+    for (particle& p : particles_) {
         p.age += step;
         p.velocity.x += gravity.x * step;
         p.velocity.y += gravity.y * step;
         p.position.x += p.velocity.x * step;
         p.position.y += p.velocity.y * step;
+        if (!(p.age >= p.life)) {
+            if (&*alive != &p) {
+                *alive = p;
+            }
+            ++alive;
+        }
     }
-    std::erase_if(particles_, [](const particle& p) { return p.age >= p.life; });
+    particles_.erase(alive, particles_.end());
 }
 
 }  // namespace engine
