@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 #include <cstring>
@@ -230,36 +231,62 @@ struct remembered_line {
     std::string text;
 };
 
-// The lines of the last dump in its order, and those of the dump being written. A scene changes
-// little from one dump to the next, so the node a line is for is first looked for where the last
-// dump had it; one looked for in vain (a node made since, or moved) gets its line written afresh.
+// The lines of the last dump in its order, and those of the dump being written, as places in a pool
+// of lines whose text keeps its room from dump to dump. A scene changes little from one dump to the
+// next, so the node a line is for is first looked for where the last dump had it; one looked for in
+// vain (a node made since, or moved) gets its line written afresh, and the lines passed over are
+// let go (their nodes are gone, or come later and are written afresh).
 struct line_memo {
-    std::vector<remembered_line> last;
-    std::vector<remembered_line> next;
+    std::vector<remembered_line> pool;
+    std::vector<std::uint32_t> unused;  // places in `pool` that no dump shows
+    std::vector<std::uint32_t> last;
+    std::vector<std::uint32_t> next;
     std::size_t cursor = 0;  // in `last`: where the next node is looked for
 
     // How far past the cursor a node is looked for: as many nodes as may have gone since.
     static constexpr std::size_t look_ahead = 16;
 
+    // The line to write `n`'s in, remembered or new; good until the next call.
     remembered_line& line_for(const node& n) {
         const std::size_t end = std::min(last.size(), cursor + look_ahead);
         for (std::size_t i = cursor; i < end; ++i) {
-            if (last[i].who == &n) {
+            if (pool[last[i]].who == &n) {
+                let_go(cursor, i);
                 cursor = i + 1;
-                next.push_back(std::move(last[i]));
-                return next.back();
+                next.push_back(last[i]);
+                return pool[last[i]];
             }
         }
-        next.emplace_back();
-        return next.back();
+        std::uint32_t at = 0;
+        if (unused.empty()) {
+            at = static_cast<std::uint32_t>(pool.size());
+            pool.emplace_back();
+        } else {
+            at = unused.back();
+            unused.pop_back();
+            pool[at].who = nullptr;
+        }
+        next.push_back(at);
+        return pool[at];
     }
-    // Before a dump: what a dump cut short left is dropped.
+    void let_go(std::size_t from, std::size_t to) {
+        unused.insert(unused.end(), last.begin() + static_cast<std::ptrdiff_t>(from),
+                      last.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    // Before a dump. One cut short (by a failed allocation) leaves nothing to trust: all is forgotten.
     void begin() {
-        next.clear();
+        if (!next.empty()) {
+            *this = {};
+        }
         cursor = 0;
     }
     // After it: its lines are the last ones.
-    void finish() { std::swap(last, next); }
+    void finish() {
+        let_go(cursor, last.size());
+        std::swap(last, next);
+        next.clear();
+        cursor = 0;
+    }
 };
 
 void append_node(std::string& out, const node& n, int depth, line_memo* memo) {
