@@ -11,11 +11,11 @@
 #include "desktop/script_player.h"
 #include "pacing/frame_pacer.h"
 #include "desktop/recorder.h"
-#include "desktop/traced_services.h"
 #include "desktop/window.h"
 
 #include "app/native_library.h"
 #include "bands/band_pattern.h"
+#include "trace/traced_services.h"
 
 #include <engine/render/draw_list.h>
 #include <engine/contract/trace.h>

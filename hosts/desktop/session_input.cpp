@@ -69,11 +69,20 @@ bool session::handle(const SDL_Event& e) {
 void session::handle_window(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: sync_surface(); break;
+        // The game follows what the window is once the batch of events is in, not each event: SDL
+        // hides and shows a window it makes again for its renderer, and that passing hide, already
+        // over, is no trip to the background.
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: pause(); break;
+        case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: resume(); break;
+        case SDL_WINDOWEVENT_SHOWN:
+            if ((SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) {
+                pause();
+            } else {
+                resume();
+            }
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (mouse_down_) {
                 mouse_down_ = false;

@@ -109,10 +109,15 @@ std::optional<std::string> java_bridge::call_string(const callback& c) const {
     if (settle(env, c) || s == nullptr) {
         return std::nullopt;
     }
+    std::string text = utf8(env, s);
+    env->DeleteLocalRef(s);
+    return text;
+}
+
+std::string java_bridge::utf8(JNIEnv* env, jstring s) {
     const jsize length = env->GetStringLength(s);
     std::vector<jchar> units(static_cast<std::size_t>(length));
     env->GetStringRegion(s, 0, length, units.data());
-    env->DeleteLocalRef(s);
     return utf8_from_utf16(units.data(), units.size());
 }
 

@@ -52,6 +52,9 @@ public:
     // Calls `c` and gives its String result as UTF-8; none when it threw or gave null.
     std::optional<std::string> call_string(const callback& c) const;
 
+    // A Java string as UTF-8 (`s` not null).
+    static std::string utf8(JNIEnv* env, jstring s);
+
 private:
     // This thread's JNI environment, attaching a thread the JVM does not know; null when unbound
     // or when the JVM cannot be reached.

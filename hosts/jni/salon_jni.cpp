@@ -9,13 +9,15 @@
 // SalonNative.warning; nothing else happens. A refusal that repeats is said once, then counted.
 // One native call at a time reaches the game (native_call.h). The Java side is reached through
 // java_bridge.h, the engine's host services and sound through java_host.h and java_audio.h, and
-// the game draws into the host's GL context through gl_surface.h.
+// the game draws into the host's GL context through gl_surface.h. A host that asks for the trace
+// (nativeTrace) has the game's calls to those services written beside them (library_trace.h).
 
 #include "gl_surface.h"
 #include "java_audio.h"
 #include "java_bridge.h"
 #include "java_host.h"
 #include "java_text.h"
+#include "library_trace.h"
 #include "native_call.h"
 #include "refusals.h"
 #include "salon_native.h"
@@ -57,6 +59,12 @@ struct process_state {
     java_bridge java;
     java_host host{java};
     java_audio sound{java};
+    // What the game is given: the Java host's services and sound, and the trace once asked for.
+    salon::traced_host game_host{host, nullptr};
+    salon::traced_audio game_sound{sound, nullptr};
+    salon::jni::library_trace trace{game_host, game_sound};
+    engine::asset_place assets;                   // the pack, in the device's language
+    std::string language_warning;                 // said at launch: the language the game lacks
     std::unique_ptr<salon::native_library> game;  // made by JNI_OnLoad once the host class is bound
     std::string load_failure;                     // why there is no game, when there is none
     // The thread inside a native call now (default: none). Everything above and below is only
@@ -130,6 +138,15 @@ salon::native_library* game_for(const std::string& call) {
     return p.game.get();
 }
 
+// A trace whose file could not be written stops; the host hears of it once.
+void say_trace_failure() {
+    process_state& p = process();
+    if (const std::optional<std::string> why = p.trace.new_failure()) {
+        to_stderr(*why);
+        p.host.warning(*why);
+    }
+}
+
 // What every call into the running game does: claim the library, check that `call` may reach the
 // game now, then hand the game to `fn`; a refusal says why not, and nothing else happens.
 template <class F>
@@ -140,6 +157,7 @@ void with_game(const std::string& call, F&& fn) {
     }
     if (salon::native_library* game = game_for(call)) {
         std::forward<F>(fn)(*game);
+        say_trace_failure();
     }
 }
 
@@ -214,12 +232,11 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     // The device's language, asked once; one the game does not have plays in English, said once.
     const std::optional<std::string> asked = p.java.call_string(p.java.language);
     const engine::language_choice language = engine::choose_language({asked.value_or("")});
-    const engine::asset_place assets(std::filesystem::path(*dir), std::string(language.code));
-    p.sound.set_assets(assets);
-    p.game = std::make_unique<salon::native_library>(p.sound, p.host, assets);
-    if (!language.warning.empty()) {
-        p.host.warning(language.warning);
-    }
+    p.assets = engine::asset_place(std::filesystem::path(*dir), std::string(language.code));
+    p.sound.set_assets(p.assets);
+    p.game = std::make_unique<salon::native_library>(p.game_sound, p.game_host, p.assets);
+    // Said at launch, as the driver says it before anything else of the game.
+    p.language_warning = language.warning;
     return jni_version_1_4;
 }
 
@@ -242,13 +259,44 @@ JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeInit(JNIEnv* /*env*/, j
     // The renderer that created the surface drives the game from now on; a host that builds a new
     // surface may do so on a new renderer thread.
     p.game_thread = std::this_thread::get_id();
+    if (!p.game->launched() && !p.language_warning.empty()) {
+        p.game_host.warning(std::exchange(p.language_warning, std::string()));
+    }
     // The renderer first: a new context must be known before the game reloads its graphics.
     p.surface.created(width, height);
     p.game->native_init(width, height);
+    say_trace_failure();
+}
+
+JNIEXPORT jboolean JNICALL Java_salon_host_SalonNative_nativeTrace(JNIEnv* env, jclass /*cls*/, jstring file) {
+    const std::string call = "nativeTrace";
+    const native_call claim = claim_library(call);
+    if (!claim || !loaded(call)) {
+        return JNI_FALSE;
+    }
+    process_state& p = process();
+    if (file == nullptr) {
+        refuse(call + "(null): the trace needs a file; ignored");
+        return JNI_FALSE;
+    }
+    if (p.game->launched()) {
+        refuse(call + " after nativeInit launched the game: a trace starts with the launch; ignored");
+        return JNI_FALSE;
+    }
+    std::string why;
+    if (!p.trace.start(java_bridge::utf8(env, file), p.assets, why)) {
+        refuse(call + " refused: " + why);
+        return JNI_FALSE;
+    }
+    return JNI_TRUE;
 }
 
 JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeRender(JNIEnv* /*env*/, jclass /*cls*/, jdouble dt) {
-    with_game("nativeRender", [dt](salon::native_library& game) { process().surface.frame(game, dt); });
+    with_game("nativeRender", [dt](salon::native_library& game) {
+        process_state& p = process();
+        p.trace.next_frame();
+        p.surface.frame(game, dt);
+    });
 }
 
 JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeOnPause(JNIEnv* /*env*/, jclass /*cls*/) {

@@ -15,6 +15,8 @@
 //   static native void nativeTouchesEnd(int[] ids, float[] xs, float[] ys);    // one entry per
 //   static native void nativeTouchesCancel(int[] ids, float[] xs, float[] ys); // finger
 //   static native void nativeKeyBack();                     // the back key
+//   static native boolean nativeTrace(String file);          // before nativeInit: the trace
+//                                                            // (docs/headless.md) to `file`
 // and the static methods the library calls:
 //   static String assetDir();             // once, from JNI_OnLoad: the folder of the asset pack
 //   static void openUrl(String command);  // "Chartboost_othergames", the ad-unit identifier
@@ -41,5 +43,6 @@ JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeTouchesEnd(JNIEnv* env,
 JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeTouchesCancel(JNIEnv* env, jclass cls, jintArray ids,
                                                                        jfloatArray xs, jfloatArray ys);
 JNIEXPORT void JNICALL Java_salon_host_SalonNative_nativeKeyBack(JNIEnv* env, jclass cls);
+JNIEXPORT jboolean JNICALL Java_salon_host_SalonNative_nativeTrace(JNIEnv* env, jclass cls, jstring file);
 
 }  // extern "C"

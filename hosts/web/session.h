@@ -7,7 +7,7 @@
 #include "page.h"
 #include "page_drawer.h"
 #include "touch_relay.h"
-#include "desktop/traced_services.h"
+#include "trace/traced_services.h"
 #include "pacing/frame_pacer.h"
 
 #include "app/native_library.h"
@@ -119,9 +119,9 @@ private:
     std::unique_ptr<engine::contract::recording_host> trace_host_;  // when a trace is written
     std::unique_ptr<engine::contract::recording_audio> trace_audio_;
     page_host page_;
-    desktop::traced_host host_;
+    traced_host host_;
     engine::web::web_audio speaker_;
-    desktop::traced_audio audio_;
+    traced_audio audio_;
     std::unique_ptr<native_library> game_;
     std::unique_ptr<page_drawer> drawer_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;

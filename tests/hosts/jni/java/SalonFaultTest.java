@@ -15,6 +15,8 @@ import salon.host.SalonNative.Event;
  *   <li>{@code no-assets}: the asset folder is a path of ten million characters that does not
  *       exist, and the renderer asks for frames anyway: each refusal is said once with the path
  *       cut, then counted.
+ *   <li>{@code full-trace ASSETS}: the host asks for the trace on a device that is full: the
+ *       library says once that the trace stops, and the game plays on.
  * </ul>
  *
  * <p>Usage: {@code java -Djava.library.path=DIR -cp JAR SalonFaultTest MODE [ASSETS]}. Exit status 0
@@ -31,7 +33,8 @@ public final class SalonFaultTest {
         String failure = switch (mode) {
             case "threads" -> args.length == 2 ? threads(args[1]) : "threads needs the asset folder";
             case "no-assets" -> noAssets();
-            default -> "usage: SalonFaultTest threads ASSETS | no-assets";
+            case "full-trace" -> args.length == 2 ? fullTrace(args[1]) : "full-trace needs the asset folder";
+            default -> "usage: SalonFaultTest threads ASSETS | no-assets | full-trace ASSETS";
         };
         if (failure != null) {
             System.err.println("FAIL: " + failure);
@@ -41,7 +44,7 @@ public final class SalonFaultTest {
     }
 
     private static String threads(String assets) throws Exception {
-        SalonNative.load(libraryFile(), new File(assets).getAbsolutePath());
+        SalonNative.load(SalonNative.libraryFile(), new File(assets).getAbsolutePath());
         final int count = 8;
         CyclicBarrier start = new CyclicBarrier(count);
         List<Thread> threads = new ArrayList<>();
@@ -108,7 +111,7 @@ public final class SalonFaultTest {
 
     private static String noAssets() {
         String path = "/no/such/asset/folder/" + "a".repeat(10_000_000);
-        SalonNative.load(libraryFile(), path);
+        SalonNative.load(SalonNative.libraryFile(), path);
         SalonNative.nativeInit(768, 1024);
         for (int i = 0; i < 120; i++) {
             SalonNative.nativeRender(FRAME);
@@ -132,6 +135,30 @@ public final class SalonFaultTest {
                 return "warning " + (i + 1) + " is not \"" + expected[i][0] + " ... " + expected[i][1]
                         + "\" of at most 600 characters: " + cut(List.of(w)).get(0);
             }
+        }
+        return null;
+    }
+
+    private static String fullTrace(String assets) {
+        SalonNative.load(SalonNative.libraryFile(), new File(assets).getAbsolutePath());
+        if (!SalonNative.nativeTrace("/dev/full")) {
+            return "a trace to /dev/full was refused before anything was written\n" + tail(SalonNative.events());
+        }
+        SalonNative.nativeInit(768, 1024);
+        for (int i = 0; i < 120; i++) {
+            SalonNative.nativeRender(FRAME);
+        }
+        SalonNative.nativeOnPause();
+        SalonNative.nativeOnResume();
+        List<Event> all = SalonNative.events();
+        List<String> stopped = texts(all, "warning").stream().filter(w -> w.contains("trace")).toList();
+        String said = "cannot write the trace \"/dev/full\": No space left on device; the trace stops there";
+        if (!stopped.equals(List.of(said))) {
+            return "the trace that cannot be written was said " + stopped + ", not once as \"" + said + "\"";
+        }
+        List<String> sounds = texts(all, "audio");
+        if (!sounds.contains(MUSIC) || !sounds.contains("music_pause") || !sounds.contains("music_resume")) {
+            return "the game did not play on without its trace\n" + tail(all);
         }
         return null;
     }
@@ -160,16 +187,5 @@ public final class SalonFaultTest {
             out.append("\n    ").append(cut(List.of(e.toString())).get(0));
         }
         return out.toString();
-    }
-
-    private static String libraryFile() {
-        String name = System.mapLibraryName("salon_jni");
-        for (String dir : System.getProperty("java.library.path", "").split(File.pathSeparator)) {
-            File f = new File(dir, name);
-            if (!dir.isEmpty() && f.isFile()) {
-                return f.getAbsolutePath();
-            }
-        }
-        throw new IllegalStateException("no " + name + " in java.library.path");
     }
 }

@@ -70,7 +70,7 @@ public final class SalonGlTest {
     private static void story(File assets, File shots) throws IOException {
         String error = GlContext.create(WIDTH, HEIGHT);
         expect(error == null, String.valueOf(error));
-        SalonNative.load(libraryFile(), assets.getAbsolutePath());
+        SalonNative.load(SalonNative.libraryFile(), assets.getAbsolutePath());
         SalonNative.nativeInit(WIDTH, HEIGHT);
 
         seconds(12.6);
@@ -165,17 +165,6 @@ public final class SalonGlTest {
     }
 
     // --- driving the library -------------------------------------------------------------------
-
-    private static String libraryFile() {
-        String name = System.mapLibraryName("salon_jni");
-        for (String dir : System.getProperty("java.library.path", "").split(File.pathSeparator)) {
-            File f = new File(dir, name);
-            if (!dir.isEmpty() && f.isFile()) {
-                return f.getAbsolutePath();
-            }
-        }
-        throw new Failure("no " + name + " in java.library.path");
-    }
 
     private static void frames(int n) {
         for (int i = 0; i < n; i++) {

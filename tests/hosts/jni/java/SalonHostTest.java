@@ -1,7 +1,12 @@
 import java.io.File;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Objects;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
 import salon.host.SalonNative;
 import salon.host.SalonNative.Event;
 
@@ -9,7 +14,9 @@ import salon.host.SalonNative.Event;
  * Drives the game through libsalon_jni inside this JVM, as a phone's activity and renderer would,
  * and checks what reached Java through the host class's callbacks. A process holds one game, so
  * the checks run as one story: calls before the surface, launch, the loading screen, the title,
- * the section hub, the lifecycle, bad input, back to the title and out, calls after the end.
+ * the section hub, the lifecycle, bad input, back to the title and out, calls after the end. The
+ * library writes the game's trace meanwhile (nativeTrace), and at the end it must hold what the
+ * game said to Java, counted as the driver counts, and none of the library's own refusals.
  *
  * <p>Usage: {@code java -Djava.library.path=DIR [-Dsalon.adUnit=ID] -cp JAR SalonHostTest ASSETS}
  * where DIR holds libsalon_jni and ASSETS is the game's asset pack. Exit status 0 when every check
@@ -38,7 +45,7 @@ public final class SalonHostTest {
 
     private enum Phase { BEGIN, MOVE, END, CANCEL }
 
-    public static void main(String[] args) throws InterruptedException {
+    public static void main(String[] args) throws InterruptedException, IOException {
         if (args.length != 1) {
             System.err.println("usage: java -Djava.library.path=DIR -cp JAR SalonHostTest ASSET_DIR");
             System.exit(2);
@@ -48,9 +55,12 @@ public final class SalonHostTest {
             if (!assets.isDirectory()) {
                 throw new Failure("no asset pack at " + assets + " (the assets target builds it)");
             }
-            SalonNative.load(libraryFile(), assets.getAbsolutePath());
+            SalonNative.load(SalonNative.libraryFile(), assets.getAbsolutePath());
+            File trace = File.createTempFile("salon-host-trace", ".jsonl");
+            trace.deleteOnExit();
 
             callsBeforeTheSurface();
+            traceRequests(trace);
             badSurfaces();
             launch();
             loadingScreen();
@@ -62,6 +72,7 @@ public final class SalonHostTest {
             throwingCallback();
             backToTheTitleAndOut();
             callsAfterTheEnd();
+            theTrace(trace);
 
             List<Event> all = SalonNative.events();
             expect(count(all, "audio", MUSIC) == 1, "the music started exactly once in the whole run", all);
@@ -92,6 +103,27 @@ public final class SalonHostTest {
         }
     }
 
+    private record TraceRequest(String what, String file, String fault) {}
+
+    private static void traceRequests(File trace) {
+        List<TraceRequest> refused = List.of(
+                new TraceRequest("no file", null, "nativeTrace(null): the trace needs a file"),
+                new TraceRequest("a folder that is not there", trace.getPath() + ".missing/trace.jsonl",
+                        "nativeTrace refused: cannot create the trace file \"" + trace.getPath()
+                                + ".missing/trace.jsonl\": "));  // then the system's reason, in its language
+        for (TraceRequest r : refused) {
+            int m = mark();
+            expect(!SalonNative.nativeTrace(r.file()), "a trace to " + r.what() + " is refused", since(m));
+            expectOnlyWarning(since(m), "a trace to " + r.what(), r.fault());
+        }
+        int m = mark();
+        expect(SalonNative.nativeTrace(trace.getPath()) && since(m).isEmpty(),
+                "a trace to a file that can be made is taken, silently", since(m));
+        expect(!SalonNative.nativeTrace(trace.getPath() + ".second"), "a second trace is refused", since(m));
+        expectOnlyWarning(since(m), "a second trace", "nativeTrace refused: a trace is written already, to \""
+                + trace.getPath() + "\"");
+    }
+
     private static void badSurfaces() {
         int[][] sizes = {{0, 1024}, {768, 0}, {-768, 1024}, {768, -1}, {0, 0}};
         for (int[] s : sizes) {
@@ -118,6 +150,10 @@ public final class SalonHostTest {
         expect(texts(w, "warning").equals(
                         List.of("nativeInit: no GL context is current on this thread; the game runs without drawing")),
                 "launch without a GL context gives one warning, about the context", w);
+
+        m = mark();
+        expect(!SalonNative.nativeTrace("late.jsonl"), "a trace asked for after the launch is refused", since(m));
+        expectOnlyWarning(since(m), "a trace after the launch", "nativeTrace after nativeInit launched the game");
     }
 
     private static void loadingScreen() {
@@ -307,19 +343,47 @@ public final class SalonHostTest {
         }
     }
 
-    // --- driving the library -----------------------------------------------------------------
+    private static final Pattern TRACE_LINE =
+            Pattern.compile("\\{\"t\": ([0-9.e-]+), \"ev\": \"(\\w+)\"(?:, \"\\w+\": \"((?:[^\"\\\\]|\\\\.)*)\")?.*\\}");
 
-    private static String libraryFile() {
-        String name = System.mapLibraryName("salon_jni");
-        String path = System.getProperty("java.library.path", "");
-        for (String dir : path.split(File.pathSeparator)) {
-            File f = new File(dir, name);
-            if (!dir.isEmpty() && f.isFile()) {
-                return f.getAbsolutePath();
+    /**
+     * The trace holds the game's own calls: its log lines and commands as Java heard them, one
+     * line for a warning that repeated, with its count just before the end, and nothing of what
+     * the library refused or said of the GL context.
+     */
+    private static void theTrace(File trace) throws IOException {
+        List<String> lines = Files.readAllLines(trace.toPath(), StandardCharsets.UTF_8);
+        List<String> logs = new ArrayList<>();
+        List<String> commands = new ArrayList<>();
+        List<String> warnings = new ArrayList<>();
+        double last = 0;
+        for (String line : lines) {
+            Matcher m = TRACE_LINE.matcher(line);
+            expect(m.matches(), "a trace line of the driver's form: " + line, List.of());
+            double t = Double.parseDouble(m.group(1));
+            expect(t >= last, "the trace's clock never goes back: " + line, List.of());
+            last = t;
+            switch (m.group(2)) {
+                case "log" -> logs.add(m.group(3));
+                case "open_url" -> commands.add(m.group(3));
+                case "warning" -> warnings.add(line.replaceFirst("^\\{\"t\": [^,]*, ", "{"));
+                default -> { }
             }
         }
-        throw new Failure("no " + name + " in java.library.path (" + path + ")");
+        List<Event> all = SalonNative.events();
+        expect(!lines.isEmpty() && lines.get(0).equals("{\"t\": 0, \"ev\": \"music\", \"file\": \"All Fall Down.mp3\","
+                        + " \"loop\": true}") && lines.get(lines.size() - 1).endsWith("\"ev\": \"end\"}"),
+                "the trace runs from the launch's music to the end: " + lines.get(0) + " ... "
+                        + lines.get(lines.size() - 1), List.of());
+        expect(logs.equals(texts(all, "log")) && commands.equals(texts(all, "openUrl")),
+                "the trace's log lines and commands are those Java heard: " + logs + " " + commands, List.of());
+        String dropped = "\"ev\": \"warning\", \"text\": \"dropped a touch with a non-finite location\"";
+        expect(warnings.equals(List.of("{" + dropped + "}", "{" + dropped + ", \"count\": 1000000}"))
+                        && lines.get(lines.size() - 2).contains(dropped + ", \"count\""),
+                "the trace's warnings are the game's, counted as the driver counts them: " + warnings, List.of());
     }
+
+    // --- driving the library -----------------------------------------------------------------
 
     private static void frames(int n) {
         for (int i = 0; i < n; i++) {

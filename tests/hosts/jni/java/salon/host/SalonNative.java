@@ -35,6 +35,13 @@ public final class SalonNative {
 
     public static native void nativeKeyBack();
 
+    /**
+     * Before the first {@link #nativeInit}: the library writes the game's trace (the headless
+     * driver's, docs/headless.md) to {@code file} from the launch on. False when it cannot (the
+     * {@code warning} callback says why).
+     */
+    public static native boolean nativeTrace(String file);
+
     /** One callback that reached Java: its kind (the method's name) and its argument. */
     public record Event(String kind, String text) {
         @Override
@@ -44,14 +51,33 @@ public final class SalonNative {
     }
 
     private static final List<Event> events = new ArrayList<>();
+    private static volatile boolean terminated = false;
     private static String assetDir = "";
     private static boolean throwFromNextLog = false;
     private static Runnable fromNextAudio = null;
+
+    /** The path of libsalon_jni in {@code java.library.path}, where a test's JVM is told to look. */
+    public static String libraryFile() {
+        String name = System.mapLibraryName("salon_jni");
+        String path = System.getProperty("java.library.path", "");
+        for (String dir : path.split(java.io.File.pathSeparator)) {
+            java.io.File f = new java.io.File(dir, name);
+            if (!dir.isEmpty() && f.isFile()) {
+                return f.getAbsolutePath();
+            }
+        }
+        throw new IllegalStateException("no " + name + " in java.library.path (" + path + ")");
+    }
 
     /** Loads the library; its JNI_OnLoad asks {@link #assetDir()} for {@code assets}. */
     public static void load(String libraryPath, String assets) {
         assetDir = assets;
         System.load(libraryPath);
+    }
+
+    /** True once the library asked the host to end the process (the game ended). */
+    public static boolean terminated() {
+        return terminated;
     }
 
     /** Everything recorded so far, in order. */
@@ -120,5 +146,6 @@ public final class SalonNative {
     private static void terminateProcess() {
         // A phone's host would finish its activity and end the process here.
         record("terminateProcess", "");
+        terminated = true;
     }
 }

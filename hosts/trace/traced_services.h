@@ -1,16 +1,16 @@
 #pragma once
 
-// The window's host services and audio, and beside them, when the player asked for a trace, the
-// headless driver's recorders: every call the game makes goes to both, so the window writes the
-// very trace the driver writes for the same play. What the window itself reports (its renderer's
-// and its sound device's faults) stays on the console, out of the trace.
+// A host's own services and audio, and beside them, when a trace was asked for, the headless
+// driver's recorders (engine/contract): every call the game makes goes to both, so the window, the
+// page and the phone's library write the very trace the driver writes for the same play. What a
+// host itself reports (its renderer's and its sound device's faults) stays out of the trace.
 
 #include <engine/audio.h>
 #include <engine/host.h>
 
 #include <string_view>
 
-namespace salon::desktop {
+namespace salon {
 
 // Calls `f` on `first`, then on `second` when there is one; gives `first`'s result.
 template <typename object, typename result, typename... params, typename... args>
@@ -25,6 +25,9 @@ class traced_host final : public engine::host {
 public:
     // `traced` is null when no trace is kept.
     traced_host(engine::host& shown, engine::host* traced) : shown_(shown), traced_(traced) {}
+
+    // From now on every call goes to `traced` too (null: to none).
+    void trace_to(engine::host* traced) { traced_ = traced; }
 
     void open_url(std::string_view text) override { to_both(shown_, traced_, &host::open_url, text); }
     void log(std::string_view text) override { to_both(shown_, traced_, &host::log, text); }
@@ -46,6 +49,9 @@ class traced_audio final : public engine::audio {
 public:
     // `traced` is null when no trace is kept.
     traced_audio(engine::audio& heard, engine::audio* traced) : heard_(heard), traced_(traced) {}
+
+    // From now on every call goes to `traced` too (null: to none).
+    void trace_to(engine::audio* traced) { traced_ = traced; }
 
     void play_background_music(std::string_view file, bool loop) override {
         to_both(heard_, traced_, &audio::play_background_music, file, loop);
@@ -69,4 +75,4 @@ private:
     engine::audio* traced_;
 };
 
-}  // namespace salon::desktop
+}  // namespace salon
