@@ -152,8 +152,10 @@ void window_photo(benchmark::State& state) {
     std::filesystem::remove(file, ec);
 }
 
-// The PNG encoding of the window's photo alone, without the drawing, the reading back and the file.
-void photo_encode(benchmark::State& state) {
+// The PNG encoding of the window's photo alone, without the drawing, the reading back and the file:
+// the pieces write_png hands to the file, its rows' bands coded on helper threads, and on the
+// calling thread alone (what a machine with no core to spare gets).
+void photo_encode(benchmark::State& state, unsigned threads) {
     driven d(makeover);
     std::string error;
     auto window = engine::sdl::offscreen_renderer::create(768, 1024, error);
@@ -164,10 +166,14 @@ void photo_encode(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    std::size_t bytes = 0;
+    engine::sdl::file_pieces file;
     for (auto _ : state) {
-        bytes = engine::sdl::encode_png(photo).size();
-        benchmark::DoNotOptimize(bytes);
+        file = engine::sdl::encode_png_pieces(photo, threads);
+        benchmark::DoNotOptimize(file.data());
+    }
+    std::size_t bytes = 0;
+    for (const auto& piece : file) {
+        bytes += piece.size();
     }
     state.counters["png_bytes"] = static_cast<double>(bytes);
 }
@@ -262,7 +268,12 @@ const bool registered = [] {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("window_photo/768x1024", window_photo)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("photo_encode/768x1024", photo_encode)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("photo_encode/768x1024", photo_encode, engine::sdl::png_threads)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("photo_encode/768x1024/one_thread", photo_encode, 1U)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     return true;
 }();
 

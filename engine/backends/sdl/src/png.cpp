@@ -3,15 +3,20 @@
 #include <libdeflate.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <functional>
+#include <atomic>
+#include <climits>
+#include <new>
 #include <system_error>
+#include <thread>
+
+#include "png_band.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace engine::sdl {
@@ -19,7 +24,6 @@ namespace engine::sdl {
 namespace {
 
 constexpr unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-constexpr unsigned char filter_up = 2;
 
 void put32(unsigned char* at, std::uint32_t v) {
     at[0] = static_cast<unsigned char>(v >> 24U);
@@ -28,257 +32,81 @@ void put32(unsigned char* at, std::uint32_t v) {
     at[3] = static_cast<unsigned char>(v);
 }
 
-// --- deflate: one block of the fixed Huffman codes, runs of a repeated byte as matches ---------
-// The "up" filter turns the flat and gradient areas of the game's pictures into runs of zeros, so
-// matches at distance 1 find nearly everything there is to find, at a few nanoseconds a byte: a
-// 768 x 1024 frame is encoded in about a millisecond, to a file a little larger than zlib's.
-
-// Writes bits least significant first, as deflate reads them, into room the caller made: whole
-// 32-bit words at a time.
-class bit_writer {
-public:
-    explicit bit_writer(unsigned char* at) : at_(at) {}
-
-    // `count` at most 32.
-    void put(std::uint32_t bits, unsigned count) {
-        buffer_ |= static_cast<std::uint64_t>(bits) << filled_;
-        filled_ += count;
-        if (filled_ >= 32) {
-            const auto word = static_cast<std::uint32_t>(buffer_);
-            const unsigned char bytes[4] = {static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8U),
-                                            static_cast<unsigned char>(word >> 16U),
-                                            static_cast<unsigned char>(word >> 24U)};
-            std::memcpy(at_, bytes, 4);
-            at_ += 4;
-            buffer_ >>= 32U;
-            filled_ -= 32;
-        }
-    }
-    // The whole bytes written since `from`.
-    std::size_t written(const unsigned char* from) const { return static_cast<std::size_t>(at_ - from); }
-    // Goes on writing at `at` (the bytes written so far were sent); the bits not yet whole stay.
-    void restart(unsigned char* at) { at_ = at; }
-    // Pads to a whole byte; returns where the stream ends.
-    unsigned char* finish() {
-        while (filled_ > 0) {
-            *at_++ = static_cast<unsigned char>(buffer_);
-            buffer_ >>= 8U;
-            filled_ = filled_ > 8 ? filled_ - 8 : 0;
-        }
-        return at_;
-    }
-
-private:
-    unsigned char* at_;
-    std::uint64_t buffer_ = 0;
-    unsigned filled_ = 0;
-};
-
-// A fixed Huffman code: its bits as they go into the stream (reversed) and how many.
-struct huffman_code {
-    std::uint16_t bits = 0;
-    std::uint8_t count = 0;
-};
-
-constexpr std::uint16_t reversed(std::uint16_t code, unsigned count) {
-    std::uint16_t out = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        out = static_cast<std::uint16_t>((out << 1U) | ((code >> i) & 1U));
-    }
-    return out;
+// The signature and the header chunk.
+std::vector<unsigned char> png_head(const engine::image& pixels) {
+    std::vector<unsigned char> head(sizeof signature + 25);
+    std::memcpy(head.data(), signature, sizeof signature);
+    unsigned char* chunk = head.data() + sizeof signature;
+    put32(chunk, 13);
+    std::memcpy(chunk + 4, "IHDR", 4);
+    put32(chunk + 8, static_cast<std::uint32_t>(pixels.width));
+    put32(chunk + 12, static_cast<std::uint32_t>(pixels.height));
+    chunk[16] = 8;  // bits a channel
+    chunk[17] = 6;  // RGBA
+    chunk[18] = 0;  // deflate
+    chunk[19] = 0;  // adaptive filtering
+    chunk[20] = 0;  // no interlacing
+    put32(chunk + 21, static_cast<std::uint32_t>(libdeflate_crc32(0, chunk + 4, 17)));
+    return head;
 }
 
-// The fixed literal/length codes (RFC 1951, 3.2.6).
-constexpr std::array<huffman_code, 288> fixed_codes = [] {
-    std::array<huffman_code, 288> codes{};
-    for (unsigned s = 0; s < 288; ++s) {
-        unsigned code = 0;
-        unsigned count = 0;
-        if (s < 144) {
-            code = 0x30 + s;
-            count = 8;
-        } else if (s < 256) {
-            code = 0x190 + (s - 144);
-            count = 9;
-        } else if (s < 280) {
-            code = s - 256;
-            count = 7;
-        } else {
-            code = 0xC0 + (s - 280);
-            count = 8;
-        }
-        codes[s] = {reversed(static_cast<std::uint16_t>(code), count), static_cast<std::uint8_t>(count)};
-    }
-    return codes;
-}();
-
-constexpr unsigned longest_match = 258;
-constexpr unsigned shortest_match = 3;
-
-// For each match length 3..258: its symbol's code with the extra bits appended, and their count.
-struct length_code {
-    std::uint32_t bits = 0;
-    std::uint8_t count = 0;
-};
-constexpr std::array<length_code, longest_match + 1> length_codes = [] {
-    constexpr unsigned base[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    constexpr unsigned extra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    std::array<length_code, longest_match + 1> codes{};
-    for (unsigned length = shortest_match; length <= longest_match; ++length) {
-        unsigned i = 28;
-        while (base[i] > length) {
-            --i;
-        }
-        const huffman_code symbol = fixed_codes[257 + i];
-        codes[length] = {symbol.bits | ((length - base[i]) << symbol.count),
-                         static_cast<std::uint8_t>(symbol.count + extra[i])};
-    }
-    return codes;
-}();
-
-// Chunk `type` of the `length` bytes at `data + 8`, whose first 8 bytes take its length and type
-// and the 4 after it its CRC: one piece for the sink.
-bool emit_chunk(unsigned char* data, const char (&type)[5], std::size_t length, const byte_sink& sink) {
-    put32(data, static_cast<std::uint32_t>(length));
-    std::copy_n(type, 4, data + 4);
-    put32(data + 8 + length, static_cast<std::uint32_t>(libdeflate_crc32(0, data + 4, length + 4)));
-    return sink(data, length + 12);
+std::vector<unsigned char> png_end() {
+    std::vector<unsigned char> end = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0};
+    put32(end.data() + 8, static_cast<std::uint32_t>(libdeflate_crc32(0, end.data() + 4, 4)));
+    return end;
 }
 
-// The PNG of `pixels` to `sink`, a piece at a time: the signature with the header, IDAT chunks of
-// about 64 KiB, the end. Each row after the first is filtered "up" (its difference from the row
-// above) and the zlib stream is one final block of the fixed Huffman codes, runs of a repeated
-// byte coded as matches at distance 1: the flat and gradient areas of the game's pictures become
-// runs of zeros, so this finds nearly all there is to find at a few nanoseconds a byte.
-bool stream_png(const engine::image& pixels, const byte_sink& sink) {
-    const auto width = static_cast<std::size_t>(pixels.width);
+// Codes every band of `pixels`, on the calling thread and up to `threads` - 1 others, each
+// taking the next band not taken yet. False when memory or a thread ran out.
+bool code_bands(const engine::image& pixels, std::vector<detail::coded_band>& bands, unsigned threads) {
     const auto height = static_cast<std::size_t>(pixels.height);
-    const std::size_t row_bytes = width * 4;
-
-    unsigned char head[sizeof signature + 25] = {};
-    std::memcpy(head, signature, sizeof signature);
-    unsigned char* header = head + sizeof signature + 8;
-    put32(header, static_cast<std::uint32_t>(width));
-    put32(header + 4, static_cast<std::uint32_t>(height));
-    header[8] = 8;   // bits a channel
-    header[9] = 6;   // RGBA
-    header[10] = 0;  // deflate
-    header[11] = 0;  // adaptive filtering
-    header[12] = 0;  // no interlacing
-    put32(head + sizeof signature, 13);
-    const char ihdr[] = "IHDR";
-    std::copy_n(ihdr, 4, head + sizeof signature + 4);
-    put32(head + sizeof signature + 21,
-          static_cast<std::uint32_t>(libdeflate_crc32(0, head + sizeof signature + 4, 17)));
-    if (!sink(head, sizeof head)) {
-        return false;
-    }
-
-    // A chunk is sent once it holds this much; a row codes to at most 9 bits a byte, and the
-    // stream's end to a few bytes more.
-    constexpr std::size_t chunk_bytes = 64U << 10U;
-    const std::size_t most_row = (row_bytes + 1) / 8 * 9 + 16;
-    std::vector<unsigned char> chunk(8 + chunk_bytes + most_row + 16 + 4);
-    unsigned char* const data = chunk.data() + 8;
-    data[0] = 0x78;  // deflate, a 32 KiB window
-    data[1] = 0x01;  // the fastest compression; 0x7801 is a multiple of 31, as zlib wants
-    bit_writer bits(data + 2);
-    bits.put(1, 1);                            // the final block
-    bits.put(1, 2);                            // of fixed codes
-    constexpr unsigned distance_one_bits = 5;  // distance code 0, 00000: the byte before
-
-    std::uint8_t last = 0;
-    std::size_t run = 0;  // bytes equal to `last` after it, not coded yet
-    const auto code_run = [&] {
-        if (run >= shortest_match) {
-            const length_code& c = length_codes[run];
-            bits.put(c.bits, c.count);
-            bits.put(0, distance_one_bits);
-        } else {
-            const huffman_code& c = fixed_codes[last];
-            for (std::size_t k = 0; k < run; ++k) {
-                bits.put(c.bits, c.count);
+    const std::size_t rows = detail::rows_a_band(pixels.width);
+    bands.resize((height + rows - 1) / rows);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        try {
+            std::vector<unsigned char> scratch;
+            for (std::size_t b = next.fetch_add(1); b < bands.size(); b = next.fetch_add(1)) {
+                detail::code_band(pixels, b * rows, std::min(height, (b + 1) * rows), scratch, bands[b]);
             }
+        } catch (const std::bad_alloc&) {
+            failed = true;
+            next = bands.size();
         }
-        run = 0;
     };
-    std::vector<std::uint8_t> filtered(row_bytes + 1);
-    std::uint32_t adler = 1;
-    bool first = true;
-    const std::uint8_t* rgba = pixels.rgba.data();
-    for (std::size_t y = 0; y < height; ++y) {
-        const std::uint8_t* row = rgba + y * row_bytes;
-        if (y == 0) {
-            filtered[0] = 0;
-            std::memcpy(filtered.data() + 1, row, row_bytes);
-        } else {
-            filtered[0] = filter_up;
-            const std::uint8_t* above = row - row_bytes;
-            for (std::size_t i = 0; i < row_bytes; ++i) {
-                filtered[i + 1] = static_cast<std::uint8_t>(row[i] - above[i]);
-            }
-        }
-        adler = static_cast<std::uint32_t>(libdeflate_adler32(adler, filtered.data(), filtered.size()));
-        const std::uint8_t* f = filtered.data();
-        const std::size_t count = filtered.size();
-        std::size_t i = 0;
-        while (i < count) {
-            if (!first && f[i] == last) {
-                // The run goes on: eight bytes at a time over it.
-                const std::uint64_t repeated = 0x0101010101010101ULL * last;
-                std::size_t j = i + 1;
-                std::uint64_t word = 0;
-                while (j + 8 <= count && (std::memcpy(&word, f + j, 8), word == repeated)) {
-                    j += 8;
-                }
-                while (j < count && f[j] == last) {
-                    ++j;
-                }
-                for (std::size_t left = j - i; left > 0;) {
-                    const std::size_t take = std::min(left, longest_match - run);
-                    run += take;
-                    left -= take;
-                    if (run == longest_match) {
-                        code_run();
-                    }
-                }
-                i = j;
-                continue;
-            }
-            code_run();
-            last = f[i++];
-            const huffman_code& c = fixed_codes[last];
-            bits.put(c.bits, c.count);
-            first = false;
-        }
-        if (bits.written(data) >= chunk_bytes) {
-            const std::size_t n = bits.written(data);
-            if (!emit_chunk(chunk.data(), "IDAT", n, sink)) {
-                return false;
-            }
-            bits.restart(data);
+    std::vector<std::thread> helpers;
+    const std::size_t wanted = std::min<std::size_t>(std::max(threads, 1U), bands.size()) - 1;
+    for (std::size_t i = 0; i < wanted; ++i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer helpers: the bands are the same, only coded by fewer threads
         }
     }
-    code_run();
-    const huffman_code& end = fixed_codes[256];
-    bits.put(end.bits, end.count);
-    unsigned char* at = bits.finish();
-    put32(at, adler);
-    if (!emit_chunk(chunk.data(), "IDAT", static_cast<std::size_t>(at + 4 - data), sink)) {
-        return false;
+    work();
+    for (std::thread& t : helpers) {
+        t.join();
     }
-    unsigned char tail[12] = {};
-    return emit_chunk(tail, "IEND", 0, sink);
+    return !failed;
 }
 
 std::string reason(int error) { return std::strerror(error); }
 
-bool write_all(int fd, const unsigned char* bytes, std::size_t size, std::string& error) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
+// Writes every piece, in order, with as few calls as the system takes: one for a file of up to
+// IOV_MAX pieces that it takes whole.
+bool write_all(int fd, const file_pieces& pieces, std::string& error) {
+    std::vector<iovec> left;
+    left.reserve(pieces.size());
+    for (const auto& p : pieces) {
+        if (!p.empty()) {
+            left.push_back({const_cast<unsigned char*>(p.data()), p.size()});  // NOLINT: writev only reads
+        }
+    }
+    std::size_t at = 0;
+    while (at < left.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(left.size() - at, IOV_MAX));
+        const ssize_t n = ::writev(fd, left.data() + at, count);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -286,14 +114,26 @@ bool write_all(int fd, const unsigned char* bytes, std::size_t size, std::string
             error = n < 0 ? reason(errno) : "nothing could be written";
             return false;
         }
-        done += static_cast<std::size_t>(n);
+        // Past the pieces written whole, into the one written in part.
+        auto done = static_cast<std::size_t>(n);
+        while (at < left.size() && done >= left[at].iov_len) {
+            done -= left[at].iov_len;
+            ++at;
+        }
+        if (done > 0) {
+            left[at].iov_base = static_cast<unsigned char*>(left[at].iov_base) + done;
+            left[at].iov_len -= done;
+        }
     }
     return true;
 }
 
-// A sink writing to `fd`; its failure's reason goes to `error`.
-byte_sink writer(int fd, std::string& error) {
-    return [fd, &error](const unsigned char* bytes, std::size_t n) { return write_all(fd, bytes, n, error); };
+std::size_t total_size(const file_pieces& pieces) {
+    std::size_t n = 0;
+    for (const auto& p : pieces) {
+        n += p.size();
+    }
+    return n;
 }
 
 bool close_checked(int fd, bool ok, std::string& error) {
@@ -322,8 +162,7 @@ std::filesystem::path followed(std::filesystem::path p) {
 }
 
 // Writes over what `file` holds, from its start; a regular file is cut to the new length.
-bool write_in_place(const std::filesystem::path& file, const std::function<bool(const byte_sink&)>& produce,
-                    bool regular, std::string& error) {
+bool write_in_place(const std::filesystem::path& file, const file_pieces& pieces, bool regular, std::string& error) {
     int fd = -1;
     do {
         fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
@@ -332,12 +171,8 @@ bool write_in_place(const std::filesystem::path& file, const std::function<bool(
         error = reason(errno);
         return false;
     }
-    off_t size = 0;
-    bool ok = produce([&](const unsigned char* bytes, std::size_t n) {
-        size += static_cast<off_t>(n);
-        return write_all(fd, bytes, n, error);
-    });
-    if (ok && regular && ::ftruncate(fd, size) != 0) {
+    bool ok = write_all(fd, pieces, error);
+    if (ok && regular && ::ftruncate(fd, static_cast<off_t>(total_size(pieces))) != 0) {
         error = reason(errno);
         ok = false;
     }
@@ -353,12 +188,37 @@ mode_t new_file_mode() {
 
 }  // namespace
 
+file_pieces encode_png_pieces(const engine::image& pixels, unsigned threads) {
+    if (pixels.empty() || pixels.rgba.size() < static_cast<std::size_t>(pixels.width) * pixels.height * 4U) {
+        return {};
+    }
+    std::vector<detail::coded_band> bands;
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (!code_bands(pixels, bands, cores > 0 ? std::min(threads, cores) : threads)) {
+        return {};
+    }
+    std::uint32_t adler = bands.front().adler;
+    for (std::size_t b = 1; b < bands.size(); ++b) {
+        adler = detail::adler32_combine(adler, bands[b].adler, bands[b].filtered);
+    }
+    detail::finish_last_band(bands.back(), adler);
+    file_pieces file;
+    file.reserve(bands.size() + 2);
+    file.push_back(png_head(pixels));
+    for (detail::coded_band& b : bands) {
+        file.push_back(std::move(b.chunk));
+    }
+    file.push_back(png_end());
+    return file;
+}
+
 std::vector<unsigned char> encode_png(const engine::image& pixels) {
+    const file_pieces pieces = encode_png_pieces(pixels);
     std::vector<unsigned char> out;
-    stream_png(pixels, [&out](const unsigned char* bytes, std::size_t n) {
-        out.insert(out.end(), bytes, bytes + n);
-        return true;
-    });
+    out.reserve(total_size(pieces));
+    for (const auto& p : pieces) {
+        out.insert(out.end(), p.begin(), p.end());
+    }
     return out;
 }
 
@@ -367,18 +227,21 @@ bool write_png(const std::filesystem::path& file, const engine::image& pixels, s
         error = "no pixels to write";
         return false;
     }
-    return write_whole_file(
-        file, [&pixels](const byte_sink& sink) { return stream_png(pixels, sink); }, error);
+    const file_pieces pieces = encode_png_pieces(pixels);
+    if (pieces.empty()) {
+        error = "not enough memory to encode the picture";
+        return false;
+    }
+    return write_whole_file(file, pieces, error);
 }
 
-bool write_whole_file(const std::filesystem::path& file, const std::function<bool(const byte_sink&)>& produce,
-                      std::string& error) {
+bool write_whole_file(const std::filesystem::path& file, const file_pieces& pieces, std::string& error) {
     struct stat st {};
     const bool exists = ::stat(file.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
         // A device, a pipe, a terminal (/dev/stdout among them): written to as it is, and left
         // where it is.
-        return write_in_place(file, produce, false, error);
+        return write_in_place(file, pieces, false, error);
     }
     const std::filesystem::path target = followed(file);
     // A regular file is replaced whole, by a finished one: a write that fails leaves the old one.
@@ -393,12 +256,12 @@ bool write_whole_file(const std::filesystem::path& file, const std::function<boo
         const int why = errno;
         if (exists && (why == EACCES || why == EPERM)) {
             // No room for a new file in its folder, but the file itself may be writable.
-            return write_in_place(target, produce, true, error);
+            return write_in_place(target, pieces, true, error);
         }
         error = reason(why);
         return false;
     }
-    bool ok = produce(writer(fd, error));
+    bool ok = write_all(fd, pieces, error);
     if (ok && ::fchmod(fd, exists ? static_cast<mode_t>(st.st_mode & 07777U) : new_file_mode()) != 0) {
         error = reason(errno);
         ok = false;

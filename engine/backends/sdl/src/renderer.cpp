@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -38,15 +40,21 @@ bool read_pixels(SDL_Renderer* target, engine::image& out, std::string& error) {
     }
     out.width = w;
     out.height = h;
-    out.rgba.assign(static_cast<std::size_t>(w) * h * 4U, 0);
+    out.rgba.resize(static_cast<std::size_t>(w) * h * 4U);  // every byte is read back over
     if (SDL_RenderReadPixels(target, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {
         error = std::string("cannot read the pixels back: ") + SDL_GetError();
         out = {};
         return false;
     }
-    // The screen is opaque, whatever alpha the blending left in the target.
-    for (std::size_t i = 3; i < out.rgba.size(); i += 4) {
-        out.rgba[i] = 255;
+    // The screen is opaque, whatever alpha the blending left in the target: a pixel at a time, as
+    // a word whose alpha byte is set.
+    constexpr std::uint32_t opaque = std::endian::native == std::endian::little ? 0xFF000000U : 0xFFU;
+    std::uint8_t* p = out.rgba.data();
+    for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, p + i, 4);
+        pixel |= opaque;
+        std::memcpy(p + i, &pixel, 4);
     }
     return true;
 }

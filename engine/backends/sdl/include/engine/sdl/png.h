@@ -4,27 +4,32 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace engine::sdl {
 
-// The PNG file of `pixels` (RGBA, rows top to bottom): the same pixels give the same bytes.
+// A file's bytes in pieces, in order.
+using file_pieces = std::vector<std::vector<unsigned char>>;
+
+// The most threads that encode one PNG, the caller's among them.
+inline constexpr unsigned png_threads = 4;
+
+// The PNG file of `pixels` (RGBA, rows top to bottom) in pieces, its rows coded in bands by up to
+// `threads` threads at once: the same pixels give the same bytes, however many threads coded them.
+// Empty when there are no pixels or memory ran out.
+file_pieces encode_png_pieces(const engine::image& pixels, unsigned threads = png_threads);
+
+// The PNG file of `pixels` in one piece.
 std::vector<unsigned char> encode_png(const engine::image& pixels);
 
 // Writes `pixels` as a PNG file; false, with `error` set to the system's reason, when it cannot.
 // What was at `file` is only ever replaced whole or written to, never removed.
 bool write_png(const std::filesystem::path& file, const engine::image& pixels, std::string& error);
 
-// Takes bytes in order; false when they cannot be taken.
-using byte_sink = std::function<bool(const unsigned char* bytes, std::size_t size)>;
-
-// Writes to `file` what `produce` hands its sink (false from `produce` stops the write): a regular
-// file (or a new one) is replaced whole through a temporary file beside it, anything else (a
-// device, a pipe) is written to as it is. False, with `error` set to the system's reason, when it
-// cannot; nothing the call did not create is removed.
-bool write_whole_file(const std::filesystem::path& file, const std::function<bool(const byte_sink&)>& produce,
-                      std::string& error);
+// Writes `pieces` to `file`: a regular file (or a new one) is replaced whole through a temporary
+// file beside it, anything else (a device, a pipe) is written to as it is. False, with `error` set
+// to the system's reason, when it cannot; nothing the call did not create is removed.
+bool write_whole_file(const std::filesystem::path& file, const file_pieces& pieces, std::string& error);
 
 }  // namespace engine::sdl
