@@ -1,6 +1,7 @@
 // Frame step, touch dispatch and screen building run headless.
 
 #include "app/GameApplication.h"
+#include "common/design_space.h"
 #include "screens/lodingscreen.h"
 
 #include <engine/actions.h>
@@ -20,12 +21,14 @@ struct bench_engine {
     engine::contract::trace trace;
     engine::contract::recording_host host{trace};
     engine::contract::recording_audio audio{trace, host, "no-assets"};
-    engine::director dir{engine::director_config{&audio, &host, "no-assets", [](const auto&, engine::image& out) {
+    engine::director dir{engine::director_config{&audio, &host, "no-assets",
+                                                 [](const auto&, engine::image& out) {
                                                      out.width = 64;
                                                      out.height = 64;
                                                      out.rgba.assign(64 * 64 * 4, 255);
                                                      return engine::asset_status{};
-                                                 }}};
+                                                 },
+                                                 salon::design_size}};
     GameApplication app{dir};
 };
 

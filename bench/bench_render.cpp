@@ -103,7 +103,8 @@ struct bench_director {
     engine::contract::trace trace;
     engine::contract::recording_host host{trace};
     engine::contract::recording_audio audio{trace, host, "generated"};
-    engine::director dir{engine::director_config{&audio, &host, "generated", make_image}};
+    engine::director dir{engine::director_config{
+        &audio, &host, "generated", make_image, {static_cast<float>(width), static_cast<float>(height)}}};
 
     bench_director() {
         dir.set_frame_size(static_cast<float>(width), static_cast<float>(height));

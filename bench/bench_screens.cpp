@@ -11,6 +11,7 @@
 #include "libspng_decoder.h"
 
 #include "app/GameApplication.h"
+#include "common/design_space.h"
 #include "common/screens.h"
 #include "screen_rows.h"
 
@@ -75,7 +76,7 @@ constexpr decoder_row decoders[] = {{"engine", engine::decode_png_file},
 // A director on the recording host and audio, reading the pack with `decoder`.
 struct pack_engine {
     explicit pack_engine(const decoder_row& decoder)
-        : dir{engine::director_config{&audio, &host, pack_dir(), decoder.decode}} {}
+        : dir{engine::director_config{&audio, &host, pack_dir(), decoder.decode, salon::design_size}} {}
 
     engine::contract::trace trace;
     engine::contract::recording_host host{trace};
@@ -243,8 +244,9 @@ int register_all() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(pack_dir(), ec)) {
         engine::image probe;
-        if (entry.path().extension() == ".png" && engine::decode_png_file(entry.path(), probe) && probe.width == 768 &&
-            probe.height == 1024) {
+        if (entry.path().extension() == ".png" && engine::decode_png_file(entry.path(), probe) &&
+            probe.width == static_cast<int>(salon::design_width) &&
+            probe.height == static_cast<int>(salon::design_height)) {
             backgrounds.push_back(entry.path());
         }
     }

@@ -11,6 +11,7 @@
 #include "libspng_decoder.h"
 
 #include "app/GameApplication.h"
+#include "common/design_space.h"
 #include "common/screens.h"
 #include "screen_rows.h"
 
@@ -65,8 +66,9 @@ int main(int argc, char** argv) {
     engine::contract::trace trace;
     engine::contract::recording_host host{trace};
     engine::contract::recording_audio audio{trace, host, pack};
-    engine::director dir{engine::director_config{
-        &audio, &host, pack, libspng ? salon::bench::libspng_decode_file : engine::decode_png_file}};
+    engine::director dir{engine::director_config{&audio, &host, pack,
+                                                 libspng ? salon::bench::libspng_decode_file : engine::decode_png_file,
+                                                 salon::design_size}};
     const GameApplication app{dir};
     const auto start = std::chrono::steady_clock::now();
     auto scene = salon::make_scene(screen->id, dir);

@@ -16,7 +16,7 @@ bool GameApplication::application_did_finish_launching() {
     d.attach_view();
     d.set_display_stats(false);
     d.set_animation_interval(salon::frame_seconds);
-    d.set_design_resolution({salon::design_width, salon::design_height}, engine::resolution_policy::show_all);
+    d.set_design_resolution(salon::design_size, engine::resolution_policy::show_all);
     d.sound().play_background_music(salon::sound::background_music, true);
     d.sound().set_background_music_volume(1.0F);
     d.sound().set_effects_volume(1.0F);

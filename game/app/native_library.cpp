@@ -2,6 +2,8 @@
 
 #include "app/GameApplication.h"
 
+#include "common/design_space.h"
+
 #include <engine/host.h>
 
 #include <string>
@@ -11,7 +13,7 @@ namespace salon {
 
 native_library::native_library(engine::audio& sound, engine::host& services, engine::asset_place asset_dir)
     : director_(std::make_unique<engine::director>(
-          engine::director_config{&sound, &services, std::move(asset_dir), engine::decode_png_file})) {}
+          engine::director_config{&sound, &services, std::move(asset_dir), engine::decode_png_file, design_size})) {}
 
 native_library::~native_library() = default;
 

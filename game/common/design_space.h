@@ -7,6 +7,9 @@ namespace salon {
 // The space every position of the game is given in: 768 x 1024 units, origin bottom left, y up.
 inline constexpr float design_width = 768.0F;
 inline constexpr float design_height = 1024.0F;
+inline constexpr engine::size design_size{design_width, design_height};
+// The whole design space as a rectangle: what a window shows of the game.
+inline constexpr engine::rect design_rect{{0.0F, 0.0F}, design_size};
 
 // The centre of the design space: the backgrounds and the full-screen bursts stand there.
 inline constexpr engine::point design_centre{design_width / 2, design_height / 2};
@@ -16,7 +19,7 @@ inline constexpr engine::point design_centre{design_width / 2, design_height / 2
 inline constexpr engine::point parked_point{20000.0F, 20000.0F};
 inline constexpr engine::point far_parked_point{200000.0F, 20000.0F};
 
-// Design factors of a window: sx = width / 768, sy = height / 1024.
+// Design factors of a window: sx = width / design_width, sy = height / design_height.
 struct design_factors {
     float sx = 1.0F;
     float sy = 1.0F;

@@ -44,7 +44,7 @@ public:
     engine::point touch_point;
     // Window size read when the layer was initialised.
     engine::size win_size;
-    // Design factors: width / 768 and height / 1024.
+    // Design factors: width / design_width and height / design_height.
     float sx = 0.0F;
     float sy = 0.0F;
     // The pulsing promo item and its one-item menu (absent on the loading screen).

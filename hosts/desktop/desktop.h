@@ -40,7 +40,7 @@ struct desktop_options {
     std::filesystem::path asset_dir;
     // The language asked for, a code ("de", "pt-BR") or a locale; empty asks for none (English).
     std::string language;
-    // The window's size in window coordinates; 0 fits the 768 x 1024 design to the display.
+    // The window's size in window coordinates; 0 fits the game's design size to the display.
     int window_width = 0;
     int window_height = 0;
     // Prints "scene: NAME" on standard output whenever the screen changes.

@@ -5,7 +5,17 @@
 
 #include <EGL/egl.h>
 
+#include <string_view>
+
 namespace salon::jni {
+
+namespace {
+
+// What the surface says once, whichever call finds it first.
+constexpr std::string_view no_context = "no context";
+constexpr std::string_view new_context = "a new context";
+
+}  // namespace
 
 void gl_surface::created(int width, int height) {
     EGLContext current = eglGetCurrentContext();
@@ -15,8 +25,7 @@ void gl_surface::created(int width, int height) {
             renderer_->context_lost();
         }
         context_ = nullptr;
-        if (!said_no_context_) {
-            said_no_context_ = true;
+        if (said_.note(no_context) == 1) {
             warn_("nativeInit: no GL context is current on this thread; the game runs without drawing");
         }
         return;
@@ -38,12 +47,10 @@ void gl_surface::frame(salon::native_library& game, double dt) {
         renderer_->context_lost();
         context_ = current;
         if (current == EGL_NO_CONTEXT) {
-            if (!said_no_context_) {
-                said_no_context_ = true;
+            if (said_.note(no_context) == 1) {
                 warn_("nativeRender: no GL context is current on this thread; the game runs without drawing");
             }
-        } else if (!said_new_context_) {
-            said_new_context_ = true;
+        } else if (said_.note(new_context) == 1) {
             warn_(
                 "nativeRender: a GL context other than the surface's is current and nativeInit was not called for "
                 "it; the library made its GL objects again in it");

@@ -7,6 +7,7 @@
 
 #include <engine/render/draw_list.h>
 #include <engine/gles2/renderer.h>
+#include <engine/repeats.h>
 #include <engine/warnings.h>
 
 #include <cstdint>
@@ -52,8 +53,8 @@ private:
     std::unique_ptr<engine::gles2::gles2_renderer> renderer_;
     engine::draw_list list_;   // reused frame to frame
     void* context_ = nullptr;  // the EGL context of the last surface, or none
-    bool said_no_context_ = false;
-    bool said_new_context_ = false;
+    // The faults said: each once, by whichever call finds it first.
+    engine::repeat_tally said_;
 };
 
 }  // namespace salon::jni

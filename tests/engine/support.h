@@ -4,6 +4,7 @@
 // text files it needs, and a fresh director wired to the headless recording host and audio.
 
 #include "support/fixture_pack.h"
+#include "test_design.h"
 
 #include <engine/director.h>
 #include <engine/contract/trace.h>
@@ -75,6 +76,7 @@ public:
         config.services = &host_;
         config.asset_dir = assets.path();
         config.decoder = std::move(decoder);
+        config.design = test_design;
         dir_ = std::make_unique<engine::director>(std::move(config));
     }
 

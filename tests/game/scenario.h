@@ -3,6 +3,7 @@
 // A small harness for scenario tests: a fresh driver per test, script lines played in place, and
 // lookups of trace events and dumped nodes by name.
 
+#include "common/design_space.h"
 #include "common/shared_selections.h"
 #include "driver/driver.h"
 #include "driver/script.h"
@@ -75,11 +76,15 @@ inline std::map<std::string, std::string> split_json_object(const std::string& l
     return out;
 }
 
+// A surface of the design's size: one pixel a design unit.
+inline constexpr int design_frame_width = static_cast<int>(design_width);
+inline constexpr int design_frame_height = static_cast<int>(design_height);
+
 class scenario {
 public:
     // Launches the game on a surface of the given size, with the front screens' fixture pack;
     // `adjust` may change the pack before launch.
-    explicit scenario(int frame_width = 768, int frame_height = 1024,
+    explicit scenario(int frame_width = design_frame_width, int frame_height = design_frame_height,
                       const std::function<void(fixture_pack&)>& adjust = {}) {
         write_front_pack(pack_);
         if (adjust)

@@ -4,6 +4,7 @@
 #include <engine/particles.h>
 #include <engine/scene.h>
 
+#include "common/design_space.h"
 #include "common/shared_selections.h"
 
 #include <algorithm>
@@ -225,9 +226,8 @@ void collect_targets(const engine::node& n, std::vector<touch_target>& out) {
         const engine::size s = child->content_size();
         if (s.width > 0 && s.height > 0 && child->kind() != engine::node_kind::layer) {
             const engine::rect box = child->node_to_world_transform().apply(engine::rect{{0, 0}, s});
-            const engine::rect screen{{0, 0}, {768, 1024}};
             if (finite(box.origin.x) && finite(box.origin.y) && finite(box.extent.width) && finite(box.extent.height) &&
-                box.intersects_rect(screen)) {
+                box.intersects_rect(design_rect)) {
                 out.push_back({child->name(), box, child->kind()});
             }
         }

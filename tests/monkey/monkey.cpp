@@ -2,6 +2,8 @@
 
 #include "shrink.h"
 
+#include "common/design_space.h"
+
 #include <engine/contract/json.h>
 #include <engine/scene.h>
 
@@ -310,7 +312,7 @@ std::optional<engine::point> centre_of(session& s, std::string_view name) {
         if (t.name == name) {
             const engine::point c{std::round(t.box.origin.x + t.box.extent.width / 2),
                                   std::round(t.box.origin.y + t.box.extent.height / 2)};
-            if (c.x >= 0 && c.x <= 768 && c.y >= 0 && c.y <= 1024) {
+            if (design_rect.contains_point(c)) {
                 return c;
             }
         }

@@ -1,6 +1,7 @@
 // The monkey on every screen, and the checks it relies on: the state rules, the trace contract,
 // the JSON reader and the shrinking of a failing run to a short replay.
 
+#include "common/design_space.h"
 #include "json_line.h"
 #include "monkey.h"
 #include "shrink.h"
@@ -167,7 +168,7 @@ TEST(usable_rule, finds_a_screen_left_deaf_once_it_has_settled) {
         {"a tool button disabled",
          [](engine::layer& l) {
              for (const auto& child : l.children()) {
-                 if (child->kind() == engine::node_kind::menu && child->position().x < 768 &&
+                 if (child->kind() == engine::node_kind::menu && child->position().x < salon::design_width &&
                      !child->children().empty()) {
                      static_cast<engine::menu_item&>(*child->children().front()).set_enabled(false);
                      return;

@@ -1,5 +1,7 @@
 #include "usable_rule.h"
 
+#include "common/design_space.h"
+
 #include <engine/menu.h>
 #include <engine/node.h>
 #include <engine/scene.h>
@@ -13,7 +15,7 @@ namespace {
 bool in_picture(const engine::node& n) {
     const engine::size s = n.content_size();
     const engine::rect box = n.node_to_world_transform().apply(engine::rect{{0, 0}, s});
-    return box.intersects_rect(engine::rect{{0, 0}, {768, 1024}});
+    return box.intersects_rect(design_rect);
 }
 
 // The first menu or menu item that is shown in the picture and disabled, or null.

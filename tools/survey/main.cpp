@@ -7,6 +7,7 @@
 // asks for is decoded on this thread, in its order. Only images that decode are listed; a screen
 // that has none stops the run with status 1 (the survey found nothing: no pack, or not this one),
 // and what the engine warned of is printed.
+#include "common/design_space.h"
 #include "common/screen_images.h"
 #include "common/screens.h"
 #include "app/GameApplication.h"
@@ -62,7 +63,7 @@ survey survey_screen(const fs::path& pack, salon::screen_id id) {
     engine::contract::trace trace;
     engine::contract::recording_host host{trace};
     engine::contract::recording_audio audio{trace, host, pack};
-    engine::director dir{engine::director_config{&audio, &host, pack, record}};
+    engine::director dir{engine::director_config{&audio, &host, pack, record, salon::design_size}};
     // The first visit of a game just started: the shared selections at their reset values.
     const GameApplication app{dir};
     std::unique_ptr<engine::scene> scene = salon::make_scene(id, dir);

@@ -48,12 +48,16 @@ struct director_config {
     host* services = nullptr;  // required
     asset_place asset_dir;     // where images, particle descriptions and sounds are read, in which language
     image_decoder decoder = decode_png_file;
+    // The design size the scenes are laid out in (required, above zero); the frame has the same
+    // size until the host gives its surface's.
+    engine::size design{};
 };
 
 // The engine instance: the view, the running scene, the frame step, and the services every node
 // reaches through it. Each test and each host builds its own; nothing is global.
 class director {
 public:
+    // Throws std::invalid_argument when `config` gives no design size.
     explicit director(director_config config);
     ~director();
 
@@ -74,7 +78,7 @@ public:
     void set_design_resolution(engine::size design, resolution_policy policy);
     engine::size design_resolution() const { return design_size_; }
 
-    // The design size, whatever the frame (768 x 1024 for the game).
+    // The design size, whatever the frame.
     engine::size win_size() const { return design_size_; }
 
     // Pixels per design unit, and where the picture sits in the frame (pixels, origin top left).
@@ -208,8 +212,8 @@ private:
     std::vector<particle_system*> particle_systems_;
     std::unique_ptr<particle_readings> particle_readings_;  // the description files read so far
 
-    engine::size frame_size_{768.0F, 1024.0F};
-    engine::size design_size_{768.0F, 1024.0F};
+    engine::size frame_size_;
+    engine::size design_size_;
     double animation_interval_ = 1.0 / 60.0;
     bool view_attached_ = false;
     bool display_stats_ = false;

@@ -12,16 +12,34 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <stdexcept>
 #include <string>
 
 namespace engine {
+
+namespace {
+
+// `design`, when it is a size above zero.
+engine::size checked_design(engine::size design) {
+    if (!(design.width > 0.0F) || !(design.height > 0.0F) || !std::isfinite(design.width) ||
+        !std::isfinite(design.height)) {
+        throw std::invalid_argument("a director needs a design size above zero, not " +
+                                    format("%g", static_cast<double>(design.width)) + "x" +
+                                    format("%g", static_cast<double>(design.height)));
+    }
+    return design;
+}
+
+}  // namespace
 
 director::director(director_config config)
     : audio_(config.sound),
       host_(config.services),
       textures_(
           std::move(config.asset_dir), [this](std::string_view text) { warn(text); }, std::move(config.decoder)),
-      particle_readings_(std::make_unique<particle_readings>()) {
+      particle_readings_(std::make_unique<particle_readings>()),
+      frame_size_(checked_design(config.design)),
+      design_size_(frame_size_) {
     notifications_.set_post_listener([this](std::string_view name) { host_->notification_posted(name); });
     particle_dot_.name = "(particle dot)";
     particle_dot_.pixels = make_soft_dot(soft_dot_side);

@@ -287,5 +287,45 @@ TEST_F(gles2, ALostContextIsForgottenAndTheNextDrawRebuildsEverything) {
     EXPECT_EQ(glIsTexture(hosts_texture), GL_TRUE) << "forgetting deleted a name of the new context";
 }
 
+// Without a context current the shaders cannot be made: said once however many frames try, and
+// nothing drawn; a new context after context_lost starts afresh, and a second failure in it is said
+// again.
+TEST_F(gles2, ShadersThatCannotBeMadeAreSaidOnceAContext) {
+    const texture& r = tx_.solid(4, 4, red);
+    draw_list l = list_of({quad(r, 0, 0, out_w, out_h)});
+    const std::string said = "the GLES2 renderer draws nothing: no shader object (is a GL context current?)";
+    const auto lose_context = [&] {
+        context_.reset();  // the thread is left with no current context
+        renderer_->context_lost();
+    };
+
+    lose_context();
+    for (int i = 0; i < 3; ++i) {
+        renderer_->draw(l);
+    }
+    EXPECT_FALSE(renderer_->ready());
+    EXPECT_EQ(renderer_->frames(), 0U);
+    EXPECT_EQ(warnings_, std::vector<std::string>{said});
+
+    std::string error;
+    context_ = salon::testing::surfaceless_context::create(out_w, out_h, error);
+    ASSERT_TRUE(context_ && context_->make_current(error)) << error;
+    renderer_->context_lost();
+    const engine::image shot = shoot(l);
+    EXPECT_TRUE(renderer_->ready());
+    EXPECT_TRUE(near(at(shot, 32, 24), red)) << at(shot, 32, 24);
+    EXPECT_EQ(warnings_.size(), 1U);
+
+    lose_context();
+    renderer_->draw(l);
+    renderer_->draw(l);
+    EXPECT_EQ(warnings_, (std::vector<std::string>{said, said}));
+
+    ASSERT_TRUE((context_ = salon::testing::surfaceless_context::create(out_w, out_h, error)) &&
+                context_->make_current(error))
+        << error;
+    renderer_->context_lost();  // for the fixture's closing checks, in a context
+}
+
 }  // namespace
 }  // namespace gles2_test

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,29 @@ TEST(director_set_frame_size, refuses_sizes_that_are_not_positive_and_finite) {
         EXPECT_EQ(h.dir().frame_size(), (engine::size{1080, 1920}));
         EXPECT_FLOAT_EQ(h.dir().view_scale(), 1.40625F);
         EXPECT_EQ(h.warnings().size(), 1U);
+    }
+}
+
+// A director is given its design by the program around it and has no size of its own: its frame
+// starts at the design's size, one pixel a unit, and a design that is no size is refused.
+TEST(director_design, the_frame_starts_at_the_given_design_and_no_design_is_refused) {
+    engine::contract::trace trace;
+    engine::contract::recording_host host{trace};
+    engine::contract::recording_audio audio{trace, host, "no-assets"};
+    const auto make = [&](engine::size design) {
+        return engine::director{engine::director_config{&audio, &host, "no-assets", engine::decode_png_file, design}};
+    };
+
+    const engine::director d = make({400, 300});
+    EXPECT_EQ(d.frame_size(), (engine::size{400, 300}));
+    EXPECT_EQ(d.win_size(), (engine::size{400, 300}));
+    EXPECT_FLOAT_EQ(d.view_scale(), 1.0F);
+    EXPECT_EQ(d.convert_to_gl({10, 0}), (point{10, 300}));
+
+    for (const engine::size bad : {engine::size{}, engine::size{0, 1024}, engine::size{768, -1},
+                                   engine::size{nan, 1024}, engine::size{768, inf}}) {
+        SCOPED_TRACE(std::to_string(bad.width) + "x" + std::to_string(bad.height));
+        EXPECT_THROW(make(bad), std::invalid_argument);
     }
 }
 

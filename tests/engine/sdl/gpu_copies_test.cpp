@@ -4,6 +4,8 @@
 
 #include "stage.h"
 
+#include "engine/test_design.h"
+
 #include <engine/contract/trace.h>
 #include <engine/scene.h>
 #include <engine/sdl/offscreen.h>
@@ -195,7 +197,8 @@ TEST(GpuCopies, AreDroppedWhenTheirCacheGoesEvenForOneAtTheSameAddress) {
     ASSERT_TRUE(r);
 
     const auto start = [&](const std::string& image) {
-        dir.emplace(engine::director_config{&audio, &host, s.assets()});
+        dir.emplace(
+            engine::director_config{&audio, &host, s.assets(), engine::decode_png_file, engine_test::test_design});
         dir->set_frame_size(768, 1024);
         dir->attach_view();
         auto first = engine::scene::create(*dir);

@@ -3,6 +3,7 @@
 // ones need, so that a section's first visit decodes none of its images itself.
 
 #include "app/GameApplication.h"
+#include "common/design_space.h"
 #include "common/screen_images.h"
 #include "common/screens.h"
 #include "driver/driver.h"
@@ -155,7 +156,8 @@ public:
                                                on_game_thread_.insert(file.filename().string());
                                            }
                                            return status;
-                                       }}},
+                                       },
+                                       salon::design_size}},
           how_(how) {
         if (how_ == ahead::slices) {
             dir_.textures().set_preload_workers(0);

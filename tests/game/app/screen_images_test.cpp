@@ -2,6 +2,7 @@
 // format's own words read back as written; every kind of bad text reads as no list at all; and a
 // folder whose list is missing or bad gives no decode-ahead and says nothing; and a director
 // reads the list once, on its first decode-ahead.
+#include "common/design_space.h"
 #include "common/screen_images.h"
 
 #include "support/fixture_pack.h"
@@ -112,7 +113,8 @@ TEST(screen_images, a_missing_or_bad_list_in_the_folder_means_no_decode_ahead_an
 class fixture_game {
 public:
     explicit fixture_game(const std::filesystem::path& pack)
-        : audio_{trace_, host_, pack}, dir_{engine::director_config{&audio_, &host_, pack, engine::decode_png_file}} {}
+        : audio_{trace_, host_, pack},
+          dir_{engine::director_config{&audio_, &host_, pack, engine::decode_png_file, salon::design_size}} {}
     engine::director& dir() { return dir_; }
 
     // What the director has decoded ahead, once its workers are done.

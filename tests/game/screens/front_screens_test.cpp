@@ -226,7 +226,8 @@ TEST(section_hub, hit_tests_use_the_sign_as_it_swings) {
 }
 
 TEST(section_hub, a_touch_in_two_boxes_runs_both_and_the_last_scene_wins) {
-    scenario s(768, 1024, [](fixture_pack& p) { p.image("DeressUp.png", 700, 450); });  // covers Back
+    scenario s(design_frame_width, design_frame_height,
+               [](fixture_pack& p) { p.image("DeressUp.png", 700, 450); });  // covers Back
     to_hub(s);
     s.play("wait 1.483333");
     const auto before = s.event_count();

@@ -1,6 +1,7 @@
 // What the window records of the player's play: the driver script it writes, and the design points
 // in it, which must bring the game the very points it had in the window.
 
+#include "common/design_space.h"
 #include "desktop/recorder.h"
 
 #include <engine/director.h>
@@ -21,7 +22,8 @@ struct game_view {
     engine::contract::trace trace;
     engine::contract::recording_host host{trace};
     engine::contract::recording_audio audio{trace, host, "no-assets"};
-    engine::director dir{engine::director_config{&audio, &host, "no-assets"}};
+    engine::director dir{
+        engine::director_config{&audio, &host, "no-assets", engine::decode_png_file, salon::design_size}};
 
     explicit game_view(float w, float h) { dir.set_frame_size(w, h); }
 };

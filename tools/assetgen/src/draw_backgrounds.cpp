@@ -1,4 +1,4 @@
-// The five full-screen backgrounds (768 x 1024, pixel space, y down).
+// The five full-screen backgrounds (the design space, a pixel a unit, y down).
 #include <cmath>
 #include <numbers>
 

@@ -5,6 +5,8 @@
 #include "program.h"
 #include "textures.h"
 
+#include <engine/repeats.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -61,7 +63,8 @@ struct gles2_renderer::gl_state {
     GLuint index_buffer = 0;
     std::size_t vertex_bytes = 0;  // of the vertex buffer's store
     bool made = false;             // the objects above exist in the current context
-    bool failed = false;           // making them failed (said once); nothing draws
+    // Why making them failed in this context: said once, and nothing draws.
+    engine::repeat_tally failures;
     detail::texture_store textures;
     std::vector<detail::vertex> vertices;
     std::vector<detail::batch> batches;
@@ -69,13 +72,12 @@ struct gles2_renderer::gl_state {
 
     // Makes the program and the buffers, once a context; false when they cannot be made.
     bool make(const engine::warning_sink& warn) {
-        if (made || failed) {
+        if (made || failures.size() > 0) {
             return made;
         }
         std::string error;
         if (!detail::make_quad_program(program, error)) {
-            failed = true;
-            if (warn) {
+            if (failures.note(error) == 1 && warn) {
                 warn("the GLES2 renderer draws nothing: " + error);
             }
             return false;
@@ -115,7 +117,8 @@ struct gles2_renderer::gl_state {
         program = {};
         vertex_buffer = index_buffer = 0;
         vertex_bytes = 0;
-        made = failed = false;
+        made = false;
+        failures.clear();
     }
 };
 

@@ -41,8 +41,7 @@ std::string web_audio::path_of(std::string_view file) {
             return path.string();  // one on its way is waited for by the page's side (js/audio.js)
         }
     }
-    if (!warned_.contains(file)) {
-        warned_.emplace(file);
+    if (warned_.note(file) == 1) {
         warn_("missing sound " + std::string(file));
     }
     return {};

@@ -11,7 +11,7 @@
 namespace engine {
 
 // The largest image the engine decodes, in pixels a side. A PNG that declares more is refused as
-// too large from its header, before any pixel memory is taken (the pack's largest is 768 x 1024).
+// too large from its header, before any pixel memory is taken (the pack's largest is a full-screen background).
 inline constexpr int max_image_side = 4096;
 
 // The largest PNG file read: more than a 4096 x 4096 RGBA image takes even stored uncompressed.

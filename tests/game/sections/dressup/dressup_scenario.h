@@ -123,7 +123,7 @@ inline void to_dressup(scenario& s) {
 class dressup_scenario : public scenario {
 public:
     explicit dressup_scenario(const image_colour& colour = {}, const std::function<void(fixture_pack&)>& adjust = {})
-        : scenario(768, 1024, [&](fixture_pack& p) {
+        : scenario(design_frame_width, design_frame_height, [&](fixture_pack& p) {
               write_dressup_pack(p, colour);
               if (adjust)
                   adjust(p);

@@ -95,7 +95,7 @@ inline void write_makeover_pack(fixture_pack& pack) {
 class makeover_scenario : public scenario {
 public:
     explicit makeover_scenario(const std::function<void(fixture_pack&)>& pack = write_makeover_pack)
-        : scenario(768, 1024, pack) {
+        : scenario(design_frame_width, design_frame_height, pack) {
         // Loading screen, title, hub; the spa sign is tapped when the signs hang straight.
         play("wait 12.6\ntap 657 405\nwait 0.983333\ndown 590 397\nwait 0.516667\nup 590 397\nwait 1.483333");
         play("tap 192 773");

@@ -32,7 +32,7 @@ public:
     // Enters the makeup screen from the hub (`at_hub` runs there first); the screen's first frame
     // has run.
     explicit makeup_run(makeup_pack_sizes sizes = {}, const std::function<void(scenario&)>& at_hub = {})
-        : s_(768, 1024, [sizes](fixture_pack& p) { write_makeup_pack(p, sizes); }) {
+        : s_(design_frame_width, design_frame_height, [sizes](fixture_pack& p) { write_makeup_pack(p, sizes); }) {
         s_.play("wait 12.6\ntap 657 405\nwait 0.983333\ndown 590 397\nwait 0.516667\nup 590 397\nwait 1.483333");
         if (at_hub)
             at_hub(s_);

@@ -3,10 +3,10 @@
 #include <engine/asset_arrivals.h>
 #include <engine/asset_folder.h>
 #include <engine/audio.h>
+#include <engine/repeats.h>
 
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -47,7 +47,7 @@ private:
 
     asset_place asset_dir_;
     std::function<void(std::string_view)> warn_;
-    std::set<std::string, std::less<>> warned_;
+    repeat_tally warned_;  // the files said missing
     const asset_arrivals* arrivals_ = nullptr;
 };
 
