@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Figures of the web build, measured side by side in one run of headless Chromium:
 
-    figures.py --site build/web/site [--soak SECONDS] [--out DIR]
+    figures.py --site build/web/site [--runs N] [--soak SECONDS] [--out DIR] [--json FILE]
 
 the download size of the build and of the pack (raw and gzip -9), the time from navigation to the
 first frame on localhost, the engine's PNG decoder on the whole pack against the browser's own
@@ -11,7 +11,8 @@ the costliest animation frame of the whole way), the busiest frames (the makeove
 tweezers swept over the brows and every burst alive), each against plain WebGL drawing that
 frame's own quads right after it in the same page, and the page's memory (the live decoded
 images, the heap in use, the JS heap, and the wasm memory reserved, which only grows) after all
-six screens and, with --soak, over that many seconds of random play.
+six screens and, with --soak, over that many seconds of random play. --json writes the figures as
+Google Benchmark's aggregates (web_page/...), for scripts/bench's table and budgets.
 """
 
 import argparse
@@ -27,6 +28,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "..", "tests", "hosts", "web"))
 from browser import Browser, Site  # noqa: E402
 from browser_test import Page  # noqa: E402
+from network import aggregate  # noqa: E402
 
 SYNC = "(() => { const gl = document.getElementById('canvas').getContext('webgl'); " \
        "gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4)); })()"
@@ -60,19 +62,20 @@ def sizes(site):
 
 
 def first_frame(site, runs=3):
-    """Navigation to the game's first drawn frame, and of that the start-up after the program and the
-    first bundle were in (the context, the shaders, the loading screen's build and first draw)."""
-    times = []
-    after = []
+    """Each run's navigation to the game's first drawn frame, and of that the start-up after the
+    program and the first bundle were in (the shaders, the loading screen's build and first draw),
+    in ms."""
+    out = []
     for _ in range(runs):
         browser = Browser()
         try:
             browser.open(site.url())
-            times.append(browser.wait_for("window.salon && salon.firstFrameMs", 60))
-            after.append(times[-1] - browser.evaluate("performance.getEntriesByName('salon-first-bytes')[0].startTime"))
+            first_ms = browser.wait_for("window.salon && salon.firstFrameMs", 60)
+            bytes_in = browser.evaluate("performance.getEntriesByName('salon-first-bytes')[0].startTime")
+            out.append({"first_frame_ms": first_ms, "after_last_byte_ms": first_ms - bytes_in})
         finally:
             browser.close()
-    return statistics.median(times), statistics.median(after)
+    return out
 
 
 def memory(browser):
@@ -230,11 +233,30 @@ def soak(page, browser, seconds, seed=7):
     return samples
 
 
+def pace_rows(runs):
+    """scripts/bench's rows of the fastest pace: each screen's first visit (real_time, ms) over the
+    runs, and each run's costliest animation frame and frames over 16.7 ms (the first, the loading
+    screen's, left out as the page's start-up)."""
+    rows = []
+    for screen in PACE_SCREENS:
+        ms = [v["ms"] for r in runs for v in r["visits"] if v["screen"] == screen]
+        rows += aggregate(f"web_page/first_visit/{screen}", [{"ms": m, "slowest_ms": max(ms)} for m in ms], "ms")
+    frames = [{"costliest_frame_ms": max(r["frames"][1:]),
+               "frames_over_16_7ms": sum(1 for f in r["frames"][1:] if f > 1000 / 60)} for r in runs]
+    return rows + aggregate("web_page/fastest_pace", frames, "costliest_frame_ms")
+
+
+# The screens of a fastest-pace run whose first visits count (the loading screen is the start-up's).
+PACE_SCREENS = ("HelloWorld", "level_screen", "makeover_section", "makeup_section", "dressup_section")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
+    parser.add_argument("--runs", type=int, default=3, help="runs of the first frame and of the fastest pace")
     parser.add_argument("--soak", type=float, default=0)
     parser.add_argument("--out", help="where to leave a screenshot of the busiest frame")
+    parser.add_argument("--json", help="the figures as Google Benchmark's aggregates")
     args = parser.parse_args()
     for what, (raw, served) in sizes(args.site).items():
         print(f"{what}: {raw} bytes, {served} as served (brotli)")
@@ -242,18 +264,25 @@ def main():
     # below (hosts/web/figures.cpp); the page a player gets has not.
     args.site = os.path.join(os.path.dirname(os.path.abspath(args.site)), "figures-site")
     site = Site(args.site)
+    benchmarks = []
     try:
-        first_ms, start_ms = first_frame(site)
-        print(f"navigation to first frame: {first_ms:.0f} ms, of which {start_ms:.0f} ms after the program and the "
-              "first bundle were in (median of 3, fresh profiles)")
+        starts = first_frame(site, args.runs)
+        benchmarks += aggregate("web_page/start_after_last_byte", starts, "after_last_byte_ms")
+        print(f"navigation to first frame: {statistics.median(s['first_frame_ms'] for s in starts):.0f} ms, of which "
+              f"{statistics.median(s['after_last_byte_ms'] for s in starts):.0f} ms after the program and the first "
+              f"bundle were in (median of {len(starts)}, fresh profiles; after the last byte "
+              f"{min(s['after_last_byte_ms'] for s in starts):.0f} to {max(s['after_last_byte_ms'] for s in starts):.0f})")
         browser = Browser()
         browser.call("Emulation.setCPUThrottlingRate", rate=1)
         try:
             page = Page(browser, site)
             engine_ms, browser_ms = decoding(browser)
+            benchmarks += aggregate("web_page/decode_pack", [{"engine_ms": engine_ms, "browser_ms": browser_ms}] * 2,
+                                    "engine_ms")
             print(f"decoding the pack's images: engine {engine_ms:.0f} ms, browser {browser_ms:.0f} ms")
-            runs = [fastest_pace(site) for _ in range(3)]
-            for screen in ("HelloWorld", "level_screen", "makeover_section", "makeup_section", "dressup_section"):
+            runs = [fastest_pace(site) for _ in range(args.runs)]
+            benchmarks += pace_rows(runs)
+            for screen in PACE_SCREENS:
                 ms = sorted(v["ms"] for r in runs for v in r["visits"] if v["screen"] == screen)
                 print(f"first visit at the fastest pace, {screen}: median {statistics.median(ms):.1f} ms "
                       f"({min(ms):.1f} to {max(ms):.1f}, {len(ms)} runs), build and first frame")
@@ -264,6 +293,9 @@ def main():
                   f"{sum(len(r['frames']) - 1 for r in runs)}")
             times, plain, quads, runs = busiest(page, browser, args.out)
             ratios = sorted(g / p for g, p in zip(times, plain) if p > 0)
+            benchmarks += aggregate("web_page/busiest_frame",
+                                    [{"ratio": g / p, "game_ms": g, "plain_ms": p, "quads": n}
+                                     for g, p, n in zip(times, plain, quads) if p > 0], "game_ms")
             q = statistics.quantiles(ratios, n=4)
             at = quads.index(max(quads))
             print(f"busiest makeover frames: {min(quads)} to {max(quads)} quads ({runs[at]} runs at the most); "
@@ -278,6 +310,11 @@ def main():
             page = Page(browser, site)
             all_screens(page)
             m = memory(browser)
+            mib = 2**20
+            held = {"decoded_images_MiB": m["textures"] / mib, "heap_in_use_MiB": m["heap"] / mib,
+                    "beyond_images_MiB": (m["heap"] - m["textures"]) / mib, "js_heap_MiB": m["js"] / mib,
+                    "wasm_reserved_MiB": m["wasm"] / mib}
+            benchmarks += aggregate("web_page/memory_after_all_screens", [held, held], "heap_in_use_MiB")
             print(f"after all six screens: decoded images {m['textures'] / 2**20:.1f} MiB live, heap in use "
                   f"{m['heap'] / 2**20:.1f} MiB, JS heap {m['js'] / 2**20:.1f} MiB; wasm memory reserved "
                   f"{m['wasm'] / 2**20:.1f} MiB (64 MiB at start, grows and never shrinks)")
@@ -297,6 +334,9 @@ def main():
             browser.close()
     finally:
         site.close()
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump({"context": {"load": os.getloadavg()}, "benchmarks": benchmarks}, f, indent=1)
     return 0
 
 

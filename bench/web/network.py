@@ -7,8 +7,9 @@ profile:
 
 For slow 4G (150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up) and fast 4G (40 ms, 9 Mbit/s,
 1.5 Mbit/s): the time from navigation to the game's first drawn frame, the bytes that came before
-it, and a child at the fastest pace (each Play tapped as soon as it shows, then the spa sign): the
-bytes by the time the makeover is built and how long any screen waited for its files. Then an
+it, the start-up after the program and the first bundle were in, and a child at the fastest pace
+(each Play tapped as soon as it shows, then the spa sign): the bytes by the time the makeover is
+built and how long any screen waited for its files. Then an
 offline second visit: whether it plays. Prints the median and the spread of each figure over the
 runs; --json writes them as Google Benchmark's aggregates, for scripts/bench's table and budgets.
 """
@@ -101,6 +102,7 @@ def first_visit(site, profile):
         browser.call("Network.emulateNetworkConditions", offline=False, **PROFILES[profile])
         browser.open(site.url("?trace"))
         first_ms = browser.wait_for("window.salon && salon.firstFrameMs", 120, "the first frame")
+        bytes_in = browser.evaluate("performance.getEntriesByName('salon-first-bytes')[0].startTime")
         before = counted.bytes_by(first_ms / 1000)
         deadline = time.time() + 120
         # Play slides in from 11.6 s; a child taps it once it is there.
@@ -117,8 +119,8 @@ def first_visit(site, profile):
         played_ms = browser.evaluate("performance.now()")
         to_makeover = counted.bytes_by(played_ms / 1000)
         waited = browser.evaluate("salon.waitedMs")
-        return {"first_frame_ms": first_ms, "bytes_before_first_frame": before, "bytes_to_makeover": to_makeover,
-                "waited_ms": waited}
+        return {"first_frame_ms": first_ms, "after_last_byte_ms": first_ms - bytes_in,
+                "bytes_before_first_frame": before, "bytes_to_makeover": to_makeover, "waited_ms": waited}
     finally:
         browser.close()
 
@@ -144,8 +146,9 @@ def offline_second_visit(site_dir):
         browser.close()
 
 
-def aggregate(name, runs):
-    """Google Benchmark's aggregates of one set of runs: real_time is the first frame (ms)."""
+def aggregate(name, runs, time_figure="first_frame_ms"):
+    """Google Benchmark's aggregates of one set of runs (dicts of figures): real_time is the figure
+    named `time_figure`, in ms (0 when the runs have none)."""
     rows = []
     figures = sorted(runs[0])
     for kind, fn in (("median", statistics.median), ("mean", statistics.mean),
@@ -154,7 +157,7 @@ def aggregate(name, runs):
                "repetitions": len(runs), "time_unit": "ms", "iterations": 1}
         for f in figures:
             row[f] = fn([r[f] for r in runs])
-        row["real_time"] = row["cpu_time"] = row["first_frame_ms"] if "first_frame_ms" in row else 0.0
+        row["real_time"] = row["cpu_time"] = row[time_figure] if time_figure in row else 0.0
         rows.append(row)
     return rows
 

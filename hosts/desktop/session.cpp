@@ -24,7 +24,10 @@ session::session(const desktop_options& options, SDL_Window* window, SDL_Rendere
       language_(engine::choose_language({options.language})),
       assets_(options.asset_dir, std::string(language_.code)),
       console_(std::cout, std::cerr, options.report_scenes),
-      trace_host_(trace_out != nullptr ? std::make_unique<engine::contract::recording_host>(trace_) : nullptr),
+      // Repeated warnings counted as the driver counts them, so that its replay traces the same.
+      trace_host_(trace_out != nullptr ? std::make_unique<engine::contract::recording_host>(
+                                             trace_, engine::contract::recording_host::repeats::counted)
+                                       : nullptr),
       trace_audio_(trace_out != nullptr
                        ? std::make_unique<engine::contract::recording_audio>(trace_, *trace_host_, assets_)
                        : nullptr),
@@ -42,6 +45,10 @@ session::session(const desktop_options& options, SDL_Window* window, SDL_Rendere
 }
 
 session::~session() {
+    // The run stops: each warning that repeated gets its count, as the driver's trace ends.
+    if (trace_host_) {
+        trace_host_->report_repeats();
+    }
     // The game first, then the textures, then the renderer, then the window.
     game_.reset();
     drawer_.reset();

@@ -18,6 +18,9 @@ public:
     // ahead); `built` as above; `shown`: its frames showed a new screen, named `screen`.
     void frame(double ms, bool built, bool shown, const std::string& screen);
 
+    // Milliseconds the input handlers took since the last frame.
+    double input_ms() const { return input_ms_; }
+
     // Every frame's milliseconds (its input handlers' time before it included) and every first
     // visit's, as JSON: {"frames":[...],"visits":[{"screen":"...","ms":...},...]}.
     std::string json() const;

@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,6 +20,8 @@ namespace {
 std::unique_ptr<salon::web::session> game;
 // The files of the page's bundles still on their way; the page names them before the game starts.
 engine::asset_arrivals arrivals;
+// The canvas's context and renderer when the page had them made before the game started.
+salon::web::canvas_gl prepared;
 
 salon::web::session_options read_options(const std::vector<std::string_view>& args) {
     salon::web::session_options options;
@@ -48,6 +51,14 @@ session* running_session() { return game.get(); }
 }  // namespace salon::web
 
 extern "C" {
+
+// The page's loader, once the program runs and before the first bundle is in: the WebGL context
+// and the renderer's shaders are made now, while the bytes still come; the game takes them.
+EMSCRIPTEN_KEEPALIVE void salon_prepare() {
+    if (!game && prepared.context == 0) {
+        prepared = salon::web::make_canvas_gl();
+    }
+}
 
 // The page's loader: a file or a screen's group of files on its way, and their arrival.
 EMSCRIPTEN_KEEPALIVE void salon_expect_file(const char* name) { arrivals.expect(name); }
@@ -111,7 +122,7 @@ int main(int argc, char** argv) {
         salon::web::session_options options = read_options(args);
         options.arrivals = &arrivals;
         game = std::make_unique<salon::web::session>(options);
-        if (!game->start()) {
+        if (!game->start(std::exchange(prepared, {}))) {
             game.reset();
             return 1;
         }

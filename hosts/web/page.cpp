@@ -31,7 +31,7 @@ void page_host::terminate() {
     }
 }
 
-void page_host::warning(std::string_view text) { salon_page_log(text.data(), length_of(text), warn); }
+void page_host::warning(std::string_view text) { warning_line(text); }
 
 void page_host::scene_changed(std::string_view layer_class) {
     ++screens_shown_;
@@ -44,5 +44,7 @@ void page_host::textures_reloaded(int count) {
 }
 
 void trace_line(std::string_view line) { salon_page_trace(line.data(), length_of(line)); }
+
+void warning_line(std::string_view text) { salon_page_log(text.data(), length_of(text), warn); }
 
 }  // namespace salon::web

@@ -34,5 +34,7 @@ private:
 
 // Hands one line of the trace to the page (an in-page buffer the tests read, and the console).
 void trace_line(std::string_view line);
+// Shows a warning in the browser's console.
+void warning_line(std::string_view text);
 
 }  // namespace salon::web

@@ -19,4 +19,12 @@ void page_drawer::draw(const engine::director& dir) {
     gl_.draw(list_);
 }
 
+void page_drawer::prepare() {
+    engine::draw_list blank;
+    blank.output_width = gl_.width();
+    blank.output_height = gl_.height();
+    blank.viewport = {0, 0, gl_.width(), gl_.height()};
+    gl_.draw(blank);
+}
+
 }  // namespace salon::web

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 class director;
@@ -32,7 +33,13 @@ public:
     frame::frame_result frame(native_library& game, double dt, bool draw);
     // Draws the running scene of `dir` again as it stands, without a step (the canvas redrawn).
     void draw(const engine::director& dir);
+    // Clears the canvas, which makes the shaders and buffers (the renderer makes them at its first
+    // draw): done before the game starts, while the pack still downloads.
+    void prepare();
 
+    // The uploads ahead keep to the milliseconds `time_left` says the frame has left (see
+    // engine::renderer::limit_ahead_by).
+    void limit_ahead_by(std::function<double()> time_left) { gl_.limit_ahead_by(std::move(time_left)); }
     // The canvas now has `width` x `height` pixels.
     void resize(int width, int height) { gl_.resize(width, height); }
     // The WebGL context is gone: forget its objects (see gles2_renderer::context_lost).

@@ -36,6 +36,10 @@ constexpr int fallback_height = static_cast<int>(salon::design_height);
 // screen's bar, the title and the hub.
 constexpr double decode_slice_ms = 4.0;
 constexpr double decode_until_ms = 8.0;
+// The uploads ahead after a drawn frame end within this many milliseconds of the frame's work, at
+// the rate the renderer timed its uploads on the page's clock: the decode slice and the browser's
+// own work still fit in the 16.7 ms.
+constexpr double upload_until_ms = 10.0;
 
 // The browser's input callbacks, to the session they were registered with; true keeps the page
 // from doing anything else with the event (scrolling, zooming, mouse events made of touches).
@@ -114,7 +118,7 @@ float session::pixels_per_css() const {
     return css_w > 0.0 ? static_cast<float>(surface_w_ / css_w) : 1.0F;
 }
 
-bool session::start() {
+canvas_gl make_canvas_gl() {
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.alpha = EM_FALSE;
@@ -123,24 +127,49 @@ bool session::start() {
     attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_FALSE;
     attrs.majorVersion = 1;
-    context_ = emscripten_webgl_create_context(canvas, &attrs);
-    if (context_ <= 0) {
+    canvas_gl out;
+    out.context = emscripten_webgl_create_context(canvas, &attrs);
+    if (out.context <= 0) {
+        out.context = 0;
+        return out;
+    }
+    emscripten_webgl_make_context_current(out.context);
+    // Where the browser has it, the shaders compile and link beside the page's thread.
+    emscripten_webgl_enable_extension(out.context, "KHR_parallel_shader_compile");
+    double css_w = 0.0;
+    double css_h = 0.0;
+    emscripten_get_element_css_size(canvas, &css_w, &css_h);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    out.width = static_cast<int>(std::lround(css_w * ratio));
+    out.height = static_cast<int>(std::lround(css_h * ratio));
+    if (out.width <= 0 || out.height <= 0) {
+        // A canvas with no size yet (a page laid out later): the design's, until it has one.
+        out.width = fallback_width;
+        out.height = fallback_height;
+    }
+    emscripten_set_canvas_element_size(canvas, out.width, out.height);
+    out.drawer = std::make_unique<page_drawer>(out.width, out.height, warning_line);
+    out.drawer->prepare();
+    return out;
+}
+
+bool session::start(canvas_gl made) {
+    if (made.context == 0) {
+        made = make_canvas_gl();
+    }
+    if (made.context == 0) {
         page_.warning("no WebGL on this page");
-        context_ = 0;
         return false;
     }
+    context_ = made.context;
     emscripten_webgl_make_context_current(context_);
     context_alive_ = true;
-
-    sync_surface();
-    if (surface_w_ == 0) {
-        // A canvas with no size yet (a page laid out later): the design's, until it has one.
-        surface_w_ = fallback_width;
-        surface_h_ = fallback_height;
-        emscripten_set_canvas_element_size(canvas, surface_w_, surface_h_);
-    }
-    drawer_ =
-        std::make_unique<page_drawer>(surface_w_, surface_h_, [this](std::string_view text) { page_.warning(text); });
+    surface_w_ = made.width;
+    surface_h_ = made.height;
+    sync_surface();  // the canvas may have been laid out anew since
+    drawer_ = std::move(made.drawer);
+    drawer_->resize(surface_w_, surface_h_);
+    drawer_->limit_ahead_by([this] { return idle_ms_left(upload_until_ms); });
     if (!language_.warning.empty()) {
         host_.warning(language_.warning);
     }
@@ -175,6 +204,7 @@ bool session::animation_frame(double now_ms) {
     }
     frame_started_ms_ = emscripten_get_now();
     const int shown = page_.screens_shown();
+    shown_at_start_ = shown;
     sync_surface();
     int due = 0;
     if (options_.steps_per_frame >= 0) {
@@ -201,6 +231,7 @@ bool session::animation_frame(double now_ms) {
 void session::advance(int frames) {
     for (int i = 0; i < frames && !game_->ended() && !page_.terminated(); ++i) {
         frame_started_ms_ = emscripten_get_now();
+        shown_at_start_ = page_.screens_shown();
         sync_surface();
         step(i + 1 == frames);
     }
@@ -210,7 +241,7 @@ void session::step(bool draw) {
     ++frames_;
     trace_.set_time(static_cast<double>(frames_) / frames_per_second);
     // After the drawn frame, before the browser shows it, what the cache holds and no frame has
-    // drawn yet goes up, a few MiB at most: the images decoded ahead below.
+    // drawn yet goes up, as far as the frame's time goes: the images decoded ahead below.
     if (drawer_ && context_alive_) {
         const frame::frame_result done = drawer_->frame(*game_, frame_seconds, draw);
         if (done.drawn && !first_drawn_) {
@@ -230,12 +261,20 @@ void session::step(bool draw) {
     // Then the images the screens ahead will ask for, as far as the frame's idle time goes; they
     // become textures at the next frame, and go up after it.
     if (draw && drawer_ && context_alive_) {
-        const double spent = emscripten_get_now() - frame_started_ms_;
-        const double slice = std::min(decode_slice_ms, decode_until_ms - spent);
+        const double slice = std::min(decode_slice_ms, idle_ms_left(decode_until_ms));
         if (slice > 0.0) {
             director().textures().decode_ahead_for(std::chrono::microseconds(std::lround(slice * 1000.0)));
         }
     }
+}
+
+double session::idle_ms_left(double until_ms) const {
+    // A screen built and not shown yet, or shown by this frame, is a first visit: its build and
+    // first frame have the frame to themselves.
+    if (director().scene_change_pending() || page_.screens_shown() != shown_at_start_) {
+        return 0.0;
+    }
+    return until_ms - (emscripten_get_now() - frame_started_ms_) - costs_.input_ms();
 }
 
 void session::sync_surface() {

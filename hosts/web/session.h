@@ -52,6 +52,19 @@ private:
     std::string line_;
 };
 
+// The canvas's WebGL context and the game's renderer on it, made as soon as the program runs:
+// their shaders compile while the first bundle is still on its way.
+struct canvas_gl {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    std::unique_ptr<page_drawer> drawer;
+    int width = 0;  // the canvas's pixels when made
+    int height = 0;
+};
+
+// Makes the context on the page's canvas (current from then on) and the renderer at the canvas's
+// size (the design's while it has none), with its shaders; no context when there is no WebGL.
+canvas_gl make_canvas_gl();
+
 class session {
 public:
     explicit session(const session_options& options);
@@ -60,9 +73,9 @@ public:
     session(const session&) = delete;
     session& operator=(const session&) = delete;
 
-    // Makes the WebGL context, launches the game and starts the animation frames; false when there
-    // is no WebGL (the page says so).
-    bool start();
+    // Launches the game on `canvas` (made now when it has no context) and starts the animation
+    // frames; false when there is no WebGL (the page says so).
+    bool start(canvas_gl canvas = {});
 
     // --- what the page's script calls ---------------------------------------------------------
     void back_key();
@@ -103,6 +116,9 @@ private:
     };
 
     void step(bool draw);
+    // Milliseconds left for the work ahead (uploads, decoding) before `until_ms` of this frame's
+    // work, its input handlers since the last frame counted; 0 in a first visit's frames.
+    double idle_ms_left(double until_ms) const;
     void sync_surface();
     void touch(engine::touch_phase phase, std::span<const engine::touch_input> set);
     // Runs the game's handling of one input, counting its time in costs_.
@@ -130,6 +146,7 @@ private:
     int surface_h_ = 0;
     double last_ms_ = -1.0;
     double frame_started_ms_ = 0.0;  // when the animation frame (or advanced step) began
+    int shown_at_start_ = 0;         // screens shown when it began
     frame_costs costs_;
     pacing::frame_pacer pacer_;  // the real time owed, paid in whole frames
     std::uint64_t frames_ = 0;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ public:
     int creates = 0;
     int updates = 0;
     int destroys = 0;
+    // Heard at every copy made or updated (a test's clock may move by it).
+    std::function<void(const engine::texture&)> on_upload;
 
 private:
     bool begin_frame(const engine::draw_list& /*list*/) override {
@@ -42,12 +45,18 @@ private:
         EXPECT_FALSE(slots.contains(slot)) << "slot " << slot << " made twice";
         ++creates;
         slots[slot] = t.pixels.rgba.at(0);
+        if (on_upload) {
+            on_upload(t);
+        }
         return true;
     }
     bool update_texture(std::uint32_t slot, const engine::texture& t) override {
         EXPECT_TRUE(slots.contains(slot)) << "slot " << slot << " updated before it was made";
         ++updates;
         slots[slot] = t.pixels.rgba.at(0);
+        if (on_upload) {
+            on_upload(t);
+        }
         return true;
     }
     void destroy_texture(std::uint32_t slot) override {

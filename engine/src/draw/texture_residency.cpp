@@ -192,7 +192,8 @@ void texture_residency::carry_out(const std::vector<texture_request>& requests, 
     }
 }
 
-std::size_t texture_residency::upload_ahead(texture_cache& cache, std::size_t byte_limit, const backend& run) {
+std::size_t texture_residency::upload_ahead(texture_cache& cache, std::size_t byte_limit, const backend& run,
+                                            const std::function<bool(std::size_t)>& fits) {
     planned_for_ = &cache;
     live_.clear();
     // Called after every frame: in the common case (nothing due, no idle copy let go of) a walk
@@ -228,7 +229,7 @@ std::size_t texture_residency::upload_ahead(texture_cache& cache, std::size_t by
     std::size_t sent = 0;
     for (const texture* t : due) {
         const std::size_t bytes = t->pixels.byte_count();
-        if (byte_limit == 0 || (sent > 0 && sent + bytes > byte_limit)) {
+        if (byte_limit == 0 || (sent > 0 && sent + bytes > byte_limit) || !fits(bytes)) {
             break;
         }
         record& r = records_.emplace(t, record{}).first->second;

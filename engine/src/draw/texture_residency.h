@@ -43,8 +43,10 @@ public:
     void carry_out(const std::vector<texture_request>& requests, const backend& run);
 
     // After a frame: lets go of what `cache` let go of since, then has `run` make copies of its
-    // textures that have none, the newest first, within `byte_limit`. Returns the bytes sent.
-    std::size_t upload_ahead(texture_cache& cache, std::size_t byte_limit, const backend& run);
+    // textures that have none, the newest first, within `byte_limit` and while `fits(bytes)` says
+    // the next one's bytes go up in time. Returns the bytes sent.
+    std::size_t upload_ahead(texture_cache& cache, std::size_t byte_limit, const backend& run,
+                             const std::function<bool(std::size_t)>& fits);
 
     // Every copy's slot, for a backend that drops them all; the records go.
     std::vector<std::uint32_t> take_all();

@@ -230,11 +230,18 @@ window.SalonLoader = (function () {
       const wasm = download(index.code.wasm, counted, fresh);
       const compiled = wasm.then((bytes) => WebAssembly.compile(bytes));
       compiled.catch(() => {});
-      const parts = Promise.all([download(index.code.js, counted, fresh), download(bundles[0], counted, fresh), compiled]);
+      const js = download(index.code.js, counted, fresh);
+      const parts = Promise.all([js, download(bundles[0], counted, fresh), compiled]);
       warmUp();  // once the downloads are asked for: the context is made while they come
-      const [js, firstBundle] = await parts;
+      // The program runs as soon as it is in, and makes its renderer's shaders while the first
+      // bundle still comes.
+      const running = Promise.all([js, compiled])
+        .then(([code]) => startRuntime(code, compiled, handlers))
+        .then(() => Module._salon_prepare());
+      running.catch(() => {});
+      const [, firstBundle] = await parts;
       performance.mark('salon-first-bytes');  // the program and the first bundle are in and checked
-      await startRuntime(js, compiled, handlers);
+      await running;
       if (!Module.FS.analyzePath('/assets').exists) Module.FS.mkdir('/assets');
       if (state.arrived === 0) arrive(bundles[0], firstBundle);
     } catch (e) {

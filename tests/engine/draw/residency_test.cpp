@@ -1,7 +1,9 @@
 // The renderers' core, through a backend that only writes down what it is asked: which slot holds
 // which pixels, and what each drawn quad showed.
 
+#include "support.h"
 #include "support/recording_renderer.h"
+#include "support/upload_ahead_cases.h"
 
 #include <engine/render/draw_list.h>
 #include <engine/render/texture.h>
@@ -9,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -120,6 +124,94 @@ TEST(renderer_core, pixels_fewer_than_the_size_are_refused_once) {
     EXPECT_EQ(r.creates, 0);
     ASSERT_EQ(r.warnings.size(), 1U);
     EXPECT_NE(r.warnings[0].find("fewer pixels than its size"), std::string::npos) << r.warnings[0];
+}
+
+// With the host's time limit, the uploads ahead stop before the one the time left cannot hold, at
+// the rate the uploads timed on the host's clock went (the frame's own upload times the first);
+// none ends after the limit, whatever is left, and the rate follows a GPU that got slower.
+TEST(renderer_core, uploads_ahead_keep_to_the_time_the_host_has_left) {
+    constexpr double ms_per_byte = 0.001;  // the made-up GPU: a 32 x 32 image in 4 ms
+    constexpr std::size_t small = 32 * 32 * 4;
+    constexpr double small_ms = ms_per_byte * small;
+    struct limit_case {
+        const char* name;
+        double left_ms;               // of the frame when the uploads ahead begin
+        std::vector<std::size_t> up;  // what each call sends, one frame after another
+    };
+    const std::vector<limit_case> cases = {
+        {"time for two and a half", 2.5 * small_ms, {2 * small, 2 * small, 0}},
+        {"time for just one", 1.05 * small_ms, {small, small, small, small, 0}},
+        {"not quite one", 0.9 * small_ms, {0, 0}},
+        {"the frame is late already", -1.0, {0}},
+        // The large one (four times a small one) is the oldest: it goes last, alone.
+        {"the four small ones, then the large", 4.5 * small_ms, {4 * small, 4 * small, 0}},
+        {"room for everything", 100 * small_ms, {8 * small, 0}},
+    };
+    for (const limit_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_test::temp_dir dir;
+        dir.image("now.png", 8, 8);
+        dir.image("large.png", 64, 64);
+        for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {
+            dir.image(name, 32, 32);
+        }
+        engine::texture_cache cache(dir.path(), [](std::string_view) {});
+        recording_renderer r;
+        double now = 0.0;
+        double frame_ends = 1000.0;
+        r.limit_ahead_by([&] { return frame_ends - now; });
+        r.on_upload = [&](const engine::texture& t) {
+            now += ms_per_byte * static_cast<double>(t.pixels.byte_count());
+        };
+
+        engine::texture* shown = cache.add_image("now.png");
+        ASSERT_NE(shown, nullptr);
+        r.draw(list_of(*shown, &cache));
+        EXPECT_NEAR(r.upload_ms_per_byte(), ms_per_byte, ms_per_byte * 1e-6) << "the frame's own upload was not timed";
+        for (const char* name : {"large.png", "a.png", "b.png", "c.png", "d.png"}) {
+            ASSERT_NE(cache.add_image(name), nullptr);
+        }
+        for (const std::size_t expected : c.up) {
+            frame_ends = now + c.left_ms;
+            EXPECT_EQ(r.upload_ahead(cache, salon::test::unlimited_ahead), expected);
+            if (c.left_ms >= 0) {
+                EXPECT_LE(now, frame_ends + 1e-9) << "an upload ahead ended after the limit";
+            }
+        }
+    }
+
+    // The GPU four times slower from some frame on: the first upload ahead at the new rate runs
+    // past the limit (the rate so far said it fitted), is timed, and from then on none does; an
+    // image that no frame's time left can hold waits for the frame that draws it.
+    engine_test::temp_dir dir;
+    for (const char* name : {"now.png", "a.png", "b.png", "c.png"}) {
+        dir.image(name, 32, 32);
+    }
+    engine::texture_cache cache(dir.path(), [](std::string_view) {});
+    recording_renderer r;
+    double now = 0.0;
+    double frame_ends = 1000.0;
+    double rate = ms_per_byte;
+    r.limit_ahead_by([&] { return frame_ends - now; });
+    r.on_upload = [&](const engine::texture& t) { now += rate * static_cast<double>(t.pixels.byte_count()); };
+    engine::texture* first = cache.add_image("now.png");
+    ASSERT_NE(first, nullptr);
+    r.draw(list_of(*first, &cache));
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        ASSERT_NE(cache.add_image(name), nullptr);
+    }
+    rate = 4 * ms_per_byte;
+    std::vector<std::size_t> sent;
+    for (int frame = 0; frame < 3; ++frame) {
+        frame_ends = now + 2.5 * small_ms;  // two and a half at the old rate, less than one at the new
+        sent.push_back(r.upload_ahead(cache, salon::test::unlimited_ahead));
+        if (frame > 0) {
+            EXPECT_LE(now, frame_ends) << "frame " << frame << " ran late again";
+        }
+    }
+    EXPECT_EQ(sent, (std::vector<std::size_t>{small, 0, 0}));
+    EXPECT_GT(r.upload_ms_per_byte(), 2 * ms_per_byte) << "the rate did not follow";
+    EXPECT_LE(r.upload_ms_per_byte(), 4 * ms_per_byte);
 }
 
 }  // namespace

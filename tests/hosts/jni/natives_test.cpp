@@ -37,6 +37,8 @@ TEST(natives, without_a_loaded_vm_every_call_is_refused_with_one_line) {
         {"nativeTouchesCancel",
          [] { Java_salon_host_SalonNative_nativeTouchesCancel(nullptr, nullptr, nullptr, nullptr, nullptr); }},
         {"nativeKeyBack", [] { Java_salon_host_SalonNative_nativeKeyBack(nullptr, nullptr); }},
+        {"nativeTrace",
+         [] { EXPECT_EQ(Java_salon_host_SalonNative_nativeTrace(nullptr, nullptr, nullptr), JNI_FALSE); }},
     };
     for (const call& c : calls) {
         SCOPED_TRACE(c.name);

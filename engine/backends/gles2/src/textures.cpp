@@ -42,6 +42,12 @@ bool texture_store::upload(std::uint32_t slot, const texture& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+#ifdef __EMSCRIPTEN__
+    // In a browser an error query waits until the GPU process has done everything sent before it
+    // (a whole frame's drawing under software WebGL): no upload asks. WebGL reports a texture it
+    // has no memory for by losing the context, and the page makes every copy again once it is back.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.rgba.data());
+#else
     // Earlier faults are not this upload's (a lost context keeps saying one: look a few times).
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
@@ -51,6 +57,7 @@ bool texture_store::upload(std::uint32_t slot, const texture& t) {
         warn("cannot upload image " + t.name + ": GL error " + std::to_string(fault));
         return false;
     }
+#endif
     names_[slot] = name;
     return true;
 }

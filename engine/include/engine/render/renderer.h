@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -54,8 +55,17 @@ public:
 
     // After a drawn frame: copies of textures of `cache` that hold pixels and have none yet, the
     // newest first (the next screen's), stopping before the one that would take the bytes past
-    // `byte_limit` (one larger than the limit goes up alone; 0 sends nothing). Returns the bytes sent.
+    // `byte_limit` (one larger than the limit goes up alone; 0 sends nothing), and, with a time
+    // limit, before the one that would not end within it. Returns the bytes sent.
     std::size_t upload_ahead(texture_cache& cache, std::size_t byte_limit = default_ahead_bytes);
+
+    // From now on every upload is timed on the host's clock and upload_ahead also keeps to the time
+    // `time_left` gives: the milliseconds left now of the host's budget for this frame (the
+    // renderer reads no clock of its own). An upload goes ahead only while the time left holds it at
+    // the rate the uploads timed so far went. Null: bytes only.
+    void limit_ahead_by(std::function<double()> time_left);
+    // Milliseconds a byte took to upload, by the uploads timed so far; 0 before the first.
+    double upload_ms_per_byte() const;
 
     // Deletes every GPU object now, in the context current; they are made again when needed.
     void reset();
@@ -102,8 +112,15 @@ protected:
 
 private:
     bool carry_out(const texture_request& r);
+    // True while the time left holds an upload of `bytes` (always, with no time limit).
+    bool time_for(std::size_t bytes) const;
 
     warning_sink warn_;
+    std::function<double()> time_left_;
+    // The uploads timed on the host's clock, their milliseconds and bytes, each sum a quarter
+    // lighter at every upload after: the rate follows the GPU of late without jumping at one upload.
+    double timed_ms_ = 0.0;
+    double timed_bytes_ = 0.0;
     std::unique_ptr<texture_residency> residency_;
     std::uint64_t uploads_ = 0;
     std::size_t frame_uploads_ = 0;
