@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -106,10 +107,14 @@ const bool registered = [] {
     }
     std::sort(backgrounds.begin(), backgrounds.end());
     for (const std::string& name : backgrounds) {
-        benchmark::RegisterBenchmark(("cold_decode/" + name + "/engine").c_str(), cold_run, "decode", name)
-            ->UseManualTime()
-            ->Iterations(15)
-            ->Unit(benchmark::kMillisecond);
+        // The decode alone, the cache started; then the cache's start-up and the decode together.
+        for (const char* row : {"engine", "engine_with_start"}) {
+            const char* run = std::strcmp(row, "engine") == 0 ? "decode" : "decode_with_start";
+            benchmark::RegisterBenchmark(("cold_decode/" + name + "/" + row).c_str(), cold_run, run, name)
+                ->UseManualTime()
+                ->Iterations(15)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::RegisterBenchmark("playthrough_peak_memory", playthrough_peak_memory)
         ->Iterations(1)

@@ -11,6 +11,7 @@
 #include "libspng_decoder.h"
 
 #include "app/GameApplication.h"
+#include "app/native_library.h"
 #include "common/design_space.h"
 #include "common/screens.h"
 #include "screen_rows.h"
@@ -66,17 +67,20 @@ engine::asset_status libpng_simplified(const std::filesystem::path& file, engine
 
 struct decoder_row {
     const char* name;
+    // Null: the engine's own, built from the game's image settings as every host builds it.
     engine::asset_status (*decode)(const std::filesystem::path&, engine::image&);
+
+    engine::image_decoder for_cache() const { return decode != nullptr ? engine::image_decoder(decode) : nullptr; }
 };
 
-constexpr decoder_row decoders[] = {{"engine", engine::decode_png_file},
-                                    {"libspng", salon::bench::libspng_decode_file},
-                                    {"libpng_before", libpng_simplified}};
+constexpr decoder_row decoders[] = {
+    {"engine", nullptr}, {"libspng", salon::bench::libspng_decode_file}, {"libpng_before", libpng_simplified}};
 
 // A director on the recording host and audio, reading the pack with `decoder`.
 struct pack_engine {
     explicit pack_engine(const decoder_row& decoder)
-        : dir{engine::director_config{&audio, &host, pack_dir(), decoder.decode, salon::design_size}} {}
+        : dir{engine::director_config{&audio, &host, pack_dir(), decoder.for_cache(), salon::design_size,
+                                      salon::game_image_settings()}} {}
 
     engine::contract::trace trace;
     engine::contract::recording_host host{trace};
@@ -165,15 +169,20 @@ void later_visit(benchmark::State& state, const screen_row& screen) {
     }
 }
 
-// One background decoded again and again. The engine keeps a freed pixel block for the next large
-// image, so from the second decode on it decodes into the block the one before let go of, its pages
-// present, as the game's decode-ahead does into the blocks of a screen let go of: this measures the
-// decoding, not the page faults of fresh memory. The first decode in a fresh process, every page
-// new, is salon_cold_bench's cold_decode.
+// One background decoded again and again, into pixel memory and (for the engine) with a decoder
+// made from the game's image settings, as a texture cache makes them. The pool keeps a freed pixel
+// block for the next large image, so from the second decode on it decodes into the block the one
+// before let go of, its pages present, as the game's decode-ahead does into the blocks of a screen
+// let go of: this measures the decoding, not the page faults of fresh memory. The first decode in
+// a fresh process is salon_cold_bench's cold_decode.
 void decode_background(benchmark::State& state, const std::filesystem::path& file, const decoder_row& decoder) {
+    const engine::image_settings settings = salon::game_image_settings();
+    const auto pool = std::make_shared<engine::pixel_pool>(settings.kept_pixel_bytes);
+    engine::png_decoder png(settings.helper_threads);
     for (auto _ : state) {
         engine::image out;
-        if (!decoder.decode(file, out)) {
+        out.rgba = engine::pixel_bytes(engine::uninitialized_allocator<std::uint8_t>(pool));
+        if (!(decoder.decode != nullptr ? decoder.decode(file, out) : png.decode_file(file, out))) {
             state.SkipWithError("cannot decode");
             break;
         }

@@ -1,16 +1,21 @@
-// One cold first visit of a screen in this fresh process: a new director on the generated pack,
-// nothing decoded, then the screen built once. Prints the time it took in nanoseconds, for
-// salon_cold_bench, which starts this program afresh for every run so the heap has no pages left
-// over from earlier ones. Or one decode of an image of the pack, every page of its pixels new, once
-// the decoder's helpers are started as the texture cache starts them.
+// One cold first visit of a screen in this fresh process: a new director on the generated pack
+// (the game's image settings, as every host builds it), nothing decoded, then the screen built
+// once. Prints the time it took in nanoseconds, for salon_cold_bench, which starts this program
+// afresh for every run so the heap has no pages left over from earlier ones. Or the first image a
+// new texture cache decodes, as the game's first screen asks for its background: `decode` times
+// add_image alone, once the cache has started (its threads running, the pixel memory for the first
+// large image made ready); `decode_with_start` times the cache's start-up and that add_image
+// together, the whole cost a fresh process pays for its first image.
 //
-//   salon_cold_visit SCREEN DECODER     SCREEN: loading, title, hub, makeover, makeup, dressup;
-//                                       DECODER: engine or libspng
-//   salon_cold_visit decode NAME        NAME: a PNG of the pack, decoded by the engine
+//   salon_cold_visit SCREEN DECODER            SCREEN: loading, title, hub, makeover, makeup,
+//                                              dressup; DECODER: engine or libspng
+//   salon_cold_visit decode NAME               NAME: a PNG of the pack, decoded by the engine
+//   salon_cold_visit decode_with_start NAME
 
 #include "libspng_decoder.h"
 
 #include "app/GameApplication.h"
+#include "app/native_library.h"
 #include "common/design_space.h"
 #include "common/screens.h"
 #include "screen_rows.h"
@@ -30,14 +35,14 @@ using salon::bench::screens;
 
 namespace {
 
-int decode_once(const char* name) {
-    engine::start_png_helpers();
-    const std::filesystem::path file = std::filesystem::path(SALON_ASSET_DIR) / name;
-    engine::image out;
-    const auto start = std::chrono::steady_clock::now();
-    const engine::asset_status s = engine::decode_png_file(file, out);
-    const auto took = std::chrono::steady_clock::now() - start;
-    if (!s || out.empty()) {
+int decode_once(const char* name, bool with_start) {
+    using clock = std::chrono::steady_clock;
+    const clock::time_point start = clock::now();
+    engine::texture_cache cache(SALON_ASSET_DIR, {}, {}, salon::game_image_settings());
+    const clock::time_point started = clock::now();
+    const engine::texture* t = cache.add_image(name);
+    const auto took = clock::now() - (with_start ? start : started);
+    if (t->pixels.empty()) {
         std::fprintf(stderr, "salon_cold_visit: cannot decode %s\n", name);
         return 1;
     }
@@ -48,8 +53,8 @@ int decode_once(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "decode") == 0) {
-        return decode_once(argv[2]);
+    if (argc == 3 && (std::strcmp(argv[1], "decode") == 0 || std::strcmp(argv[1], "decode_with_start") == 0)) {
+        return decode_once(argv[2], std::strcmp(argv[1], "decode_with_start") == 0);
     }
     const screen_row* screen = nullptr;
     for (const screen_row& s : screens) {
@@ -66,9 +71,10 @@ int main(int argc, char** argv) {
     engine::contract::trace trace;
     engine::contract::recording_host host{trace};
     engine::contract::recording_audio audio{trace, host, pack};
-    engine::director dir{engine::director_config{&audio, &host, pack,
-                                                 libspng ? salon::bench::libspng_decode_file : engine::decode_png_file,
-                                                 salon::design_size}};
+    engine::director dir{engine::director_config{
+        &audio, &host, pack,
+        libspng ? engine::image_decoder(salon::bench::libspng_decode_file) : engine::image_decoder{},
+        salon::design_size, salon::game_image_settings()}};
     const GameApplication app{dir};
     const auto start = std::chrono::steady_clock::now();
     auto scene = salon::make_scene(screen->id, dir);

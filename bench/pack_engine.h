@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/GameApplication.h"
+#include "app/native_library.h"
 #include "common/design_space.h"
 
 #include <engine/director.h>
@@ -17,7 +18,7 @@ struct pack_engine {
     engine::contract::recording_host host{trace};
     engine::contract::recording_audio audio{trace, host, SALON_ASSET_DIR};
     engine::director dir{
-        engine::director_config{&audio, &host, SALON_ASSET_DIR, engine::decode_png_file, salon::design_size}};
+        engine::director_config{&audio, &host, SALON_ASSET_DIR, {}, salon::design_size, salon::game_image_settings()}};
     GameApplication app{dir};  // the game's own state, such as its shared selections
 
     pack_engine() { dir.attach_view(); }

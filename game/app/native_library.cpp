@@ -1,7 +1,6 @@
 #include "app/native_library.h"
 
 #include "app/GameApplication.h"
-
 #include "common/design_space.h"
 
 #include <engine/host.h>
@@ -11,9 +10,17 @@
 
 namespace salon {
 
-native_library::native_library(engine::audio& sound, engine::host& services, engine::asset_place asset_dir)
+engine::image_settings game_image_settings() {
+    engine::image_settings images;
+    images.prepared_pixel_bytes =
+        engine::png_decoding_bytes(static_cast<int>(design_width), static_cast<int>(design_height));
+    return images;
+}
+
+native_library::native_library(engine::audio& sound, engine::host& services, engine::asset_place asset_dir,
+                               const engine::image_settings& images)
     : director_(std::make_unique<engine::director>(
-          engine::director_config{&sound, &services, std::move(asset_dir), engine::decode_png_file, design_size})) {}
+          engine::director_config{&sound, &services, std::move(asset_dir), {}, design_size, images})) {}
 
 native_library::~native_library() = default;
 

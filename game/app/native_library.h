@@ -17,11 +17,17 @@ class GameApplication;
 
 namespace salon {
 
+// The engine's image settings the game runs with in every host: the engine's threads, and pixel
+// memory made ready for a full-screen background (the first screen's first image) at launch.
+engine::image_settings game_image_settings();
+
 // The game as a host loads it: one engine instance and the entry points the host calls, all on its
 // one rendering thread. A device process holds one; each test builds its own.
 class native_library {
 public:
-    native_library(engine::audio& sound, engine::host& services, engine::asset_place asset_dir);
+    // The engine decodes its images with `images` (its threads and pixel memory, its own).
+    native_library(engine::audio& sound, engine::host& services, engine::asset_place asset_dir,
+                   const engine::image_settings& images = game_image_settings());
     ~native_library();
 
     native_library(const native_library&) = delete;

@@ -67,16 +67,18 @@ private:
     std::filesystem::path path_;
 };
 
-// A fresh director on the recording host and audio, with a running scene.
+// A fresh director on the recording host and audio, with a running scene; without a decoder, the
+// texture cache's own PNG decoder, built from `images`.
 class harness {
 public:
-    explicit harness(engine::image_decoder decoder = engine::decode_png_file) {
+    explicit harness(engine::image_decoder decoder = {}, const engine::image_settings& images = {}) {
         engine::director_config config;
         config.sound = &audio_;
         config.services = &host_;
         config.asset_dir = assets.path();
         config.decoder = std::move(decoder);
         config.design = test_design;
+        config.images = images;
         dir_ = std::make_unique<engine::director>(std::move(config));
     }
 

@@ -47,10 +47,11 @@ struct director_config {
     audio* sound = nullptr;    // required
     host* services = nullptr;  // required
     asset_place asset_dir;     // where images, particle descriptions and sounds are read, in which language
-    image_decoder decoder = decode_png_file;
+    image_decoder decoder{};   // empty: the texture cache's own PNG decoder
     // The design size the scenes are laid out in (required, above zero); the frame has the same
     // size until the host gives its surface's.
     engine::size design{};
+    image_settings images{};  // the texture cache's threads and pixel memory
 };
 
 // The engine instance: the view, the running scene, the frame step, and the services every node

@@ -26,8 +26,26 @@ class image_preloader;
 
 // Decodes a file into `out`; the status says why it could not. The cache's decode-ahead calls it
 // from its worker threads too, several at a time, so it must be safe to call from other threads at
-// once (decode_png_file is: it keeps no state).
+// once (decode_png_file and png_decoder are). `out` comes with the cache's pixel memory: a decoder
+// that keeps `out.rgba`'s allocator decodes into it.
 using image_decoder = std::function<asset_status(const std::filesystem::path& file, image& out)>;
+
+// The threads and memory an engine decodes its images with, all its own: two engines in one
+// process share none of them. Every host builds its engine from these.
+struct image_settings {
+    // Threads that help the cache's PNG decoder with a large image's bands; 0: on the caller.
+    int helper_threads = png_decoder::default_helper_threads();
+    // Threads that decode ahead (texture_cache::preload); 0: only decode_ahead_for does.
+    int preload_workers = default_preload_workers();
+    // The most bytes of freed pixel blocks the cache keeps for its next images.
+    std::size_t kept_pixel_bytes = pixel_pool::default_kept_most;
+    // Pixel memory made ready (pages present) as the cache starts, for its first large image: the
+    // size of the largest image a host expects first, or 0.
+    std::size_t prepared_pixel_bytes = 0;
+
+    // A few, not every core: min(3, hardware threads - 1), at least 1; 0 under Emscripten.
+    static int default_preload_workers();
+};
 
 // Named groups of images to decode ahead together (a screen's, say): each group's bare asset
 // names, in the order they are wanted.
@@ -55,8 +73,9 @@ public:
     static constexpr std::size_t default_budget_bytes = std::size_t{32} << 20U;
 
     // `warn` receives one line per name that could not be loaded, saying why, and once a line when
-    // the asset folder itself is missing or empty.
-    texture_cache(asset_place asset_dir, warning_sink warn, image_decoder decoder = decode_png_file);
+    // the asset folder itself is missing or empty. Without a `decoder`, the cache decodes with a
+    // png_decoder of its own; `settings` give its threads and pixel memory.
+    texture_cache(asset_place asset_dir, warning_sink warn, image_decoder decoder = {}, image_settings settings = {});
     ~texture_cache();
 
     texture_cache(const texture_cache&) = delete;
@@ -133,9 +152,9 @@ public:
     // room.
     void take_decoded_ahead();
 
-    // Worker threads of the decode-ahead, started with the cache: default_preload_workers() unless
-    // set before the first preload() (later calls change nothing); with 0, as in the browser, which
-    // has no threads, only decode_ahead_for decodes ahead.
+    // Worker threads of the decode-ahead, started with the cache (image_settings::preload_workers);
+    // set again before the first preload() (later calls change nothing); with 0, as in the browser,
+    // which has no threads, only decode_ahead_for decodes ahead.
     void set_preload_workers(int workers);
     // Decodes images preload() queued, in their order, one after the other on the calling thread,
     // until `budget` is spent: one at least when the budget is above zero, and the last may run
@@ -143,8 +162,10 @@ public:
     // the next take_decoded_ahead, as a worker's would. Returns how many it decoded: 0 when nothing
     // is queued or the next one waits for room.
     int decode_ahead_for(std::chrono::nanoseconds budget);
-    // A few, not every core: min(3, hardware threads - 1), at least 1; 0 under Emscripten.
-    static int default_preload_workers();
+    // The pixel memory the cache's images are decoded into: its own.
+    pixel_pool& pixel_memory() { return *pixel_memory_; }
+    // An empty image whose pixels, once decoded, come from the cache's pixel memory.
+    image blank_image() const;
 
     // Decoded bytes the workers hold or are decoding that are not resident textures yet.
     std::size_t preloaded_bytes() const;
@@ -184,6 +205,8 @@ private:
 
     asset_folder folder_;
     warning_sink warn_;
+    std::shared_ptr<pixel_pool> pixel_memory_;  // the images' blocks hold it too
+    std::unique_ptr<png_decoder> png_;          // null with a decoder of the caller's
     image_decoder decoder_;
     std::unordered_map<std::string, entry> textures_;
     repeat_tally said_;  // the images a warning was said of: each is said once

@@ -13,8 +13,8 @@ std::size_t stored_png_bytes(const std::filesystem::path& file) {
     return png_file_rgba_bytes(file);
 }
 
-image_preloader::image_preloader(asset_place place, image_decoder decoder, int workers)
-    : place_(std::move(place)), decoder_(std::move(decoder)) {
+image_preloader::image_preloader(asset_place place, image_decoder decoder, int workers, image blank)
+    : place_(std::move(place)), decoder_(std::move(decoder)), blank_(std::move(blank)) {
 #if defined(__EMSCRIPTEN__)
     static_cast<void>(workers);
 #else
@@ -71,7 +71,7 @@ bool image_preloader::decode_head(std::unique_lock<std::mutex>& lock) {
     slots_[i].reserved = need;
     reserved_ += need;
     lock.unlock();
-    image decoded;
+    image decoded = blank_;
     asset_status status = decoder_ ? decoder_(file, decoded) : asset_status{asset_fault::missing, {}};
     lock.lock();
     slot& s = slots_[i];

@@ -52,8 +52,9 @@ public:
         std::uint64_t order = 0;  // lower is asked for more urgently
     };
 
-    // Reads files of `dir` with `decoder` on `workers` threads (none under Emscripten).
-    image_preloader(asset_place place, image_decoder decoder, int workers);
+    // Reads files of `dir` with `decoder` on `workers` threads (none under Emscripten), each into a
+    // copy of `blank` (an empty image of the cache's pixel memory).
+    image_preloader(asset_place place, image_decoder decoder, int workers, image blank);
 
     // Stops the workers after the images they are on, and joins them.
     ~image_preloader();
@@ -126,6 +127,7 @@ private:
 
     asset_place place_;
     image_decoder decoder_;
+    const image blank_;
     int workers_ = 0;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;  // a slot, the queue or the room changed

@@ -21,20 +21,6 @@ namespace {
 // this size for later, and a process that lets go of an image would go on holding its memory.
 constexpr std::size_t mapped_from = std::size_t{64} << 10U;
 
-// What the process holds in blocks of allocate_pixel_memory, bytes, and the most it held (pooled
-// blocks included).
-std::atomic<std::size_t> live_pixel_bytes{0};
-std::atomic<std::size_t> pooled_pixel_bytes{0};
-std::atomic<std::size_t> peak_pixel_bytes{0};
-
-void note_peak() {
-    const std::size_t now =
-        live_pixel_bytes.load(std::memory_order_relaxed) + pooled_pixel_bytes.load(std::memory_order_relaxed);
-    std::size_t peak = peak_pixel_bytes.load(std::memory_order_relaxed);
-    while (now > peak && !peak_pixel_bytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-    }
-}
-
 #ifdef SALON_MAP_PIXELS
 // Up to this size a block's pages are made present in one pass when it is mapped; a larger one's
 // fault in as they are first written. A fresh page costs a fault of about 2 us here, and a large
@@ -44,19 +30,19 @@ constexpr std::size_t populated_below = std::size_t{1} << 20U;
 
 // The system's page size, bytes: blocks are whole pages.
 std::size_t page_bytes() {
-    static const std::size_t page = [] {
-        const long p = ::sysconf(_SC_PAGESIZE);
-        return p > 0 ? static_cast<std::size_t>(p) : std::size_t{4096};
-    }();
-    return page;
+    const long p = ::sysconf(_SC_PAGESIZE);
+    return p > 0 ? static_cast<std::size_t>(p) : std::size_t{4096};
 }
 
-std::size_t whole_pages(std::size_t bytes) { return (bytes + page_bytes() - 1) / page_bytes() * page_bytes(); }
+std::size_t whole_pages(std::size_t bytes) {
+    const std::size_t page = page_bytes();
+    return (bytes + page - 1) / page * page;
+}
 
-// A block of its own from the system.
-void* map_pixels(std::size_t bytes) {
-    const int populate = bytes < populated_below ? MAP_POPULATE : 0;
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
+// A block of its own from the system, its pages made present when `populate` says so.
+void* map_pixels(std::size_t bytes, bool populate) {
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0), -1, 0);
     if (p == MAP_FAILED) {
         throw std::bad_alloc();
     }
@@ -70,13 +56,18 @@ constexpr bool keep_freed_blocks = false;
 #else
 constexpr bool keep_freed_blocks = true;
 #endif
+#endif
 
+}  // namespace
+
+#ifdef SALON_MAP_PIXELS
 // Mapped blocks let go of, kept for the next large images with their pages present: a screen's
 // images are let go of while the next ones are decoded, and a page the system hands out afresh
-// costs a fault. At most pooled_pixel_bytes_most, the latest let go of; given back when the texture
-// cache is idle.
-class block_pool {
+// costs a fault. At most the pool's kept_most, the latest let go of.
+class pixel_pool::kept_blocks {
 public:
+    ~kept_blocks() { release(); }
+
     // A kept block of `bytes` (whole pages), cut from the smallest one that holds it; null if none.
     void* take(std::size_t bytes) {
         const std::lock_guard lock(mutex_);
@@ -96,26 +87,24 @@ public:
             best->at += bytes;  // the rest stays kept
             best->bytes -= bytes;
         }
-        pooled_pixel_bytes.fetch_sub(bytes, std::memory_order_relaxed);
+        held_ -= bytes;
         return p;
     }
 
     // Keeps the block of `bytes` (whole pages), joined to the kept blocks it touches: the blocks
     // kept longest go back to the system to make room for it, so a large image let go of is kept
-    // though smaller ones filled the pool before. False when it is larger than the pool.
-    bool keep(void* p, std::size_t bytes) {
-        if (bytes > pooled_pixel_bytes_most) {
+    // though smaller ones filled the pool before. False when it is larger than `most`.
+    bool keep(void* p, std::size_t bytes, std::size_t most) {
+        if (bytes > most) {
             return false;
         }
         const std::lock_guard lock(mutex_);
         blocks_.reserve(blocks_.size() + 1);  // before anything changes: it may throw
-        std::size_t pooled = pooled_pixel_bytes.load(std::memory_order_relaxed);
-        while (pooled + bytes > pooled_pixel_bytes_most) {
+        while (held_ + bytes > most) {
             const block oldest = blocks_.front();  // in the order kept: the first is the oldest
             blocks_.erase(blocks_.begin());
             ::munmap(oldest.at, oldest.bytes);
-            pooled -= oldest.bytes;
-            pooled_pixel_bytes.fetch_sub(oldest.bytes, std::memory_order_relaxed);
+            held_ -= oldest.bytes;
         }
         block joined{static_cast<std::byte*>(p), bytes};
         std::erase_if(blocks_, [&joined](const block& b) {
@@ -130,7 +119,7 @@ public:
             return false;
         });
         blocks_.push_back(joined);
-        pooled_pixel_bytes.fetch_add(bytes, std::memory_order_relaxed);
+        held_ += bytes;
         return true;
     }
 
@@ -140,13 +129,17 @@ public:
         {
             const std::lock_guard lock(mutex_);
             gone.swap(blocks_);
-            for (const block& b : gone) {
-                pooled_pixel_bytes.fetch_sub(b.bytes, std::memory_order_relaxed);
-            }
+            held_ = 0;
         }
         for (const block& b : gone) {
             ::munmap(b.at, b.bytes);
         }
+    }
+
+    // The bytes kept now.
+    std::size_t held() const {
+        const std::lock_guard lock(mutex_);
+        return held_;
     }
 
 private:
@@ -155,50 +148,59 @@ private:
         std::size_t bytes;
     };
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<block> blocks_;
+    std::size_t held_ = 0;
 };
-
-// Process-wide, as the heap is: what one cache lets go of, the next decode may take. Never
-// destroyed, so that an image freed as the process ends still finds it.
-block_pool& pool() {
-    static auto* blocks = new block_pool;
-    return *blocks;
-}
+#else
+// Nothing is kept where blocks are not mapped.
+class pixel_pool::kept_blocks {
+public:
+    std::size_t held() const { return 0; }
+};
 #endif
 
-}  // namespace
+pixel_pool::pixel_pool(std::size_t kept_most) : kept_most_(kept_most), kept_(std::make_unique<kept_blocks>()) {}
 
-void* allocate_pixel_memory(std::size_t bytes) {
+pixel_pool::~pixel_pool() = default;
+
+void pixel_pool::note_peak() {
+    const std::size_t now = live_.load(std::memory_order_relaxed) + kept_->held();
+    std::size_t peak = peak_.load(std::memory_order_relaxed);
+    while (now > peak && !peak_.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+}
+
+void* pixel_pool::allocate(std::size_t bytes) {
     void* p = nullptr;
 #ifdef SALON_MAP_PIXELS
     if (bytes >= mapped_from) {
         const std::size_t pages = whole_pages(bytes);
-        p = pool().take(pages);
+        p = kept_->take(pages);
         if (p == nullptr) {
-            p = map_pixels(pages);
+            p = map_pixels(pages, pages < populated_below);
         }
     }
 #endif
     if (p == nullptr) {
         p = ::operator new(bytes);
     }
-    live_pixel_bytes.fetch_add(bytes, std::memory_order_relaxed);
+    live_.fetch_add(bytes, std::memory_order_relaxed);
     note_peak();
     return p;
 }
 
-void free_pixel_memory(void* p, std::size_t bytes) noexcept {
+void pixel_pool::free(void* p, std::size_t bytes) noexcept {
     if (p == nullptr) {
         return;
     }
-    live_pixel_bytes.fetch_sub(bytes, std::memory_order_relaxed);
+    live_.fetch_sub(bytes, std::memory_order_relaxed);
 #ifdef SALON_MAP_PIXELS
     if (bytes >= mapped_from) {
         const std::size_t pages = whole_pages(bytes);
         bool kept = false;
         try {
-            kept = keep_freed_blocks && pool().keep(p, pages);
+            kept = keep_freed_blocks && kept_->keep(p, pages, kept_most_);
         } catch (...) {
             kept = false;  // no memory to note it: given back instead
         }
@@ -211,22 +213,66 @@ void free_pixel_memory(void* p, std::size_t bytes) noexcept {
     ::operator delete(p);
 }
 
-void release_pooled_pixel_memory() {
+void pixel_pool::release() {
 #ifdef SALON_MAP_PIXELS
-    if (pooled_pixel_bytes.load(std::memory_order_relaxed) > 0) {  // the cache asks every idle frame
-        pool().release();
-    }
+    kept_->release();
 #endif
 }
 
-pixel_memory_figures pixel_memory() {
-    return {live_pixel_bytes.load(std::memory_order_relaxed), pooled_pixel_bytes.load(std::memory_order_relaxed),
-            peak_pixel_bytes.load(std::memory_order_relaxed)};
+void pixel_pool::prepare(std::size_t bytes) {
+#ifdef SALON_MAP_PIXELS
+    if (!keep_freed_blocks || bytes < mapped_from) {
+        return;
+    }
+    const std::size_t pages = whole_pages(bytes);
+    if (pages > kept_most_) {
+        return;
+    }
+    void* p = map_pixels(pages, true);
+    if (kept_->keep(p, pages, kept_most_)) {
+        note_peak();
+    } else {
+        ::munmap(p, pages);
+    }
+#else
+    static_cast<void>(bytes);
+#endif
 }
 
-void reset_pixel_memory_peak() {
-    peak_pixel_bytes.store(live_pixel_bytes.load(std::memory_order_relaxed) +
-                           pooled_pixel_bytes.load(std::memory_order_relaxed));
+pixel_memory_figures pixel_pool::figures() const {
+    return {live_.load(std::memory_order_relaxed), kept_->held(), peak_.load(std::memory_order_relaxed)};
+}
+
+void pixel_pool::reset_peak() { peak_.store(live_.load(std::memory_order_relaxed) + kept_->held()); }
+
+void* allocate_pixel_memory(pixel_pool* pool, std::size_t bytes) {
+    if (pool != nullptr) {
+        return pool->allocate(bytes);
+    }
+#ifdef SALON_MAP_PIXELS
+    if (bytes >= mapped_from) {
+        const std::size_t pages = whole_pages(bytes);
+        return map_pixels(pages, pages < populated_below);
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void free_pixel_memory(pixel_pool* pool, void* p, std::size_t bytes) noexcept {
+    if (pool != nullptr) {
+        pool->free(p, bytes);
+        return;
+    }
+    if (p == nullptr) {
+        return;
+    }
+#ifdef SALON_MAP_PIXELS
+    if (bytes >= mapped_from) {
+        ::munmap(p, whole_pages(bytes));
+        return;
+    }
+#endif
+    ::operator delete(p);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <engine/images/png_decoder.h>
 
+#include "decode_scratch.h"
 #include "helper_threads.h"
 
 #include <libdeflate.h>
@@ -16,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -360,25 +363,22 @@ bool unfilter_row(std::uint8_t filter, const std::uint8_t* src, std::uint8_t* ds
     }
 }
 
-struct decompressor_deleter {
-    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+// Where a decode works: the calling thread's scratch, and the helpers of its decoder (none for a
+// one-off decode, which does every band itself).
+struct decode_context {
+    decode_scratch& scratch;
+    helper_threads* helpers = nullptr;
 };
 
-// Scratch kept by a thread between images up to this size, bytes; a larger one is let go after use.
-constexpr std::size_t kept_scratch_bytes = std::size_t{1} << 20U;
-
-// Lets the memory of `v` go when it grew beyond what a thread keeps; else keeps it, contents and all.
-void trim_scratch(std::vector<std::uint8_t>& v) {
-    if (v.capacity() > kept_scratch_bytes) {
-        std::vector<std::uint8_t>().swap(v);
+// Runs `work` for the bands [0, count): on the helpers too when there are any.
+void run_bands(const decode_context& at, std::size_t count, const helper_threads::task& work) {
+    if (at.helpers != nullptr) {
+        at.helpers->run(count, work, at.scratch);
+        return;
     }
-}
-
-// This thread's decompressor, made once: null when there was no memory for it.
-libdeflate_decompressor* thread_decompressor() {
-    thread_local const std::unique_ptr<libdeflate_decompressor, decompressor_deleter> decompressor(
-        libdeflate_alloc_decompressor());
-    return decompressor.get();
+    for (std::size_t i = 0; i < count; ++i) {
+        work(i, at.scratch);
+    }
 }
 
 // The image data in one piece: the single IDAT chunk's, or those of several joined in `joined`.
@@ -394,17 +394,16 @@ std::span<const std::uint8_t> image_data(const png_layout& layout, std::vector<s
     return joined;
 }
 
-// Inflates the image data into exactly `size` bytes at `dest`. Each thread keeps its decompressor
-// and the buffer that joins the data of several IDAT chunks, so no image pays for them again.
-asset_status inflate(const png_layout& layout, std::uint8_t* dest, std::size_t size) {
-    thread_local std::vector<std::uint8_t> joined;
-    libdeflate_decompressor* decompressor = thread_decompressor();
+// Inflates the image data into exactly `size` bytes at `dest`, with the decompressor and the
+// buffer that joins the data of several IDAT chunks that `scratch` keeps, so no image pays for them again.
+asset_status inflate(const png_layout& layout, std::uint8_t* dest, std::size_t size, decode_scratch& scratch) {
+    libdeflate_decompressor* decompressor = scratch.decompressor.get();
     if (decompressor == nullptr) {
         return {asset_fault::unreadable, "out of memory"};
     }
-    const std::span<const std::uint8_t> in = image_data(layout, joined);
+    const std::span<const std::uint8_t> in = image_data(layout, scratch.joined);
     const libdeflate_result r = libdeflate_zlib_decompress(decompressor, in.data(), in.size(), dest, size, nullptr);
-    trim_scratch(joined);
+    decode_scratch::trim(scratch.joined);
     switch (r) {
         case LIBDEFLATE_SUCCESS: return {};
         case LIBDEFLATE_SHORT_OUTPUT: return {asset_fault::corrupt, "less image data than its size"};
@@ -415,13 +414,13 @@ asset_status inflate(const png_layout& layout, std::uint8_t* dest, std::size_t s
 
 // 8-bit RGBA, not interlaced: inflated straight into the pixel buffer, each row undone from where
 // it was inflated to its place a little further up (rows shed their filter bytes as they go).
-asset_status decode_rgba8(const png_layout& layout, image& out) {
+asset_status decode_rgba8(const png_layout& layout, image& out, decode_scratch& scratch) {
     const std::size_t w = layout.header.width;
     const std::size_t h = layout.header.height;
     const std::size_t stride = w * 4;
     out.rgba.resize(h * (stride + 1));
     std::uint8_t* base = out.rgba.data();
-    if (asset_status s = inflate(layout, base, out.rgba.size()); !s) {
+    if (asset_status s = inflate(layout, base, out.rgba.size(), scratch); !s) {
         return s;
     }
     const std::uint8_t* prev = zero_row.data();
@@ -457,17 +456,18 @@ std::uint32_t adler32_joined(std::uint32_t first, std::uint32_t second, std::siz
 constexpr std::array<std::uint8_t, 2> final_empty_block = {0x03, 0x00};
 
 // Inflates one band of an image to where the whole stream would inflate it in `base`
-// (rows with their filter bytes) and checks that it stands by itself. Its Adler-32 goes to `adler`.
+// (rows with their filter bytes), in `scratch`, and checks that it stands by itself. Its Adler-32
+// goes to `adler`.
 bool inflate_band(std::span<const std::uint8_t> in, const png_layout& layout, std::size_t band, std::uint8_t* raw,
-                  std::uint32_t& adler) {
-    thread_local std::vector<std::uint8_t> packed;
+                  std::uint32_t& adler, decode_scratch& scratch) {
+    std::vector<std::uint8_t>& packed = scratch.packed;
     const std::size_t stride = row_bytes(layout.header);
     const std::size_t first_row = band * layout.band_rows;
     const std::size_t rows = std::min<std::size_t>(layout.band_rows, layout.header.height - first_row);
     const std::size_t from = band == 0 ? 2 : layout.band_starts[band - 1];
     const bool last = band == layout.band_starts.size();
     const std::size_t to = last ? in.size() - 4 : layout.band_starts[band];
-    libdeflate_decompressor* decompressor = thread_decompressor();
+    libdeflate_decompressor* decompressor = scratch.decompressor.get();
     if (decompressor == nullptr || to > in.size() - 4 || from >= to) {
         return false;
     }
@@ -482,7 +482,7 @@ bool inflate_band(std::span<const std::uint8_t> in, const png_layout& layout, st
     if (fine) {
         adler = libdeflate_adler32(1, raw, raw_size);
     }
-    trim_scratch(packed);
+    decode_scratch::trim(packed);
     return fine;
 }
 
@@ -542,9 +542,8 @@ void undo_bands_from(std::size_t band, const png_layout& layout, std::uint8_t* b
 // into the pixel buffer as the whole stream would be, and each undone up into its rows in turn.
 // False when the bands do not hold the image (the whole stream is decoded instead, which says
 // what is wrong with it); the Adler-32 of the bands together must be the stream's.
-bool decode_rgba8_bands(const png_layout& layout, image& out) {
-    thread_local std::vector<std::uint8_t> joined;
-    const std::span<const std::uint8_t> in = image_data(layout, joined);
+bool decode_rgba8_bands(const png_layout& layout, image& out, const decode_context& at) {
+    const std::span<const std::uint8_t> in = image_data(layout, at.scratch.joined);
     const std::size_t bands = layout.band_starts.size() + 1;
     const std::size_t stride = std::size_t{layout.header.width} * 4;
     const std::size_t h = layout.header.height;
@@ -554,10 +553,11 @@ bool decode_rgba8_bands(const png_layout& layout, image& out) {
         std::uint8_t* base = out.rgba.data();
         std::vector<std::uint32_t> adlers(bands, 0);
         band_progress progress(bands);
-        run_on_helpers(bands, [&](std::size_t band) {
+        run_bands(at, bands, [&](std::size_t band, decode_scratch& scratch) {
             bool ok = false;
             try {
-                ok = inflate_band(in, layout, band, base + band * layout.band_rows * (stride + 1), adlers[band]);
+                ok = inflate_band(in, layout, band, base + band * layout.band_rows * (stride + 1), adlers[band],
+                                  scratch);
             } catch (...) {
                 ok = false;  // out of memory for the band's data: the whole stream is tried instead
             }
@@ -574,12 +574,12 @@ bool decode_rgba8_bands(const png_layout& layout, image& out) {
             out.rgba.resize(h * stride);
         }
     }
-    trim_scratch(joined);
+    decode_scratch::trim(at.scratch.joined);
     return fine;
 }
 
 // 8-bit RGB, not interlaced: inflated into a scratch buffer, undone there, widened to RGBA.
-asset_status decode_rgb8(const png_layout& layout, image& out) {
+asset_status decode_rgb8(const png_layout& layout, image& out, decode_scratch& scratch) {
     const std::size_t w = layout.header.width;
     const std::size_t h = layout.header.height;
     const std::size_t stride = w * 3;
@@ -587,7 +587,7 @@ asset_status decode_rgb8(const png_layout& layout, image& out) {
     // Left unfilled: the inflate writes every byte (make_unique_for_overwrite, which the web
     // build's C++ library lacks).
     const std::unique_ptr<std::uint8_t[]> raw(new std::uint8_t[raw_size]);
-    if (asset_status s = inflate(layout, raw.get(), raw_size); !s) {
+    if (asset_status s = inflate(layout, raw.get(), raw_size, scratch); !s) {
         return s;
     }
     out.rgba.resize(w * h * 4);
@@ -663,20 +663,20 @@ bool undo_palette_rows(const png_layout& layout, const palette_table& table, std
     return true;
 }
 
-// A palette image at 1, 2, 4 or 8 bits an index, not interlaced: inflated into this thread's
-// scratch, each row undone there (filters work on whole bytes) and looked up, index by index.
-asset_status decode_palette(const png_layout& layout, image& out) {
-    thread_local std::vector<std::uint8_t> raw;
+// A palette image at 1, 2, 4 or 8 bits an index, not interlaced: inflated into `scratch`, each row
+// undone there (filters work on whole bytes) and looked up, index by index.
+asset_status decode_palette(const png_layout& layout, image& out, decode_scratch& scratch) {
+    std::vector<std::uint8_t>& raw = scratch.raw;
     const std::size_t h = layout.header.height;
     raw.resize(h * (row_bytes(layout.header) + 1));
-    asset_status s = inflate(layout, raw.data(), raw.size());
+    asset_status s = inflate(layout, raw.data(), raw.size(), scratch);
     if (s) {
         out.rgba.resize(std::size_t{layout.header.width} * h * 4);
         if (!undo_palette_rows(layout, table_of(layout), raw.data(), h, out.rgba.data())) {
             s = {asset_fault::corrupt, "an unknown row filter"};
         }
     }
-    trim_scratch(raw);
+    decode_scratch::trim(raw);
     return s;
 }
 
@@ -685,9 +685,8 @@ asset_status decode_palette(const png_layout& layout, image& out) {
 // looked up by itself, on this thread and the helpers at once, so the pixel buffer's fresh pages
 // fault in on all of them. False when the bands do not hold the image (the whole stream is
 // decoded instead).
-bool decode_palette_bands(const png_layout& layout, image& out) {
-    thread_local std::vector<std::uint8_t> joined;
-    const std::span<const std::uint8_t> in = image_data(layout, joined);
+bool decode_palette_bands(const png_layout& layout, image& out, const decode_context& at) {
+    const std::span<const std::uint8_t> in = image_data(layout, at.scratch.joined);
     const std::size_t bands = layout.band_starts.size() + 1;
     const std::size_t h = layout.header.height;
     const std::size_t w = layout.header.width;
@@ -697,25 +696,25 @@ bool decode_palette_bands(const png_layout& layout, image& out) {
         const palette_table table = table_of(layout);
         std::vector<std::uint32_t> adlers(bands, 0);
         std::vector<std::atomic<bool>> done(bands);
-        run_on_helpers(bands, [&](std::size_t band) {
-            thread_local std::vector<std::uint8_t> raw;
+        run_bands(at, bands, [&](std::size_t band, decode_scratch& scratch) {
+            std::vector<std::uint8_t>& raw = scratch.raw;
             const std::size_t first = band * layout.band_rows;
             const std::size_t rows = std::min<std::size_t>(layout.band_rows, h - first);
             bool ok = false;
             try {
                 raw.resize(rows * (row_bytes(layout.header) + 1));
-                ok = inflate_band(in, layout, band, raw.data(), adlers[band]) &&
+                ok = inflate_band(in, layout, band, raw.data(), adlers[band], scratch) &&
                      undo_palette_rows(layout, table, raw.data(), rows, out.rgba.data() + first * w * 4);
             } catch (...) {
                 ok = false;  // out of memory for the band's data: the whole stream is tried instead
             }
-            trim_scratch(raw);
+            decode_scratch::trim(raw);
             done[band] = ok;
         });
         fine = std::all_of(done.begin(), done.end(), [](const std::atomic<bool>& b) { return b.load(); }) &&
                bands_hold_stream(in, layout, adlers);
     }
-    trim_scratch(joined);
+    decode_scratch::trim(at.scratch.joined);
     return fine;
 }
 
@@ -737,10 +736,16 @@ asset_status decode_with_libpng(std::span<const std::uint8_t> bytes, image& out)
     return {};
 }
 
-}  // namespace
+// Empties `out`, its pixel memory given back to the pool it came from (which the next decode uses).
+void clear_image(image& out) {
+    out.width = 0;
+    out.height = 0;
+    out.trim = {};
+    out.rgba = pixel_bytes(out.rgba.get_allocator());
+}
 
-asset_status decode_png(std::span<const std::uint8_t> bytes, image& out) {
-    out = image{};
+asset_status decode_with(std::span<const std::uint8_t> bytes, image& out, const decode_context& at) {
+    clear_image(out);
     if (bytes.empty()) {
         return {asset_fault::empty, "0 bytes"};
     }
@@ -752,16 +757,16 @@ asset_status decode_png(std::span<const std::uint8_t> bytes, image& out) {
     asset_status s;
     const bool banded = layout.band_rows != 0;
     if (h.depth == 8 && h.interlace == 0 && h.colour == 6) {
-        s = banded && decode_rgba8_bands(layout, out) ? asset_status{} : decode_rgba8(layout, out);
+        s = banded && decode_rgba8_bands(layout, out, at) ? asset_status{} : decode_rgba8(layout, out, at.scratch);
     } else if (h.interlace == 0 && h.colour == 3) {
-        s = banded && decode_palette_bands(layout, out) ? asset_status{} : decode_palette(layout, out);
+        s = banded && decode_palette_bands(layout, out, at) ? asset_status{} : decode_palette(layout, out, at.scratch);
     } else if (h.depth == 8 && h.interlace == 0 && h.colour == 2 && !layout.colour_key) {
-        s = decode_rgb8(layout, out);
+        s = decode_rgb8(layout, out, at.scratch);
     } else {
         s = decode_with_libpng(bytes, out);
     }
     if (!s) {
-        out = image{};
+        clear_image(out);
         return s;
     }
     out.width = static_cast<int>(h.width);
@@ -770,21 +775,110 @@ asset_status decode_png(std::span<const std::uint8_t> bytes, image& out) {
     return s;
 }
 
-asset_status decode_png_file(const std::filesystem::path& file, image& out) {
-    out = image{};
-    // Each thread reads its files into one buffer, so no file costs fresh pages of its own.
-    thread_local std::vector<std::uint8_t> bytes;
-    asset_status s = read_asset_file(file, max_png_file_bytes, bytes);
+// Reads `file` into the scratch's buffer, so that no file costs fresh pages of its own, and decodes it.
+asset_status decode_file_with(const std::filesystem::path& file, image& out, const decode_context& at) {
+    clear_image(out);
+    asset_status s = read_asset_file(file, max_png_file_bytes, at.scratch.file);
     if (s) {
-        s = decode_png(bytes, out);
+        s = decode_with(at.scratch.file, out, at);
     }
-    trim_scratch(bytes);
+    decode_scratch::trim(at.scratch.file);
     return s;
 }
 
-void start_png_helpers() {
-    start_helper_threads([] { static_cast<void>(thread_decompressor()); });
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr int most_helpers = 0;
+#else
+// The most helper threads by default: a decode shares the machine with the game's own thread, a
+// renderer's and the decode-ahead's.
+constexpr int most_helpers = 3;
+#endif
+
+}  // namespace
+
+decode_scratch::decode_scratch() : decompressor(libdeflate_alloc_decompressor()) {}
+
+decode_scratch::~decode_scratch() = default;
+
+void decode_scratch::decompressor_deleter::operator()(libdeflate_decompressor* d) const {
+    libdeflate_free_decompressor(d);
 }
+
+void decode_scratch::trim(std::vector<std::uint8_t>& v) {
+    if (v.capacity() > kept_bytes) {
+        std::vector<std::uint8_t>().swap(v);
+    }
+}
+
+asset_status decode_png(std::span<const std::uint8_t> bytes, image& out) {
+    decode_scratch scratch;
+    return decode_with(bytes, out, {scratch});
+}
+
+asset_status decode_png_file(const std::filesystem::path& file, image& out) {
+    decode_scratch scratch;
+    return decode_file_with(file, out, {scratch});
+}
+
+// The scratch of the threads that decode with the decoder: one set a decode under way, handed out
+// from those a decode before gave back (a thread that decodes again finds its pages made).
+struct png_decoder::state {
+    explicit state(int helper_count) : helpers(static_cast<unsigned>(std::max(helper_count, 0))) {}
+
+    // A scratch set no other decode uses now.
+    std::unique_ptr<decode_scratch> take() {
+        {
+            const std::lock_guard lock(mutex);
+            if (!idle.empty()) {
+                std::unique_ptr<decode_scratch> s = std::move(idle.back());
+                idle.pop_back();
+                return s;
+            }
+        }
+        return std::make_unique<decode_scratch>();
+    }
+
+    // Gives back a set taken, for the next decode.
+    void give_back(std::unique_ptr<decode_scratch> s) noexcept {
+        const std::lock_guard lock(mutex);
+        try {
+            idle.push_back(std::move(s));
+        } catch (...) {  // NOLINT(bugprone-empty-catch): no room to keep it: it goes
+        }
+    }
+
+    // Runs `decode` with a scratch set of its own and the helpers.
+    template <class F>
+    asset_status with_scratch(F&& decode) {
+        std::unique_ptr<decode_scratch> s = take();
+        asset_status status = decode(decode_context{*s, helpers.count() > 0 ? &helpers : nullptr});
+        give_back(std::move(s));
+        return status;
+    }
+
+    std::mutex mutex;
+    std::vector<std::unique_ptr<decode_scratch>> idle;
+    engine::helper_threads helpers;  // last: joined first, while the scratch is still there
+};
+
+int png_decoder::default_helper_threads() {
+    const auto cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, most_helpers);
+}
+
+png_decoder::png_decoder(int helper_threads) : state_(std::make_unique<state>(helper_threads)) {}
+
+png_decoder::~png_decoder() = default;
+
+asset_status png_decoder::decode(std::span<const std::uint8_t> bytes, image& out) {
+    return state_->with_scratch([&](const decode_context& at) { return decode_with(bytes, out, at); });
+}
+
+asset_status png_decoder::decode_file(const std::filesystem::path& file, image& out) {
+    return state_->with_scratch([&](const decode_context& at) { return decode_file_with(file, out, at); });
+}
+
+int png_decoder::helper_threads() const { return static_cast<int>(state_->helpers.count()); }
 
 std::size_t png_file_rgba_bytes(const std::filesystem::path& file) {
     // The signature (8), then the header chunk's length (4), type (4), width (4) and height (4).

@@ -46,24 +46,35 @@ std::vector<std::string> images_of_groups(const image_groups& groups, const std:
     return images;
 }
 
-texture_cache::texture_cache(asset_place asset_dir, warning_sink warn, image_decoder decoder)
+texture_cache::texture_cache(asset_place asset_dir, warning_sink warn, image_decoder decoder, image_settings settings)
     : folder_(std::move(asset_dir), warn),
       warn_(std::move(warn)),
-      decoder_(std::move(decoder)),
+      pixel_memory_(std::make_shared<pixel_pool>(settings.kept_pixel_bytes)),
+      png_(decoder ? nullptr : std::make_unique<png_decoder>(settings.helper_threads)),
+      decoder_(decoder ? std::move(decoder)
+                       : image_decoder([png = png_.get()](const std::filesystem::path& file, image& out) {
+                             return png->decode_file(file, out);
+                         })),
       serial_(next_generation()) {
     // The workers start with the cache, at the game's launch, not in the first screen's build; so
-    // do the decoder's helpers.
-    set_preload_workers(default_preload_workers());
-    start_png_helpers();
+    // do the decoder's helpers, and the first large image's memory is made ready.
+    pixel_memory_->prepare(settings.prepared_pixel_bytes);
+    set_preload_workers(settings.preload_workers);
 }
 
 texture_cache::~texture_cache() {
     preloader_.reset();
     textures_.clear();
-    release_pooled_pixel_memory();  // nothing is left to decode into the blocks kept for reuse
+    pixel_memory_->release();  // nothing is left to decode into the blocks kept for reuse
 }
 
-int texture_cache::default_preload_workers() {
+image texture_cache::blank_image() const {
+    image out;
+    out.rgba = pixel_bytes(uninitialized_allocator<std::uint8_t>(pixel_memory_));
+    return out;
+}
+
+int image_settings::default_preload_workers() {
 #if defined(__EMSCRIPTEN__)
     return 0;
 #else
@@ -76,7 +87,7 @@ void texture_cache::set_preload_workers(int workers) {
     if (preload_called_) {
         return;
     }
-    preloader_ = std::make_unique<image_preloader>(folder_.place(), decoder_, std::max(workers, 0));
+    preloader_ = std::make_unique<image_preloader>(folder_.place(), decoder_, std::max(workers, 0), blank_image());
     update_preload_room();
 }
 
@@ -153,7 +164,7 @@ void texture_cache::update_preload_room() {
 
 void texture_cache::take_decoded_ahead() {
     if (!preloader_) {
-        release_pooled_pixel_memory();  // every decode was the game thread's, and is done
+        pixel_memory_->release();  // every decode was the game thread's, and is done
         return;
     }
     for (image_preloader::decoded_file& d : preloader_->collect()) {
@@ -188,7 +199,7 @@ void texture_cache::take_decoded_ahead() {
     }
     update_preload_room();
     if (in_flight() == 0 && preloader_->room_wanted() == 0) {
-        release_pooled_pixel_memory();  // nothing is being decoded: the blocks kept for it go back
+        pixel_memory_->release();  // nothing is being decoded: the blocks kept for it go back
     }
 }
 
@@ -280,7 +291,7 @@ void texture_cache::load(entry& e) {
     if (e.resident) {
         let_go(e);
     }
-    image decoded;
+    image decoded = blank_image();
     asset_status status;
     if (auto ahead = preloader_ ? preloader_->take(t.name) : std::nullopt) {
         status = std::move(ahead->status);
@@ -398,7 +409,7 @@ bool texture_cache::give_back_pixels(const texture& t) {
     }
     texture& held = *e->tex;
     e->given_back = held.pixels.byte_count();
-    held.pixels.rgba = pixel_bytes{};  // the sizes and the trim stay
+    held.pixels.rgba = pixel_bytes(held.pixels.rgba.get_allocator());  // the sizes and the trim stay
     held.pixels_given_back = true;
     return true;
 }
@@ -409,7 +420,7 @@ bool texture_cache::restore_pixels(const texture& t) {
         return false;
     }
     texture& held = *e->tex;
-    image decoded;
+    image decoded = blank_image();
     const asset_status status =
         decoder_ ? decoder_(folder_.place().file(held.name), decoded) : asset_status{asset_fault::missing, {}};
     const image& was = held.pixels;

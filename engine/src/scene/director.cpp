@@ -36,7 +36,8 @@ director::director(director_config config)
     : audio_(config.sound),
       host_(config.services),
       textures_(
-          std::move(config.asset_dir), [this](std::string_view text) { warn(text); }, std::move(config.decoder)),
+          std::move(config.asset_dir), [this](std::string_view text) { warn(text); }, std::move(config.decoder),
+          config.images),
       particle_readings_(std::make_unique<particle_readings>()),
       frame_size_(checked_design(config.design)),
       design_size_(frame_size_) {

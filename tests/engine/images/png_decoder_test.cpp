@@ -10,12 +10,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -428,44 +432,57 @@ TEST(png_decoder, decodes_images_in_bands_to_the_pixels_of_their_one_stream) {
         {"palette bands, a broken stream", 16, 12, 4, 0, 0, true, 0, 1},
         {"palette bands, a start too many", 16, 12, 4, 0, 0, false, 1, 1},
     };
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.what);
-        banded b = band_stream(r.w, r.h, r.rows, r.band_filter, r.channels);
-        if (r.break_stream) {
-            b.stream[b.starts[0] + 3] ^= 0x55U;
-        }
-        std::vector<std::uint32_t> fields = {static_cast<std::uint32_t>(r.rows)};
-        fields.insert(fields.end(), b.starts.begin(), b.starts.end());
-        fields[1] = static_cast<std::uint32_t>(static_cast<int>(fields[1]) + r.shift_start);
-        if (r.extra_starts > 0) {
-            fields.push_back(fields.back() + 1);
-        } else if (r.extra_starts < 0) {
-            fields.pop_back();
-        }
-        engine::image plain;
-        const engine::asset_status plain_status =
-            engine::decode_png(banded_png(r.w, r.h, {}, b.stream, r.channels), plain);
-        engine::image out;
-        const engine::asset_status s = engine::decode_png(banded_png(r.w, r.h, fields, b.stream, r.channels), out);
-        if (r.extra_starts != 0) {
-            EXPECT_EQ(s.fault, asset_fault::corrupt);
-            EXPECT_NE(s.detail.find("baND"), std::string::npos) << s.detail;
-            EXPECT_TRUE(out.rgba.empty());
-            continue;
-        }
-        EXPECT_EQ(s.fault, plain_status.fault) << s.detail;
-        EXPECT_EQ(s.detail, plain_status.detail);
-        EXPECT_TRUE(out.rgba == plain.rgba);
-        if (!r.break_stream) {
-            ASSERT_TRUE(s) << s.detail;
-            ASSERT_EQ(out.rgba.size(), static_cast<std::size_t>(r.w * r.h * 4));
-            for (int i = 0; i < r.w * r.h * 4; ++i) {
-                const int x = (i / 4) % r.w;
-                const int y = i / 4 / r.w;
-                const std::uint8_t want = r.channels == 4
-                                              ? sample(x, y, i % 4)
-                                              : banded_entry(sample(x, y, 0))[static_cast<std::size_t>(i % 4)];
-                ASSERT_EQ(out.rgba[static_cast<std::size_t>(i)], want) << i;
+    // All on the caller (a one-off decode, or a decoder without helpers), or on the helpers too.
+    engine::png_decoder alone(0);
+    engine::png_decoder helped(3);
+    struct decoder_row {
+        const char* what;
+        std::function<engine::asset_status(const std::vector<std::uint8_t>&, engine::image&)> decode;
+    };
+    const decoder_row decoders[] = {
+        {"one-off", [](const auto& png, engine::image& out) { return engine::decode_png(png, out); }},
+        {"no helpers", [&alone](const auto& png, engine::image& out) { return alone.decode(png, out); }},
+        {"three helpers", [&helped](const auto& png, engine::image& out) { return helped.decode(png, out); }},
+    };
+    for (const decoder_row& d : decoders) {
+        for (const row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + ", " + d.what);
+            banded b = band_stream(r.w, r.h, r.rows, r.band_filter, r.channels);
+            if (r.break_stream) {
+                b.stream[b.starts[0] + 3] ^= 0x55U;
+            }
+            std::vector<std::uint32_t> fields = {static_cast<std::uint32_t>(r.rows)};
+            fields.insert(fields.end(), b.starts.begin(), b.starts.end());
+            fields[1] = static_cast<std::uint32_t>(static_cast<int>(fields[1]) + r.shift_start);
+            if (r.extra_starts > 0) {
+                fields.push_back(fields.back() + 1);
+            } else if (r.extra_starts < 0) {
+                fields.pop_back();
+            }
+            engine::image plain;
+            const engine::asset_status plain_status = d.decode(banded_png(r.w, r.h, {}, b.stream, r.channels), plain);
+            engine::image out;
+            const engine::asset_status s = d.decode(banded_png(r.w, r.h, fields, b.stream, r.channels), out);
+            if (r.extra_starts != 0) {
+                EXPECT_EQ(s.fault, asset_fault::corrupt);
+                EXPECT_NE(s.detail.find("baND"), std::string::npos) << s.detail;
+                EXPECT_TRUE(out.rgba.empty());
+                continue;
+            }
+            EXPECT_EQ(s.fault, plain_status.fault) << s.detail;
+            EXPECT_EQ(s.detail, plain_status.detail);
+            EXPECT_TRUE(out.rgba == plain.rgba);
+            if (!r.break_stream) {
+                ASSERT_TRUE(s) << s.detail;
+                ASSERT_EQ(out.rgba.size(), static_cast<std::size_t>(r.w * r.h * 4));
+                for (int i = 0; i < r.w * r.h * 4; ++i) {
+                    const int x = (i / 4) % r.w;
+                    const int y = i / 4 / r.w;
+                    const std::uint8_t want = r.channels == 4
+                                                  ? sample(x, y, i % 4)
+                                                  : banded_entry(sample(x, y, 0))[static_cast<std::size_t>(i % 4)];
+                    ASSERT_EQ(out.rgba[static_cast<std::size_t>(i)], want) << i;
+                }
             }
         }
     }
@@ -573,21 +590,86 @@ TEST(png_decoder, an_image_decoded_into_a_reused_block_shows_none_of_its_old_byt
     sources.push_back({"half clear", file_bytes(half_file), half});
 
     constexpr std::size_t poisoned = std::size_t{1} << 20U;
+    const auto pool = std::make_shared<engine::pixel_pool>();
+    engine::png_decoder decoder(2);
     for (const source& src : sources) {
         SCOPED_TRACE(src.what);
-        engine::release_pooled_pixel_memory();
-        void* old = engine::allocate_pixel_memory(poisoned);
+        pool->release();
+        void* old = pool->allocate(poisoned);
         std::memset(old, 0xAB, poisoned);
-        engine::free_pixel_memory(old, poisoned);
-        ASSERT_EQ(engine::pixel_memory().pooled, poisoned);
+        pool->free(old, poisoned);
+        ASSERT_EQ(pool->figures().pooled, poisoned);
         engine::image out;
-        const engine::asset_status s = engine::decode_png(src.png, out);
+        out.rgba = engine::pixel_bytes(engine::uninitialized_allocator<std::uint8_t>(pool));
+        const engine::asset_status s = decoder.decode(src.png, out);
         ASSERT_TRUE(s) << s.detail;
-        EXPECT_LT(engine::pixel_memory().pooled, poisoned) << "the image took a piece of the old block";
+        EXPECT_LT(pool->figures().pooled, poisoned) << "the image took a piece of the old block";
         ASSERT_EQ(out.rgba.size(), src.expected.size());
         EXPECT_EQ(std::memcmp(out.rgba.data(), src.expected.data(), src.expected.size()), 0);
     }
-    engine::release_pooled_pixel_memory();
+}
+
+// The threads of this process, from the kernel's list.
+int threads_now() {
+    std::error_code ec;
+    const auto tasks = std::filesystem::directory_iterator("/proc/self/task", ec);
+    return ec ? -1 : static_cast<int>(std::distance(begin(tasks), end(tasks)));
+}
+
+// A decoder's helpers are its own: as many as asked for (none: every band on the caller), started
+// with it and joined when it goes, while another decoder goes on decoding on other threads with its
+// own helpers and scratch, pixel for pixel what a one-off decode gives.
+TEST(png_decoder, two_decoders_share_no_helper_thread_and_no_scratch) {
+    constexpr int w = 192;
+    constexpr int h = 160;
+    std::vector<std::vector<std::uint8_t>> pngs;
+    for (const int channels : {4, 1}) {
+        const banded b = band_stream(w, h, 8, 1, channels);
+        std::vector<std::uint32_t> fields = {8};
+        fields.insert(fields.end(), b.starts.begin(), b.starts.end());
+        pngs.push_back(banded_png(w, h, fields, b.stream, channels));
+    }
+    std::vector<engine::image> expected(pngs.size());
+    for (std::size_t i = 0; i < pngs.size(); ++i) {
+        ASSERT_TRUE(engine::decode_png(pngs[i], expected[i]));
+    }
+
+    for (const int helpers : {0, 1, 3}) {
+        SCOPED_TRACE(::testing::Message() << helpers << " helpers");
+        const int before = threads_now();
+        auto decoder = std::make_unique<engine::png_decoder>(helpers);
+        EXPECT_EQ(decoder->helper_threads(), helpers);
+        EXPECT_EQ(threads_now(), before + helpers);
+        decoder.reset();
+        EXPECT_EQ(threads_now(), before) << "joined with their decoder";
+    }
+
+    // One decoder on two threads at once, while others are made, decode and go on this one.
+    engine::png_decoder kept(3);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> users;
+    for (std::size_t t = 0; t < 2; ++t) {
+        users.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                const std::size_t i = (t + static_cast<std::size_t>(round)) % pngs.size();
+                engine::image out;
+                if (!kept.decode(pngs[i], out) || !(out.rgba == expected[i].rgba)) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (int round = 0; round < 20; ++round) {
+        engine::png_decoder passing(3);
+        engine::image out;
+        const std::size_t i = static_cast<std::size_t>(round) % pngs.size();
+        ASSERT_TRUE(passing.decode(pngs[i], out));
+        EXPECT_TRUE(out.rgba == expected[i].rgba);
+    }
+    for (std::thread& t : users) {
+        t.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST(director_design, the_frame_starts_at_the_given_design_and_no_design_is_refu
     engine::contract::recording_host host{trace};
     engine::contract::recording_audio audio{trace, host, "no-assets"};
     const auto make = [&](engine::size design) {
-        return engine::director{engine::director_config{&audio, &host, "no-assets", engine::decode_png_file, design}};
+        return engine::director{engine::director_config{&audio, &host, "no-assets", {}, design}};
     };
 
     const engine::director d = make({400, 300});

@@ -197,8 +197,7 @@ TEST(GpuCopies, AreDroppedWhenTheirCacheGoesEvenForOneAtTheSameAddress) {
     ASSERT_TRUE(r);
 
     const auto start = [&](const std::string& image) {
-        dir.emplace(
-            engine::director_config{&audio, &host, s.assets(), engine::decode_png_file, engine_test::test_design});
+        dir.emplace(engine::director_config{&audio, &host, s.assets(), {}, engine_test::test_design});
         dir->set_frame_size(768, 1024);
         dir->attach_view();
         auto first = engine::scene::create(*dir);

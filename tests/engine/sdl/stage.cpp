@@ -130,7 +130,7 @@ stage::stage(int frame_w, int frame_h)
       host_(trace_),
       audio_(trace_, host_, assets_),
       director_(std::make_unique<engine::director>(
-          engine::director_config{&audio_, &host_, assets_, engine::decode_png_file, engine_test::test_design})) {
+          engine::director_config{&audio_, &host_, assets_, {}, engine_test::test_design})) {
     director_->set_frame_size(static_cast<float>(frame_w), static_cast<float>(frame_h));
     director_->attach_view();
     auto s = engine::scene::create(*director_);

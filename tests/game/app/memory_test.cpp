@@ -168,8 +168,7 @@ run_figures play(int round_trips) {
     std::istream in(&text);
     const long long start = live_bytes.load();
     peak_bytes = start;
-    engine::reset_pixel_memory_peak();
-    const auto pixels_start = static_cast<long long>(engine::pixel_memory().live);
+    long long pixel_peak = 0;
     {
         salon::driver::options opts;
         opts.asset_dir = SALON_ASSET_DIR;
@@ -177,8 +176,10 @@ run_figures play(int round_trips) {
         salon::driver::headless_driver driver(opts);
         salon::driver::script_reader script(in);
         EXPECT_EQ(driver.run(script), 0) << driver.error();
+        // The engine's own pixel memory, which starts with it: its peak is the run's.
+        pixel_peak = static_cast<long long>(driver.library().director().textures().pixel_memory().figures().peak);
     }
-    return {peak_bytes.load() - start, static_cast<long long>(engine::pixel_memory().peak) - pixels_start, sink.lines};
+    return {peak_bytes.load() - start, pixel_peak, sink.lines};
 }
 
 TEST(memory, a_long_run_peaks_where_a_short_one_does) {

@@ -113,8 +113,7 @@ TEST(screen_images, a_missing_or_bad_list_in_the_folder_means_no_decode_ahead_an
 class fixture_game {
 public:
     explicit fixture_game(const std::filesystem::path& pack)
-        : audio_{trace_, host_, pack},
-          dir_{engine::director_config{&audio_, &host_, pack, engine::decode_png_file, salon::design_size}} {}
+        : audio_{trace_, host_, pack}, dir_{engine::director_config{&audio_, &host_, pack, {}, salon::design_size}} {}
     engine::director& dir() { return dir_; }
 
     // What the director has decoded ahead, once its workers are done.

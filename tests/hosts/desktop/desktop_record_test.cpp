@@ -22,8 +22,7 @@ struct game_view {
     engine::contract::trace trace;
     engine::contract::recording_host host{trace};
     engine::contract::recording_audio audio{trace, host, "no-assets"};
-    engine::director dir{
-        engine::director_config{&audio, &host, "no-assets", engine::decode_png_file, salon::design_size}};
+    engine::director dir{engine::director_config{&audio, &host, "no-assets", {}, salon::design_size}};
 
     explicit game_view(float w, float h) { dir.set_frame_size(w, h); }
 };
