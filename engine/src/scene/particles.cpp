@@ -182,22 +182,14 @@ void particle_system::update(double dt) {
     const point gravity{
         static_cast<float>((to_parent.a * ux * description_.gravity_x + to_parent.c * uy * description_.gravity_y)),
         static_cast<float>((to_parent.b * ux * description_.gravity_x + to_parent.d * uy * description_.gravity_y))};
-    // One pass: each particle moves and ages, and those still alive close up in their order.
-    auto alive = particles_.begin();
     for (particle& p : particles_) {
         p.age += step;
         p.velocity.x += gravity.x * step;
         p.velocity.y += gravity.y * step;
         p.position.x += p.velocity.x * step;
         p.position.y += p.velocity.y * step;
-        if (!(p.age >= p.life)) {
-            if (&*alive != &p) {
-                *alive = p;
-            }
-            ++alive;
-        }
     }
-    particles_.erase(alive, particles_.end());
+    std::erase_if(particles_, [](const particle& p) { return p.age >= p.life; });
 }
 
 }  // namespace engine
