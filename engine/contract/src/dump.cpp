@@ -322,7 +322,53 @@ void append_object(std::string& out, const named_values& values) {
     out += "}";
 }
 
-void append_dump_with(std::string& out, double t, const director& dir, const named_values& globals, line_memo* memo) {
+// The screen's line after its time: its class, its state and the globals.
+void append_screen(std::string& out, std::string_view class_name, const named_values& state,
+                   const named_values& globals) {
+    out += ", \"scene\": ";
+    append_json_string(out, class_name);
+    out += ", \"state\": ";
+    append_object(out, state);
+    out += ", \"globals\": ";
+    append_object(out, globals);
+    out += "}\n";
+}
+
+using kept_values = std::vector<std::pair<std::string, int>>;
+
+bool same_values(const kept_values& kept, const named_values& now) {
+    return std::equal(kept.begin(), kept.end(), now.begin(), now.end(),
+                      [](const auto& k, const auto& n) { return k.second == n.second && k.first == n.first; });
+}
+
+void keep_values(kept_values& kept, const named_values& now) { kept.assign(now.begin(), now.end()); }
+
+// The last screen line's part after the time, and what it was made of: a screen's state changes far
+// less often than a dump is written.
+struct screen_memo {
+    bool known = false;
+    std::string class_name;
+    kept_values state;
+    kept_values globals;
+    std::string text;
+
+    void append(std::string& out, std::string_view name, const named_values& now_state,
+                const named_values& now_globals) {
+        if (!known || class_name != name || !same_values(state, now_state) || !same_values(globals, now_globals)) {
+            known = false;  // until the text is whole
+            class_name = name;
+            keep_values(state, now_state);
+            keep_values(globals, now_globals);
+            text.clear();
+            append_screen(text, name, now_state, now_globals);
+            known = true;
+        }
+        out += text;
+    }
+};
+
+void append_dump_with(std::string& out, double t, const director& dir, const named_values& globals, line_memo* memo,
+                      screen_memo* screen_line = nullptr) {
     const scene* s = dir.running_scene();
     const layer* screen = nullptr;
     if (s != nullptr) {
@@ -335,13 +381,13 @@ void append_dump_with(std::string& out, double t, const director& dir, const nam
     }
     out += "{\"t\": ";
     append_json_number(out, t);
-    out += ", \"scene\": ";
-    append_json_string(out, screen != nullptr ? screen->class_name() : "");
-    out += ", \"state\": ";
-    append_object(out, screen != nullptr ? screen->state() : named_values{});
-    out += ", \"globals\": ";
-    append_object(out, globals);
-    out += "}\n";
+    const std::string_view class_name = screen != nullptr ? screen->class_name() : "";
+    const named_values state = screen != nullptr ? screen->state() : named_values{};
+    if (screen_line != nullptr) {
+        screen_line->append(out, class_name, state, globals);
+    } else {
+        append_screen(out, class_name, state, globals);
+    }
     if (s != nullptr) {
         append_node(out, *s, 0, memo);
     }
@@ -355,6 +401,7 @@ void append_dump(std::string& out, double t, const director& dir, const named_va
 
 struct dump_writer::lines {
     line_memo memo;
+    screen_memo screen;
 };
 
 dump_writer::dump_writer() : lines_(std::make_unique<lines>()) {}
@@ -363,7 +410,7 @@ dump_writer::~dump_writer() = default;
 
 void dump_writer::append(std::string& out, double t, const director& dir, const named_values& globals) {
     lines_->memo.begin();
-    append_dump_with(out, t, dir, globals, &lines_->memo);
+    append_dump_with(out, t, dir, globals, &lines_->memo, &lines_->screen);
     lines_->memo.finish();
 }
 

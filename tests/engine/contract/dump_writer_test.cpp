@@ -1,10 +1,12 @@
 // The dump writer that remembers each node's line gives the text of a plain dump after every change
 // a scene goes through: values that move, a node taken away and another made (at the same address,
-// often) with other values, a zero that turns into a negative zero, a new image or name.
+// often) with other values, a zero that turns into a negative zero, a new image or name, a screen
+// whose state, globals or class change.
 
 #include "support.h"
 
 #include <engine/contract/dump.h>
+#include <engine/scene.h>
 #include <engine/sprite.h>
 
 #include <gtest/gtest.h>
@@ -12,16 +14,31 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using engine_test::harness;
 
+// A screen with a state, as the game's screens have.
+class counting_screen : public engine::layer {
+public:
+    using layer::layer;
+    std::string_view class_name() const override { return name; }
+    std::vector<std::pair<std::string_view, int>> state() const override { return {{"taps", taps}, {"stars", stars}}; }
+    std::string_view name = "counting";
+    int taps = 0;
+    int stars = 3;
+};
+
 TEST(dump_writer, writes_what_a_plain_dump_writes_through_every_change) {
     harness h;
     h.assets.image("a.png", 8, 4);
     h.assets.image("b.png", 6, 6);
+    counting_screen* screen = h.add(std::make_unique<counting_screen>(h.dir()));
+    engine::contract::named_values globals = {{"round", 2}};
     engine::sprite* s = h.add(engine::sprite::create(h.dir(), "a.png"));
     s->set_name("first");
     engine::node* holder = h.add(std::make_unique<engine::node>(h.dir()));
@@ -84,6 +101,12 @@ TEST(dump_writer, writes_what_a_plain_dump_writes_through_every_change) {
              }
              people.front()->set_opacity(9);
          }},
+        {"the screen's state and the globals",
+         [&] {
+             screen->taps = 1;
+             globals[0].second = 3;
+         }},
+        {"another name", [&] { screen->name = "other"; }},
         {"moved to another parent depth",
          [&] {
              child->remove_from_parent();
@@ -93,7 +116,6 @@ TEST(dump_writer, writes_what_a_plain_dump_writes_through_every_change) {
          }},
     };
     engine::contract::dump_writer writer;
-    const engine::contract::named_values globals = {{"round", 2}};
     for (const auto& [what, change] : steps) {
         SCOPED_TRACE(what);
         change();
