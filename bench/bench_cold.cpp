@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -107,10 +106,17 @@ const bool registered = [] {
     }
     std::sort(backgrounds.begin(), backgrounds.end());
     for (const std::string& name : backgrounds) {
-        // The decode alone, the cache started; then the cache's start-up and the decode together.
-        for (const char* row : {"engine", "engine_with_start"}) {
-            const char* run = std::strcmp(row, "engine") == 0 ? "decode" : "decode_with_start";
-            benchmark::RegisterBenchmark(("cold_decode/" + name + "/" + row).c_str(), cold_run, run, name)
+        // The decode alone, the cache started; the cache's start-up and the decode together; the
+        // decode alone in a cache that made no memory ready for it.
+        struct decode_row {
+            const char* row;
+            const char* mode;  // salon_cold_visit's
+        };
+        static constexpr decode_row rows[] = {{"engine", "decode"},
+                                              {"engine_with_start", "decode_with_start"},
+                                              {"engine_unprepared", "decode_unprepared"}};
+        for (const decode_row& r : rows) {
+            benchmark::RegisterBenchmark(("cold_decode/" + name + "/" + r.row).c_str(), cold_run, r.mode, name)
                 ->UseManualTime()
                 ->Iterations(15)
                 ->Unit(benchmark::kMillisecond);

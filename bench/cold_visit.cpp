@@ -5,12 +5,14 @@
 // new texture cache decodes, as the game's first screen asks for its background: `decode` times
 // add_image alone, once the cache has started (its threads running, the pixel memory for the first
 // large image made ready); `decode_with_start` times the cache's start-up and that add_image
-// together, the whole cost a fresh process pays for its first image.
+// together, the whole cost a fresh process pays for its first image; `decode_unprepared` times
+// add_image as `decode` does, in a cache that made no memory ready: every page of the pixels new.
 //
 //   salon_cold_visit SCREEN DECODER            SCREEN: loading, title, hub, makeover, makeup,
 //                                              dressup; DECODER: engine or libspng
 //   salon_cold_visit decode NAME               NAME: a PNG of the pack, decoded by the engine
 //   salon_cold_visit decode_with_start NAME
+//   salon_cold_visit decode_unprepared NAME
 
 #include "libspng_decoder.h"
 
@@ -35,13 +37,31 @@ using salon::bench::screens;
 
 namespace {
 
-int decode_once(const char* name, bool with_start) {
+// How a first decode is timed: whether the cache's start-up counts, and whether the cache makes its
+// first large image's memory ready as the game's settings have it.
+struct decode_mode {
+    const char* name;
+    bool with_start;
+    bool prepared;
+};
+
+constexpr decode_mode decode_modes[] = {
+    {"decode", false, true},
+    {"decode_with_start", true, true},
+    {"decode_unprepared", false, false},
+};
+
+int decode_once(const char* name, const decode_mode& mode) {
     using clock = std::chrono::steady_clock;
+    engine::image_settings settings = salon::game_image_settings();
+    if (!mode.prepared) {
+        settings.prepared_pixel_bytes = 0;
+    }
     const clock::time_point start = clock::now();
-    engine::texture_cache cache(SALON_ASSET_DIR, {}, {}, salon::game_image_settings());
+    engine::texture_cache cache(SALON_ASSET_DIR, {}, {}, settings);
     const clock::time_point started = clock::now();
     const engine::texture* t = cache.add_image(name);
-    const auto took = clock::now() - (with_start ? start : started);
+    const auto took = clock::now() - (mode.with_start ? start : started);
     if (t->pixels.empty()) {
         std::fprintf(stderr, "salon_cold_visit: cannot decode %s\n", name);
         return 1;
@@ -53,8 +73,10 @@ int decode_once(const char* name, bool with_start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && (std::strcmp(argv[1], "decode") == 0 || std::strcmp(argv[1], "decode_with_start") == 0)) {
-        return decode_once(argv[2], std::strcmp(argv[1], "decode_with_start") == 0);
+    for (const decode_mode& mode : decode_modes) {
+        if (argc == 3 && std::strcmp(argv[1], mode.name) == 0) {
+            return decode_once(argv[2], mode);
+        }
     }
     const screen_row* screen = nullptr;
     for (const screen_row& s : screens) {

@@ -11,18 +11,23 @@
 #include <engine/render/draw_list.h>
 
 #include <cstddef>
+#include <functional>
 
 namespace salon::bench {
 
 // Plays the game on `e` (a fresh engine of a 768 x 1024 frame) to the sweep's frame `sweep_frames`
-// (1 is its first), every frame waiting for the decode-ahead as the headless driver does.
-inline void play_to_sweep(pack_engine& e, int sweep_frames) {
+// (1 is its first), every frame waiting for the decode-ahead as the headless driver does, and
+// calling `after_frame` (when given) after each.
+inline void play_to_sweep(pack_engine& e, int sweep_frames, const std::function<void()>& after_frame = {}) {
     constexpr double frame = 1.0 / 60.0;
     engine::texture_cache& cache = e.dir.textures();
     const auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
             cache.wait_for_preload();
             e.dir.main_loop(frame);
+            if (after_frame) {
+                after_frame();
+            }
         }
     };
     const auto tap = [&](float x, float y) {

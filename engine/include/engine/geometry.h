@@ -2,6 +2,9 @@
 
 // Plain geometry in design units: points, sizes, rectangles and 2D affine transforms.
 
+#include <cmath>
+#include <numbers>
+
 namespace engine {
 
 // A position or offset; y grows upwards in design space.
@@ -56,7 +59,26 @@ struct affine {
     affine inverse() const;
 
     // The transform that applies `inner` first, then `outer`.
-    friend affine operator*(const affine& outer, const affine& inner);
+    friend affine operator*(const affine& o, const affine& i) {
+        return {o.a * i.a + o.c * i.b, o.b * i.a + o.d * i.b,          o.a * i.c + o.c * i.d,
+                o.b * i.c + o.d * i.d, o.a * i.tx + o.c * i.ty + o.tx, o.b * i.tx + o.d * i.ty + o.ty};
+    }
 };
+
+// The cosine and sine of a turn, as the transforms of nodes and particles take them.
+struct turn {
+    double cos = 1.0;
+    double sin = 0.0;
+};
+
+// The turn of `degrees` clockwise: of -degrees * pi / 180 radians. No turn at all, the common case,
+// needs no sine: it is (1, -degrees) exactly, as the sine of that zero of either sign is.
+inline turn clockwise_turn(float degrees) {
+    if (degrees == 0.0F) {
+        return {1.0, -static_cast<double>(degrees)};
+    }
+    const double rad = -static_cast<double>(degrees) * std::numbers::pi / 180.0;
+    return {std::cos(rad), std::sin(rad)};
+}
 
 }  // namespace engine

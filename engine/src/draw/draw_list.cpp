@@ -1,3 +1,5 @@
+#include "quad_runs.h"
+
 #include <engine/director.h>
 #include <engine/render/draw_list.h>
 #include <engine/menu.h>
@@ -10,7 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
+#include <cstring>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -25,8 +28,21 @@ int round_to_int(double v) { return static_cast<int>(std::lround(v)); }
 
 float lerp(float from, float to, float t) { return from + (to - from) * t; }
 
+// True when `a` and `b` are one float bit for bit (a zero's sign counts; a not-a-number is itself).
+bool same_bits(float a, float b) {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+// A unit of colour clamped to 0 to 1 (not a number: 0) as 0 to 255, rounded half away from zero as
+// std::lround would: a float of 0 to 255 plus a half is exact in a double, so the cut is the rounding.
 std::uint8_t to_byte(float unit) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0F, 1.0F) * 255.0F));
+    const float v = std::min(std::max(0.0F, unit), 1.0F) * 255.0F;
+    const double half_up = static_cast<double>(v) + 0.5;
+    return static_cast<std::uint8_t>(static_cast<int>(half_up));  // NOLINT(bugprone-incorrect-roundings): see above
 }
 
 // An opacity seen through a parent's: both 0 to 255.
@@ -48,12 +64,11 @@ affine design_to_output(double scale_x, double scale_y, double left, double top,
     return t;
 }
 
-// The transform of a square of side `side` centred on `centre`, turned `spin` degrees clockwise.
-affine square_transform(point centre, float side, float spin) {
-    const double rad = -static_cast<double>(spin) * std::numbers::pi / 180.0;
+// The transform of a square of side `side` centred on `centre`, turned by `r`.
+affine square_transform(point centre, float side, turn r) {
     affine t;
-    t.a = std::cos(rad);
-    t.b = std::sin(rad);
+    t.a = r.cos;
+    t.b = r.sin;
     t.c = -t.b;
     t.d = t.a;
     const double half = side * 0.5;
@@ -73,6 +88,9 @@ struct texels {
 class builder {
 public:
     builder(const director& dir, draw_list& out) : dot_(dir.particle_dot()), out_(out) {}
+
+    // Puts the quads added into the order of their runs (see merge_draws).
+    void merge() { runs_.order(out_.quads); }
 
     void walk(const node& n, const affine& parent_to_output, std::uint8_t parent_opacity) {
         if (!n.visible()) {
@@ -186,22 +204,85 @@ private:
             return;
         }
         const texels whole{0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())};
+        // Every particle shows the whole texture: what of it is stored is the same for them all.
+        const stored_texels stored =
+            clip_to_stored(tex->pixels, whole.x, whole.y, whole.x + whole.w, whole.y + whole.h);
+        if (whole.w <= 0.0F || whole.h <= 0.0F || stored.empty()) {
+            return;
+        }
         const float fade = static_cast<float>(opacity) / 255.0F;
         const blend_mode blend = system.description().blend_additive ? blend_mode::additive : blend_mode::alpha;
+        // Copies the loop keeps at hand: the quads' stores could otherwise be taken to change them.
+        const affine m = parent_to_output;
+        const edges picture = edges_of(out_.viewport);
+        shortcuts known{never_thin_side(m), false};
+        // A particle's quad lies within half a diagonal of its centre, stretched at most by the
+        // parent's Frobenius norm: a little more, for the rounding, decides where it surely lies.
+        const double reach_per_side = 0.7072 * std::sqrt(m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d);
+        // The part of the square's transform that only its turn decides, for the latest turn.
+        float spin_of_turned = 0.0F;
+        turn r = clockwise_turn(spin_of_turned);
+        affine turned = m * affine{r.cos, r.sin, -r.sin, r.cos, 0, 0};
         // Particles live in the parent's coordinates: a moving emitter leaves its trail behind.
         for (const particle& p : system.particles()) {
             const float t = std::clamp(p.progress(), 0.0F, 1.0F);
             const float side = lerp(p.size_start, p.size_end, t);
+            if (side <= 0.0F) {
+                continue;
+            }
+            const where w = where_square(m, picture, p.position, side * reach_per_side);
+            if (w == where::outside) {
+                continue;  // parked far off, or drifted out of the picture: clipped away whole
+            }
             const colour8 colour{to_byte(lerp(p.color_start.r, p.color_end.r, t)),
                                  to_byte(lerp(p.color_start.g, p.color_end.g, t)),
                                  to_byte(lerp(p.color_start.b, p.color_end.b, t)),
                                  to_byte(lerp(p.color_start.a, p.color_end.a, t) * fade)};
-            if (side <= 0.0F) {
+            if (colour.a == 0) {
                 continue;
             }
-            const affine square = square_transform(p.position, side, lerp(p.spin_start, p.spin_end, t));
-            add(*tex, whole, {{0, 0}, {side, side}}, parent_to_output * square, false, colour, blend);
+            const float spin = lerp(p.spin_start, p.spin_end, t);
+            if (!same_bits(spin, spin_of_turned)) {
+                spin_of_turned = spin;
+                r = clockwise_turn(spin);
+                turned = m * affine{r.cos, r.sin, -r.sin, r.cos, 0, 0};
+            }
+            // parent_to_output * square_transform(...), its turned part kept from the particle before.
+            const affine square = square_transform(p.position, side, r);
+            affine to_output = turned;
+            const affine moved = m * affine{1, 0, 0, 1, square.tx, square.ty};
+            to_output.tx = moved.tx;
+            to_output.ty = moved.ty;
+            known.inside = w == where::inside;
+            place(*tex, whole, stored, {{0, 0}, {side, side}}, to_output, false, colour, blend, known);
         }
+    }
+
+    // Where a quad lies against the viewport, when that is sure.
+    enum class where : std::uint8_t { outside, inside, unsure };
+
+    // The edges of a viewport in output pixels.
+    struct edges {
+        double left, top, right, bottom;
+    };
+    static edges edges_of(const pixel_rect& vp) {
+        return {static_cast<double>(vp.x), static_cast<double>(vp.y), static_cast<double>(vp.x) + vp.width,
+                static_cast<double>(vp.y) + vp.height};
+    }
+
+    // Where the quad within `reach` output pixels of `centre` placed by `m` lies against `e`. Far
+    // off, a margin of a millionth covers the rounding of the corners in floats.
+    static where where_square(const affine& m, const edges& e, point centre, double reach) {
+        const double x = m.a * centre.x + m.c * centre.y + m.tx;
+        const double y = m.b * centre.x + m.d * centre.y + m.ty;
+        const double r = reach + 1.0 + 1e-6 * (std::abs(x) + std::abs(y) + reach);
+        if (x + r < e.left || x - r > e.right || y + r < e.top || y - r > e.bottom) {
+            return where::outside;
+        }
+        if (x - r > e.left && x + r < e.right && y - r > e.top && y + r < e.bottom) {
+            return where::inside;
+        }
+        return where::unsure;
     }
 
     // The picture texels `src` of `tex` over the content rectangle `quad` (y up) placed by
@@ -215,9 +296,30 @@ private:
         if (stored.empty()) {
             return;
         }
+        place(tex, src, stored, whole_quad, t, flip_x, tint, blend, {no_side, false});
+    }
+
+    // A side no quad is wider and higher than.
+    static constexpr double no_side = std::numeric_limits<double>::infinity();
+
+    // What a caller knows of a quad ahead: a quad wider and higher than `clear_side` is not too thin
+    // on the output (see never_thin_side); an `inside` one lies within the viewport.
+    struct shortcuts {
+        double clear_side;
+        bool inside;
+    };
+
+    // The same, `stored` being what `tex` stores of `src` (not empty), `src` of some width and
+    // height and `tint` not transparent.
+    [[gnu::always_inline]] void place(const texture& tex, texels src, const stored_texels& stored,
+                                      const rect& whole_quad, const affine& t, bool flip_x, colour8 tint,
+                                      blend_mode blend, shortcuts known) {
         // Texel x runs along content x (mirrored when flipped), texel rows down against content y.
         const double kx = whole_quad.extent.width / static_cast<double>(src.w);
-        const double ky = whole_quad.extent.height / static_cast<double>(src.h);
+        // A square over square texels (every particle) has one ratio for both.
+        const double ky = same_bits(whole_quad.extent.height, whole_quad.extent.width) && same_bits(src.h, src.w)
+                              ? kx
+                              : whole_quad.extent.height / static_cast<double>(src.h);
         double qx0 = (stored.x0 - src.x) * kx;
         double qx1 = (stored.x1 - src.x) * kx;
         if (flip_x) {
@@ -228,12 +330,8 @@ private:
         const rect quad{{static_cast<float>(whole_quad.min_x() + qx0), static_cast<float>(whole_quad.min_y() + qy0)},
                         {static_cast<float>(qx1 - qx0), static_cast<float>(qy1 - qy0)}};
         src = {stored.source_x, stored.source_y, stored.x1 - stored.x0, stored.y1 - stored.y0};
-        // Too thin on the output along either of the content's axes: nothing to see.
-        const double sx = std::hypot(t.a, t.b);
-        if (sx * quad.extent.width < min_extent) {
-            return;
-        }
-        if (std::abs(t.a * t.d - t.b * t.c) / sx * quad.extent.height < min_extent) {
+        if ((quad.extent.width <= known.clear_side || quad.extent.height <= known.clear_side) &&
+            too_thin(t, quad.extent)) {
             return;
         }
         const auto map = [&t](double x, double y) {
@@ -248,20 +346,50 @@ private:
         const point top_right = map(x1, y1);
         const point bottom_right = map(x1, y0);
         const point bottom_left = map(x0, y0);
-        if (outside_viewport({top_left, top_right, bottom_right, bottom_left})) {
+        if (!known.inside && outside_viewport({top_left, top_right, bottom_right, bottom_left})) {
             return;  // parked far off, or slid out of the picture: clipped away whole
         }
-        draw_quad q;
-        q.image = &tex;
-        q.src_x = src.x;
-        q.src_y = src.y;
-        q.src_w = src.w;
-        q.src_h = src.h;
-        q.corners = flip_x ? std::array<point, 4>{top_right, top_left, bottom_left, bottom_right}
-                           : std::array<point, 4>{top_left, top_right, bottom_right, bottom_left};
-        q.tint = tint;
-        q.blend = blend;
-        out_.quads.push_back(q);
+        const std::array<point, 4> corners = flip_x
+                                                 ? std::array<point, 4>{top_right, top_left, bottom_left, bottom_right}
+                                                 : std::array<point, 4>{top_left, top_right, bottom_right, bottom_left};
+        out_.quads.push_back({&tex, src.x, src.y, src.w, src.h, corners, tint, blend, 0});
+        runs_.add(out_.quads.data(), out_.quads.size(), &tex, blend);
+    }
+
+    // The side above which a quad placed by `parent` times a turn (a particle's square) is never too
+    // thin: the parent's least stretch in any direction, |det| over its Frobenius norm or more, bounds
+    // both of too_thin's measures from below. Kept a millionth above, and the rounding of the
+    // products taken off, so the shortcut decides as too_thin does; no_side where nothing is clear.
+    static double never_thin_side(const affine& parent) {
+        const double norm =
+            std::sqrt(parent.a * parent.a + parent.b * parent.b + parent.c * parent.c + parent.d * parent.d);
+        const double least = std::abs(parent.a * parent.d - parent.b * parent.c) / norm - 1e-12 * norm;
+        return least > 0.0 && std::isfinite(least) && std::isfinite(norm) ? min_extent * (1 + 1e-6) / least : no_side;
+    }
+
+    // True when content of `extent` placed by `t` is too thin on the output along either of the
+    // content's axes to show anything. The decision is hypot's: the plain root of the squares is
+    // within a few parts in 10^16 of it, so it decides alone wherever it stands clear of the limit.
+    static bool too_thin(const affine& t, engine::size extent) {
+        const auto thin = [&extent](double sx, double det) {
+            return sx * extent.width < min_extent || det / sx * extent.height < min_extent;
+        };
+        const double det = std::abs(t.a * t.d - t.b * t.c);
+        const double squares = t.a * t.a + t.b * t.b;
+        if (squares > 1e-150 && squares < 1e150) {
+            const double sx = std::sqrt(squares);
+            const double wide = sx * extent.width;
+            const double high = det / sx * extent.height;
+            constexpr double clear_above = min_extent * (1 + 1e-9);
+            constexpr double clear_below = min_extent * (1 - 1e-9);
+            if (wide > clear_above && high > clear_above) {
+                return false;
+            }
+            if (wide < clear_below || (wide > clear_above && high < clear_below)) {
+                return true;
+            }
+        }
+        return thin(std::hypot(t.a, t.b), det);
     }
 
     bool outside_viewport(const std::array<point, 4>& c) const {
@@ -274,6 +402,7 @@ private:
 
     const texture& dot_;
     draw_list& out_;
+    quad_runs runs_;
 };
 
 }  // namespace
@@ -304,8 +433,9 @@ void build_draw_list(const director& dir, int output_width, int output_height, d
     out.scale = k * std::min(rx, ry);
     const affine base =
         design_to_output(k * rx, k * ry, vp.min_x() * rx, vp.min_y() * ry, dir.design_resolution().height);
-    builder(dir, out).walk(*root, base, 255);
-    merge_draws(out.quads);
+    builder b(dir, out);
+    b.walk(*root, base, 255);
+    b.merge();
 }
 
 }  // namespace engine

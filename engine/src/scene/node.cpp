@@ -6,8 +6,6 @@
 #include <engine/scene.h>
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace engine {
 
@@ -69,11 +67,7 @@ void node::remove_from_parent() {
 }
 
 affine node::node_to_parent_transform() const {
-    const double rad = -static_cast<double>(rotation_) * std::numbers::pi / 180.0;
-    // Most nodes never turn: the cosine and sine of a zero angle (of either sign) are exactly 1 and
-    // the angle itself.
-    const double cs = rad == 0.0 ? 1.0 : std::cos(rad);
-    const double sn = rad == 0.0 ? rad : std::sin(rad);
+    const auto [cs, sn] = clockwise_turn(rotation_);
     affine t;
     t.a = cs * scale_x_;
     t.b = sn * scale_x_;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,111 @@ TEST(draw_list, a_particle_burst_gives_one_tinted_square_a_particle) {
     }
 }
 
+// One still particle of side 20 at `centre`, with no variance: what emit_one gives for `d` at
+// the system's position.
+engine::particle_description still_particle(float spin = 0.0F) {
+    engine::particle_description d;
+    d.max_particles = 1;
+    d.emission_rate = 1000;
+    d.life = 100;
+    d.start_size = d.end_size = 20;
+    d.start_spin = d.end_spin = spin;
+    d.start_color = d.end_color = {1, 1, 1, 1};
+    return d;
+}
+
+// A particle is drawn exactly when some of its square reaches into the picture, touching its edge
+// included, whatever its turn or the bands beside the picture; seen at a hundred-thousandth of its
+// size it is too thin to draw.
+TEST(draw_list, a_particle_is_drawn_while_its_square_reaches_into_the_picture) {
+    struct case_ {
+        const char* name;
+        point centre;  // design units
+        float spin;
+        float frame_width;  // 1000: bands of 116 pixels beside the picture
+        float parent_scale;
+        bool drawn;
+    };
+    const std::vector<case_> cases = {
+        {"inside", {300, 400}, 0, 768, 1, true},
+        {"over the left edge", {-9, 400}, 0, 768, 1, true},
+        {"touching the left edge", {-10, 400}, 0, 768, 1, true},
+        {"just past the left edge", {-10.5F, 400}, 0, 768, 1, false},
+        {"turned, a corner over the left edge", {-13, 400}, 45, 768, 1, true},
+        {"turned, every corner past the left edge", {-14.5F, 400}, 45, 768, 1, false},
+        {"touching the right edge", {778, 400}, 0, 768, 1, true},
+        {"just past the right edge", {778.5F, 400}, 0, 768, 1, false},
+        {"touching the bottom edge", {300, -10}, 0, 768, 1, true},
+        {"just past the top edge", {300, 1034.5F}, 0, 768, 1, false},
+        {"far off", {-1e6F, 400}, 0, 768, 1, false},
+        {"beside the picture, reaching into it", {-9, 400}, 0, 1000, 1, true},
+        {"beside the picture only", {-10.5F, 400}, 0, 1000, 1, false},
+        {"small but seen", {300, 400}, 0, 768, 1e-3F, true},
+        {"too small to see", {300, 400}, 0, 768, 1e-5F, false},
+    };
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness h;
+        ASSERT_TRUE(h.dir().set_frame_size(c.frame_width, 1024));
+        auto* parent = h.add(std::make_unique<engine::node>(h.dir()));
+        parent->set_scale(c.parent_scale);
+        auto* burst = parent->add_child(std::make_unique<engine::particle_system>(h.dir(), "", still_particle(c.spin)));
+        burst->set_position(c.centre);
+        h.frames(1);
+        ASSERT_EQ(burst->particles().size(), 1U);
+        EXPECT_EQ(list_of(h.dir(), static_cast<int>(c.frame_width), 1024).quads.size(), c.drawn ? 1U : 0U);
+    }
+}
+
+// Particles of many turns in one burst: each quad is its own particle's square, turned by that
+// particle's spin, whatever the particle before it was turned by.
+TEST(draw_list, each_particle_is_turned_by_its_own_spin) {
+    harness h;
+    engine::particle_description d = still_particle();
+    d.max_particles = 12;
+    d.speed = 60;
+    d.angle_variance = 180;
+    d.start_spin_variance = 180;
+    d.end_spin = 90;
+    d.end_spin_variance = 180;
+    d.life = 2;
+    auto* burst = h.add(std::make_unique<engine::particle_system>(h.dir(), "", d));
+    burst->set_position({384, 512});
+    h.frames(30);
+    ASSERT_EQ(burst->particles().size(), 12U);
+    const draw_list list = list_of(h.dir());
+    ASSERT_EQ(list.quads.size(), 12U);
+    for (const engine::particle& p : burst->particles()) {
+        const double t = std::clamp(p.progress(), 0.0F, 1.0F);
+        const double spin = (p.spin_start + (p.spin_end - p.spin_start) * t) * std::numbers::pi / 180.0;
+        // The top-left corner, 10 left and 10 up of the centre, turned clockwise; output y runs down.
+        const double x = p.position.x + (-10 * std::cos(spin) + 10 * std::sin(spin));
+        const double y = 1024 - (p.position.y + (10 * std::sin(spin) + 10 * std::cos(spin)));
+        const bool found = std::any_of(list.quads.begin(), list.quads.end(), [&](const draw_quad& q) {
+            return std::abs(q.corners[0].x - x) < 1e-3 && std::abs(q.corners[0].y - y) < 1e-3;
+        });
+        EXPECT_TRUE(found) << "no quad turned by " << spin << " at " << p.position.x << ", " << p.position.y;
+    }
+}
+
+// A particle's colour, 0 to 1 a channel, as the bytes of its tint: rounded half away from zero, as
+// std::lround rounds, and a channel that is not a number as 0.
+TEST(draw_list, a_particle_colour_rounds_half_away_from_zero) {
+    for (const float unit : {0.0F, 1.0F, 0.5F, 1.5F / 255, 2.5F / 255, 0.1F, 0.999F, 1e-9F, std::nanf("")}) {
+        SCOPED_TRACE(::testing::Message() << unit);
+        harness h;
+        engine::particle_description d = still_particle();
+        d.start_color = d.end_color = {unit, 1, 1, 1};
+        auto* burst = h.add(std::make_unique<engine::particle_system>(h.dir(), "", d));
+        burst->set_position({300, 400});
+        h.frames(1);
+        const draw_list list = list_of(h.dir());
+        ASSERT_EQ(list.quads.size(), 1U);
+        const auto expected = std::isnan(unit) ? 0 : std::lround(std::clamp(unit, 0.0F, 1.0F) * 255.0F);
+        EXPECT_EQ(list.quads[0].tint.r, expected);
+    }
+}
+
 // Sprites of different images stacked on one spot, so no quad may move past another: the list
 // keeps z, then the order added, children below zero behind their parent, and leaves out hidden
 // nodes with all they hold, nodes seen through nothing, and nodes parked far outside the picture.
@@ -310,11 +416,60 @@ TEST(draw_list, no_scene_or_no_output_gives_no_quads) {
     EXPECT_EQ(list.quads.size(), 1U) << "a missing image draws nothing";
 }
 
+// A host builds every frame into one list: built again over a busier frame's quads, it holds
+// exactly what a fresh list does, quads moved by the batching included.
+TEST(draw_list, a_list_built_again_holds_what_a_fresh_one_does) {
+    harness h;
+    h.assets.image("a.png", 20, 20);
+    h.assets.image("b.png", 20, 20);
+    const auto sprite_at = [&h](const char* image, float x) {
+        auto* s = h.add(engine::sprite::create(h.dir(), image));
+        s->set_position({x, 300});
+        return s;
+    };
+    sprite_at("a.png", 100);
+    sprite_at("b.png", 200);
+    sprite_at("a.png", 300);  // moves next to the first
+    engine::particle_description d = still_particle();
+    d.max_particles = 30;
+    d.speed = 80;
+    d.angle_variance = 180;
+    std::vector<engine::sprite*> extra;
+    for (int i = 0; i < 40; ++i) {
+        extra.push_back(sprite_at(i % 2 == 0 ? "b.png" : "a.png", 20.0F * static_cast<float>(i)));
+    }
+    h.add(std::make_unique<engine::particle_system>(h.dir(), "", d))->set_position({400, 600});
+    h.frames(2);
+    draw_list reused;
+    build_draw_list(h.dir(), 768, 1024, reused);
+    const std::size_t busier = reused.quads.size();
+    for (engine::sprite* s : extra) {
+        s->remove_from_parent();
+    }
+    h.frames(2);
+    build_draw_list(h.dir(), 768, 1024, reused);
+    const draw_list fresh = list_of(h.dir());
+    ASSERT_LT(fresh.quads.size(), busier);
+    ASSERT_EQ(reused.quads.size(), fresh.quads.size());
+    for (std::size_t i = 0; i < fresh.quads.size(); ++i) {
+        SCOPED_TRACE(i);
+        const draw_quad& r = reused.quads[i];
+        const draw_quad& f = fresh.quads[i];
+        EXPECT_EQ(r.image, f.image);
+        EXPECT_EQ((std::array{r.src_x, r.src_y, r.src_w, r.src_h}), (std::array{f.src_x, f.src_y, f.src_w, f.src_h}));
+        EXPECT_EQ(r.corners, f.corners);
+        EXPECT_EQ(r.tint, f.tint);
+        EXPECT_EQ(r.blend, f.blend);
+    }
+    EXPECT_EQ(engine::draw_runs(fresh.quads), 3U);  // a, b, the particles
+}
+
 // The batching pass: quads of one texture and blend come together only past quads they do not
 // overlap, so the picture stays the same.
 TEST(draw_list, merging_groups_quads_only_past_those_they_do_not_cover) {
     const engine::texture a;
     const engine::texture b;
+    const engine::texture d;
     const auto quad = [](const engine::texture& t, float x, float y,
                          engine::blend_mode blend = engine::blend_mode::alpha) {
         draw_quad q;
@@ -345,6 +500,11 @@ TEST(draw_list, merging_groups_quads_only_past_those_they_do_not_cover) {
          {0, 1, 2},
          3},
         {"in order already", {quad(a, 0, 0), quad(a, 0, 0), quad(b, 0, 0), quad(b, 0, 0)}, {0, 1, 2, 3}, 2},
+        {"three textures taking turns apart: each quad joins the first of its own",
+         {quad(a, 0, 0), quad(b, 100, 0), quad(d, 200, 0), quad(a, 300, 0), quad(b, 400, 0), quad(d, 500, 0),
+          quad(a, 600, 0)},
+         {0, 3, 6, 1, 4, 2, 5},
+         3},
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -114,6 +115,20 @@ TEST(affine_product, applies_the_inner_transform_first) {
     const affine shift{1, 0, 0, 1, 10, 20};
     EXPECT_EQ((shift * scale).apply(point{1, 1}), (point{12, 23}));  // scaled, then shifted
     EXPECT_EQ((scale * shift).apply(point{1, 1}), (point{22, 63}));  // shifted, then scaled
+}
+
+// Nodes and particles take their turns from clockwise_turn, which skips the sine of no turn at all:
+// every turn, that one of either sign included, is bit for bit what cos and sin give.
+TEST(clockwise_turn, is_what_cos_and_sin_give_even_for_no_turn) {
+    for (const float degrees : {0.0F, -0.0F, 90.0F, -45.0F, 1e-30F, 360.0F, 12345.678F}) {
+        SCOPED_TRACE(::testing::Message() << degrees << " degrees");
+        const double rad = -static_cast<double>(degrees) * std::numbers::pi / 180.0;
+        const engine::turn t = engine::clockwise_turn(degrees);
+        const double cos = std::cos(rad);
+        const double sin = std::sin(rad);
+        EXPECT_EQ(std::memcmp(&t.cos, &cos, sizeof cos), 0) << t.cos << " against " << cos;
+        EXPECT_EQ(std::memcmp(&t.sin, &sin, sizeof sin), 0) << t.sin << " against " << sin;
+    }
 }
 
 }  // namespace
