@@ -125,7 +125,10 @@ void headless_screenshot(benchmark::State& state, int width, int height) {
 }
 
 // The window's photo (P): its renderer draws the frame off screen and reads it back, then the PNG
-// is written.
+// is written. A photo always goes to a name not taken yet (salon-photo-NNN.png), so each one here
+// is a new file too; the one before is removed with the timing paused. (A screenshot above
+// replaces its file, which costs the file system more: ext4 flushes a file that takes the name of
+// another before the rename.)
 void window_photo(benchmark::State& state) {
     driven d(makeover);
     std::string error;
@@ -138,23 +141,29 @@ void window_photo(benchmark::State& state) {
     engine::draw_list list;
     engine::build_draw_list(dir, 768, 1024, list);
     window->draw(list);
-    const auto file = bench_file("photo.png");
     engine::image photo;
+    engine::sdl::png_encoder encoder;  // the window's, made with it
+    std::filesystem::path file;
+    std::error_code ec;
     for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(file, ec);
+        file = bench_file("photo-" + std::to_string(state.iterations()) + ".png");
+        state.ResumeTiming();
         // As the window takes it: the frame's list, drawn off screen.
         engine::build_draw_list(dir, 768, 1024, list);
-        if (!window->drawer().capture(list, photo, error) || !engine::sdl::write_png(file, photo, error)) {
+        if (!window->drawer().capture(list, photo, error) || !encoder.write(file, photo, error)) {
             state.SkipWithError(error.c_str());
             break;
         }
     }
-    std::error_code ec;
+    state.counters["png_bytes"] = static_cast<double>(std::filesystem::file_size(file, ec));
     std::filesystem::remove(file, ec);
 }
 
 // The PNG encoding of the window's photo alone, without the drawing, the reading back and the file:
-// the pieces write_png hands to the file, its rows' bands coded on helper threads, and on the
-// calling thread alone (what a machine with no core to spare gets).
+// the pieces the file is written from, its rows' bands coded on the encoder's helper threads
+// beside the caller, and on the calling thread alone.
 void photo_encode(benchmark::State& state, unsigned threads) {
     driven d(makeover);
     std::string error;
@@ -166,9 +175,10 @@ void photo_encode(benchmark::State& state, unsigned threads) {
         state.SkipWithError(error.c_str());
         return;
     }
+    engine::sdl::png_encoder encoder(threads);
     engine::sdl::file_pieces file;
     for (auto _ : state) {
-        file = engine::sdl::encode_png_pieces(photo, threads);
+        file = encoder.encode(photo);
         benchmark::DoNotOptimize(file.data());
     }
     std::size_t bytes = 0;

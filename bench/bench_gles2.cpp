@@ -1,10 +1,11 @@
 // The busiest frame of the game (its real peak, makeover_peak.h: the tweezers' sweep the web
 // figures reach, about 2,300 quads) drawn by the GLES2 renderer, against a plain GLES2 loop that
 // draws the same quads with the same textures: its vertices made once into a static buffer, its
-// textures uploaded once, one draw call a run of quads sharing a texture and a blend. So the
-// difference is what the renderer adds a frame: building the draw list from the scene (as every
-// host does before drawing), streaming the vertices, setting its state. Both draw into a 768 x
-// 1024 pbuffer of a surfaceless Mesa context (llvmpipe) and wait for the pixels each frame. The
+// textures uploaded once, one draw call a run of quads sharing a texture and a blend, the blend set
+// when it changes. So the difference is what the renderer adds a frame: building the draw list from
+// the scene (as every host does before drawing), streaming the vertices, setting its state. Both
+// draw into a 768 x 1024 pbuffer of a surfaceless Mesa context (llvmpipe) and wait for the pixels
+// each frame; the plain loop's frame is the renderer's, pixel for pixel (`differing_pixels`). The
 // interleaved run gives the ratio with its spread; the counters give the draw calls a frame
 // before batching (one a quad) and after.
 //
@@ -132,7 +133,9 @@ public:
     void draw() {
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
+        const engine::colour8& c = list_.clear;
+        glClearColor(static_cast<float>(c.r) / 255.0F, static_cast<float>(c.g) / 255.0F,
+                     static_cast<float>(c.b) / 255.0F, static_cast<float>(c.a) / 255.0F);
         glClear(GL_COLOR_BUFFER_BIT);
         const engine::pixel_rect& vp = list_.viewport;
         glEnable(GL_SCISSOR_TEST);
@@ -153,11 +156,14 @@ public:
             static_cast<GLuint>(program_.tint), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
             reinterpret_cast<const void*>(offsetof(vertex, tint)));  // NOLINT(performance-no-int-to-ptr)
         glEnable(GL_BLEND);
-        for (const batch& b : batches_) {
-            if (b.blend == engine::blend_mode::additive) {
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            } else {
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        for (std::size_t i = 0; i < batches_.size(); ++i) {
+            const batch& b = batches_[i];
+            if (i == 0 || b.blend != batches_[i - 1].blend) {
+                if (b.blend == engine::blend_mode::additive) {
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                } else {
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                }
             }
             glBindTexture(GL_TEXTURE_2D, textures_[b.image]);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count * 6U), GL_UNSIGNED_SHORT,
@@ -176,6 +182,24 @@ private:
     GLuint vertices_ = 0;
     GLuint indices_ = 0;
 };
+
+// Pixels of the two frames that differ: 0 when the plain loop draws what the renderer does.
+double differing_pixels(busiest_frame& f, plain_loop& plain) {
+    engine::image drawn;
+    engine::image plain_drawn;
+    std::string error;
+    f.draw();
+    const bool read = engine::gles2::read_pixels(width, height, drawn, error);
+    plain.draw();
+    if (!read || !engine::gles2::read_pixels(width, height, plain_drawn, error)) {
+        return static_cast<double>(width) * height;
+    }
+    double n = 0;
+    for (std::size_t i = 0; i + 3 < drawn.rgba.size(); i += 4) {
+        n += std::equal(&drawn.rgba[i], &drawn.rgba[i] + 3, &plain_drawn.rgba[i]) ? 0 : 1;
+    }
+    return n;
+}
 
 void count_draws(benchmark::State& state, const engine::gles2::gles2_renderer& r) {
     state.counters["quads"] = static_cast<double>(r.last_frame().quads);
@@ -202,11 +226,13 @@ void plain_gles2_busiest_frame(benchmark::State& state) {
         return;
     }
     plain_loop plain(f.e.dir);
+    const double differing = differing_pixels(f, plain);
     for (auto _ : state) {
         plain.draw();
         wait_for_pixels();
     }
     state.counters["quads"] = static_cast<double>(plain.quads());
+    state.counters["differing_pixels"] = differing;
 }
 BENCHMARK(plain_gles2_busiest_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -79,17 +79,28 @@ void session::warm_up_textured_draw() {
     }
     constexpr std::uint32_t transparent[4] = {};
     SDL_UpdateTexture(clear, nullptr, transparent, 2 * 4);
-    SDL_SetTextureBlendMode(clear, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(clear, SDL_ScaleModeLinear);
+    // Each way the renderer draws (engine/backends/sdl): a copy and two triangles, blended and
+    // added, inside the design area's clip.
     const SDL_Rect where{0, 0, 2, 2};
-    SDL_RenderCopy(renderer_.get(), clear, nullptr, &where);
+    SDL_RenderSetClipRect(renderer_.get(), &where);
+    constexpr SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex corners[4] = {
+        {{0, 2}, white, {0, 1}}, {{2, 2}, white, {1, 1}}, {{0, 0}, white, {0, 0}}, {{2, 0}, white, {1, 0}}};
+    constexpr int triangles[6] = {0, 1, 2, 2, 1, 3};
+    for (const SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD}) {
+        SDL_SetTextureBlendMode(clear, blend);
+        SDL_RenderCopy(renderer_.get(), clear, nullptr, &where);
+        SDL_RenderGeometry(renderer_.get(), clear, corners, 4, triangles, 6);
+    }
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
     SDL_DestroyTexture(clear);
 }
 
 void session::run() {
     // The window shows black from the moment it opens, and the first showing's setup, the slowest
-    // one, is done before the game's first frame: with it the driver's first blended, textured draw
-    // (a fully transparent quad), which sets up what every frame of the game draws with.
+    // one, is done before the game's first frame: with it the driver's first textured draws of each
+    // kind the game makes (fully transparent), which set up what every frame of the game draws with.
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
     warm_up_textured_draw();
@@ -289,7 +300,7 @@ void session::take_photo() {
 bool session::photograph(const std::filesystem::path& file) {
     engine::image shot;
     std::string error;
-    if (!drawer_.capture(photo_list(), shot, error) || !engine::sdl::write_png(file, shot, error)) {
+    if (!drawer_.capture(photo_list(), shot, error) || !photos_.write(file, shot, error)) {
         console_.warning("no photo at " + file.string() + ": " + error);
         return false;
     }

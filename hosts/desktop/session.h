@@ -20,6 +20,7 @@
 #include <engine/render/draw_list.h>
 #include <engine/contract/trace.h>
 #include <engine/sdl/audio.h>
+#include <engine/sdl/png.h>
 #include <engine/sdl/renderer.h>
 
 #include <SDL.h>
@@ -51,8 +52,9 @@ public:
     const std::string& failure() const { return failure_; }
 
 private:
-    // Draws a fully transparent textured quad with the game's blending and filtering, so that the
-    // graphics driver's setup for such draws happens while the window first shows black.
+    // Draws a fully transparent textured quad each way the game's frames draw (copied and as two
+    // triangles, blended and added, clipped), so that the graphics driver's setup for such draws
+    // (Mesa's llvmpipe compiles a shader for each) happens while the window first shows black.
     void warm_up_textured_draw();
 
     // --- input: SDL's events to the game's touches, keys and lifecycle (session_input.cpp) --------
@@ -99,7 +101,8 @@ private:
     std::unique_ptr<SDL_Renderer, renderer_deleter> renderer_;
     salon::bands::band_pattern bands_;  // the window's look around the picture
     engine::sdl::sdl_renderer drawer_;
-    engine::draw_list list_;  // reused frame to frame
+    engine::sdl::png_encoder photos_;  // its helper threads parked between photos
+    engine::draw_list list_;           // reused frame to frame
     std::unique_ptr<native_library> game_;
     recorder& record_;
     frame_log& log_;

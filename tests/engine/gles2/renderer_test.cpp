@@ -204,6 +204,62 @@ TEST_F(gles2, QuadsSharingATextureAndABlendTakeOneDrawCall) {
     EXPECT_EQ(renderer_->last_frame().uploads, 2U);
 }
 
+TEST_F(gles2, RunsPastTheReachOfSixteenBitIndicesDrawTheirOwnQuads) {
+    // 16-bit indices reach max_batch_quads quads from where the attributes point: a run that
+    // crosses that reach moves them, and the run after it is found from the new place.
+    const texture& g = tx_.solid(4, 4, green);
+    const texture& r = tx_.solid(4, 4, red);
+    const texture& b = tx_.solid(4, 4, blue);
+    constexpr std::uint32_t reach = engine::gles2::detail::max_batch_quads;
+    std::vector<draw_quad> quads(reach - 2, quad(g, 0, 0, 8, out_h));
+    for (const float x : {16.0F, 24.0F, 32.0F, 40.0F}) {  // quads reach - 2 to reach + 1
+        quads.push_back(quad(r, x, 0, 8, 24));
+    }
+    quads.push_back(quad(b, 48, 0, 16, out_h));
+    const engine::image shot = shoot(list_of(std::move(quads)));
+    struct probe {
+        int x, y;
+        colour8 expected;
+    };
+    for (const probe& p : {probe{4, 24, green}, probe{12, 24, black}, probe{20, 10, red}, probe{28, 10, red},
+                           probe{36, 10, red}, probe{44, 10, red}, probe{44, 36, black}, probe{56, 24, blue}}) {
+        EXPECT_TRUE(near(at(shot, p.x, p.y), p.expected))
+            << "at (" << p.x << ", " << p.y << "): " << at(shot, p.x, p.y) << ", expected " << p.expected;
+    }
+    EXPECT_EQ(renderer_->last_frame().draw_calls, 3U);
+}
+
+TEST_F(gles2, EveryFrameDrawsItsOwnVerticesHoweverManyThereAre) {
+    // The vertex buffers are written in turns: a frame never draws an earlier frame's vertices,
+    // and one busier than the last that wrote its buffer grows it.
+    const texture& r = tx_.solid(4, 4, red);
+    struct frame {
+        const char* name;
+        int column;  // of eight, 8 pixels wide: where this frame's quads lie
+        int quads;   // stacked there, the last on top
+    };
+    constexpr frame frames[] = {
+        {"first", 0, 1},
+        {"second", 1, 40},
+        {"third", 2, 1},
+        {"fourth, busier than the first", 3, 300},
+        {"fifth, fewer than the second", 4, 2},
+        {"sixth", 5, 1},
+        {"seventh, after the busiest", 6, 1},
+    };
+    for (const frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        std::vector<draw_quad> quads(static_cast<std::size_t>(f.quads),
+                                     quad(r, static_cast<float>(f.column * 8), 0, 8, out_h));
+        const engine::image shot = shoot(list_of(std::move(quads)));
+        for (int column = 0; column < 8; ++column) {
+            const colour8 expected = column == f.column ? red : black;
+            EXPECT_TRUE(near(at(shot, column * 8 + 4, 24), expected))
+                << "column " << column << ": " << at(shot, column * 8 + 4, 24) << ", expected " << expected;
+        }
+    }
+}
+
 TEST_F(gles2, GpuCopiesFollowTheirTextures) {
     texture& a = tx_.solid(4, 4, red);
     const texture& b = tx_.solid(8, 2, green);

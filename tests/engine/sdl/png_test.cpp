@@ -139,6 +139,7 @@ TEST(png_file, reads_back_as_the_pixels_written) {
          [](int x, int y, int c) { return y % 7 == 0 ? noise(x, y, c) : static_cast<std::uint8_t>(x + c); }},
         {"rows so wide that a band holds one", 40000, 3, noise},
     };
+    engine::sdl::png_encoder kept(4);  // one encoder for every picture, its helpers parked between them
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const engine::image img = make(row);
@@ -154,6 +155,7 @@ TEST(png_file, reads_back_as_the_pixels_written) {
         for (const unsigned threads : {1U, 3U, 16U}) {
             EXPECT_EQ(joined(engine::sdl::encode_png_pieces(img, threads)), file) << threads << " threads, other bytes";
         }
+        EXPECT_EQ(joined(kept.encode(img)), file) << "an encoder used before, other bytes";
     }
 }
 

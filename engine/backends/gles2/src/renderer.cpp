@@ -8,6 +8,7 @@
 #include <engine/repeats.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -18,12 +19,19 @@ namespace engine::gles2 {
 
 namespace {
 
-// The vertex buffer grows by half again, so that a frame a little busier than the last does not
-// make a new store every time.
+// A vertex store grows by half again, so that a frame a little busier than the last does not
+// make a new one every time.
 std::size_t grown(std::size_t needed) { return needed + needed / 2; }
 
+// Vertex buffers written in turns, one a frame: the one written was last drawn from this many frames
+// ago, which the GPU (or the browser's compositor) has as good as surely finished with, so that
+// writing it neither waits for the GPU nor makes the driver copy it; and no frame makes a new store
+// (which WebGL would also fill with zeros first).
+constexpr std::size_t vertex_stores = 3;
+
 // Pointers into the bound vertex buffer for the quads from `first_quad` on. GLES2 has no base
-// vertex for indexed draws: a batch moves the attributes to its first vertex instead.
+// vertex for indexed draws, and 16-bit indices reach `max_batch_quads` quads: the attributes move
+// to a later quad only when a batch lies beyond that reach of the last place they pointed to.
 void point_attributes(const detail::quad_program& p, std::uint32_t first_quad) {
     const auto stride = static_cast<GLsizei>(sizeof(detail::vertex));
     const std::size_t base = static_cast<std::size_t>(first_quad) * 4U * sizeof(detail::vertex);
@@ -59,10 +67,11 @@ struct gles2_renderer::gl_state {
     explicit gl_state(engine::warning_sink warn) : textures(std::move(warn)) {}
 
     detail::quad_program program;
-    GLuint vertex_buffer = 0;
+    std::array<GLuint, vertex_stores> vertex_buffers{};
+    std::array<std::size_t, vertex_stores> vertex_bytes{};  // of each one's store
+    std::size_t next_store = 0;                             // the one the next frame writes
     GLuint index_buffer = 0;
-    std::size_t vertex_bytes = 0;  // of the vertex buffer's store
-    bool made = false;             // the objects above exist in the current context
+    bool made = false;  // the objects above exist in the current context
     // Why making them failed in this context: said once, and nothing draws.
     engine::repeat_tally failures;
     detail::texture_store textures;
@@ -98,8 +107,9 @@ struct gles2_renderer::gl_state {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                      indices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &vertex_buffer);
-        vertex_bytes = 0;
+        glGenBuffers(static_cast<GLsizei>(vertex_stores), vertex_buffers.data());
+        vertex_bytes = {};
+        next_store = 0;
         made = true;
         return true;
     }
@@ -107,7 +117,7 @@ struct gles2_renderer::gl_state {
     void release() {
         if (made) {
             glDeleteProgram(program.program);
-            glDeleteBuffers(1, &vertex_buffer);
+            glDeleteBuffers(static_cast<GLsizei>(vertex_stores), vertex_buffers.data());
             glDeleteBuffers(1, &index_buffer);
         }
         forget();
@@ -115,8 +125,10 @@ struct gles2_renderer::gl_state {
 
     void forget() {
         program = {};
-        vertex_buffer = index_buffer = 0;
-        vertex_bytes = 0;
+        vertex_buffers = {};
+        vertex_bytes = {};
+        next_store = 0;
+        index_buffer = 0;
         made = false;
         failures.clear();
     }
@@ -229,12 +241,13 @@ void gles2_renderer::draw_quads(const draw_list& list) {
     glActiveTexture(GL_TEXTURE0);
 
     const std::size_t bytes = gl.vertices.size() * sizeof(detail::vertex);
-    glBindBuffer(GL_ARRAY_BUFFER, gl.vertex_buffer);
-    if (bytes > gl.vertex_bytes) {
-        gl.vertex_bytes = grown(bytes);
+    const std::size_t store = gl.next_store;
+    gl.next_store = (store + 1) % vertex_stores;
+    glBindBuffer(GL_ARRAY_BUFFER, gl.vertex_buffers[store]);
+    if (bytes > gl.vertex_bytes[store]) {
+        gl.vertex_bytes[store] = grown(bytes);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gl.vertex_bytes[store]), nullptr, GL_DYNAMIC_DRAW);
     }
-    // A new store each frame: the GPU may still be reading the last one.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gl.vertex_bytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), gl.vertices.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.index_buffer);
     for (const GLint attribute : {p.position, p.uv, p.tint}) {
@@ -245,6 +258,8 @@ void gles2_renderer::draw_quads(const draw_list& list) {
 
     bool blend_set = false;
     blend_mode blend = blend_mode::alpha;
+    bool pointed = false;
+    std::uint32_t base = 0;  // the quad the attributes point to
     for (std::size_t i = 0; i < gl.batches.size(); ++i) {
         const detail::batch& b = gl.batches[i];
         if (i == backdrop_batches) {
@@ -263,8 +278,15 @@ void gles2_renderer::draw_quads(const draw_list& list) {
             blend_set = true;
         }
         glBindTexture(GL_TEXTURE_2D, name);
-        point_attributes(p, b.first);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count * 6U), GL_UNSIGNED_SHORT, nullptr);
+        if (!pointed || b.first + b.count > base + detail::max_batch_quads) {
+            base = b.first;
+            point_attributes(p, base);
+            pointed = true;
+        }
+        const std::size_t first_index = static_cast<std::size_t>(b.first - base) * 6U;
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(b.count * 6U), GL_UNSIGNED_SHORT,
+            reinterpret_cast<const void*>(first_index * sizeof(GLushort)));  // NOLINT(performance-no-int-to-ptr)
         ++stats_.draw_calls;
     }
 

@@ -146,7 +146,7 @@ bool offscreen_renderer::save_png(const std::filesystem::path& file, std::string
         return false;
     }
     engine::image pixels;
-    return read_pixels(renderer_, pixels, error) && write_png(file, pixels, error);
+    return read_pixels(renderer_, pixels, error) && encoder_.write(file, pixels, error);
 }
 
 }  // namespace engine::sdl

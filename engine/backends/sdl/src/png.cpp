@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <cstring>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <climits>
 #include <new>
 #include <system_error>
 #include <thread>
 
+#include "band_helpers.h"
 #include "png_band.h"
 
 #include <fcntl.h>
@@ -56,39 +59,54 @@ std::vector<unsigned char> png_end() {
     return end;
 }
 
-// Codes every band of `pixels`, on the calling thread and up to `threads` - 1 others, each
-// taking the next band not taken yet. False when memory or a thread ran out.
-bool code_bands(const engine::image& pixels, std::vector<detail::coded_band>& bands, unsigned threads) {
+// Codes every band of `pixels`, on the calling thread and whichever of `helpers` are free (none
+// when null). False when memory ran out.
+bool code_bands(const engine::image& pixels, std::vector<detail::coded_band>& bands, detail::band_helpers* helpers) {
     const auto height = static_cast<std::size_t>(pixels.height);
     const std::size_t rows = detail::rows_a_band(pixels.width);
     bands.resize((height + rows - 1) / rows);
-    std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
-    const auto work = [&] {
+    // A band's room to code in, one a worker, kept from band to band.
+    std::vector<std::vector<unsigned char>> scratch(helpers != nullptr ? helpers->size() + 1 : 1);
+    const std::function<void(std::size_t, std::size_t)> code = [&](std::size_t b, std::size_t worker) {
+        if (failed) {
+            return;
+        }
         try {
-            std::vector<unsigned char> scratch;
-            for (std::size_t b = next.fetch_add(1); b < bands.size(); b = next.fetch_add(1)) {
-                detail::code_band(pixels, b * rows, std::min(height, (b + 1) * rows), scratch, bands[b]);
-            }
+            detail::code_band(pixels, b * rows, std::min(height, (b + 1) * rows), scratch[worker], bands[b]);
         } catch (const std::bad_alloc&) {
             failed = true;
-            next = bands.size();
         }
     };
-    std::vector<std::thread> helpers;
-    const std::size_t wanted = std::min<std::size_t>(std::max(threads, 1U), bands.size()) - 1;
-    for (std::size_t i = 0; i < wanted; ++i) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer helpers: the bands are the same, only coded by fewer threads
+    if (helpers != nullptr) {
+        helpers->run(bands.size(), code);
+    } else {
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            code(b, 0);
         }
     }
-    work();
-    for (std::thread& t : helpers) {
-        t.join();
-    }
     return !failed;
+}
+
+// The file of `pixels` from its coded bands.
+file_pieces assemble(const engine::image& pixels, std::vector<detail::coded_band>& bands) {
+    std::uint32_t adler = bands.front().adler;
+    for (std::size_t b = 1; b < bands.size(); ++b) {
+        adler = detail::adler32_combine(adler, bands[b].adler, bands[b].filtered);
+    }
+    detail::finish_last_band(bands.back(), adler);
+    file_pieces file;
+    file.reserve(bands.size() + 2);
+    file.push_back(png_head(pixels));
+    for (detail::coded_band& b : bands) {
+        file.push_back(std::move(b.chunk));
+    }
+    file.push_back(png_end());
+    return file;
+}
+
+bool has_pixels(const engine::image& pixels) {
+    return !pixels.empty() && pixels.rgba.size() >= static_cast<std::size_t>(pixels.width) * pixels.height * 4U;
 }
 
 std::string reason(int error) { return std::strerror(error); }
@@ -188,32 +206,43 @@ mode_t new_file_mode() {
 
 }  // namespace
 
-file_pieces encode_png_pieces(const engine::image& pixels, unsigned threads) {
-    if (pixels.empty() || pixels.rgba.size() < static_cast<std::size_t>(pixels.width) * pixels.height * 4U) {
-        return {};
-    }
-    std::vector<detail::coded_band> bands;
+png_encoder::png_encoder(unsigned threads) {
     const unsigned cores = std::thread::hardware_concurrency();
-    if (!code_bands(pixels, bands, cores > 0 ? std::min(threads, cores) : threads)) {
+    const unsigned n = cores > 0 ? std::min(threads, cores) : threads;
+    if (n > 1) {
+        helpers_ = std::make_unique<detail::band_helpers>(n - 1);
+    }
+}
+
+png_encoder::~png_encoder() = default;
+
+file_pieces png_encoder::encode(const engine::image& pixels) {
+    std::vector<detail::coded_band> bands;
+    if (!has_pixels(pixels) || !code_bands(pixels, bands, helpers_.get())) {
         return {};
     }
-    std::uint32_t adler = bands.front().adler;
-    for (std::size_t b = 1; b < bands.size(); ++b) {
-        adler = detail::adler32_combine(adler, bands[b].adler, bands[b].filtered);
+    return assemble(pixels, bands);
+}
+
+bool png_encoder::write(const std::filesystem::path& file, const engine::image& pixels, std::string& error) {
+    if (!has_pixels(pixels)) {
+        error = "no pixels to write";
+        return false;
     }
-    detail::finish_last_band(bands.back(), adler);
-    file_pieces file;
-    file.reserve(bands.size() + 2);
-    file.push_back(png_head(pixels));
-    for (detail::coded_band& b : bands) {
-        file.push_back(std::move(b.chunk));
+    const file_pieces pieces = encode(pixels);
+    if (pieces.empty()) {
+        error = "not enough memory to encode the picture";
+        return false;
     }
-    file.push_back(png_end());
-    return file;
+    return write_whole_file(file, pieces, error);
+}
+
+file_pieces encode_png_pieces(const engine::image& pixels, unsigned threads) {
+    return png_encoder(threads).encode(pixels);
 }
 
 std::vector<unsigned char> encode_png(const engine::image& pixels) {
-    const file_pieces pieces = encode_png_pieces(pixels);
+    const file_pieces pieces = png_encoder(1).encode(pixels);
     std::vector<unsigned char> out;
     out.reserve(total_size(pieces));
     for (const auto& p : pieces) {
@@ -223,16 +252,7 @@ std::vector<unsigned char> encode_png(const engine::image& pixels) {
 }
 
 bool write_png(const std::filesystem::path& file, const engine::image& pixels, std::string& error) {
-    if (pixels.empty() || pixels.rgba.size() < static_cast<std::size_t>(pixels.width) * pixels.height * 4U) {
-        error = "no pixels to write";
-        return false;
-    }
-    const file_pieces pieces = encode_png_pieces(pixels);
-    if (pieces.empty()) {
-        error = "not enough memory to encode the picture";
-        return false;
-    }
-    return write_whole_file(file, pieces, error);
+    return png_encoder().write(file, pixels, error);
 }
 
 bool write_whole_file(const std::filesystem::path& file, const file_pieces& pieces, std::string& error) {

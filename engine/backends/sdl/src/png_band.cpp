@@ -253,7 +253,9 @@ void code_band(const engine::image& pixels, std::size_t first, std::size_t end, 
             }
             // Where the run is too short to be a match, the bytes may repeat the pixel before
             // (a gradient down the picture leaves the same difference in every pixel of a row).
-            if (same < shortest_match && i >= pixel_distance) {
+            if (same < shortest_match && i >= pixel_distance && i + shortest_match <= count &&
+                f[i] == f[i - pixel_distance] && f[i + 1] == f[i + 1 - pixel_distance] &&
+                f[i + 2] == f[i + 2 - pixel_distance]) {
                 const std::size_t k = repeat_end(f, i, count);
                 if (k - i >= shortest_match) {
                     code_run();

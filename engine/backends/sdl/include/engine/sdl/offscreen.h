@@ -1,6 +1,7 @@
 #pragma once
 
 #include <engine/render/draw_list.h>
+#include <engine/sdl/png.h>
 
 #include <filesystem>
 #include <memory>
@@ -50,6 +51,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* picture_ = nullptr;
     std::unique_ptr<sdl_renderer> drawer_;
+    png_encoder encoder_;
     int width_ = 0;
     int height_ = 0;
     bool video_ = false;
