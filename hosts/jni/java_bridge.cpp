@@ -126,7 +126,7 @@ JNIEnv* java_bridge::current_env() const {
         return nullptr;
     }
     JNIEnv* env = nullptr;
-    const jint got = vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
+    const jint got = vm_->GetEnv(reinterpret_cast<void**>(&env), jni_version_1_4);
     if (got == JNI_OK) {
         return env;
     }

@@ -11,6 +11,9 @@
 
 namespace salon::jni {
 
+// The JNI version the library asks the JVM for, and reports from JNI_OnLoad.
+inline constexpr jint jni_version_1_4 = JNI_VERSION_1_4;
+
 // One line on standard error, "salon_jni: TEXT".
 void to_stderr(std::string_view text);
 

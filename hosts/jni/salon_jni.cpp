@@ -46,11 +46,10 @@ namespace {
 using salon::jni::java_audio;
 using salon::jni::java_bridge;
 using salon::jni::java_host;
+using salon::jni::jni_version_1_4;
 using salon::jni::native_call;
 using salon::jni::to_stderr;
 
-// The interface version JNI_OnLoad reports.
-constexpr jint jni_version_1_4 = JNI_VERSION_1_4;
 static_assert(std::is_same_v<jchar, std::uint16_t>, "Java strings are handed over as UTF-16 units");
 
 // Everything the library keeps for the process.
@@ -211,7 +210,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
         return jni_version_1_4;
     }
     JNIEnv* env = nullptr;
-    if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) {
+    if (vm == nullptr || vm->GetEnv(reinterpret_cast<void**>(&env), jni_version_1_4) != JNI_OK) {
         to_stderr("JNI_OnLoad: the JVM offers no JNI 1.4 environment; the library is not loaded");
         return JNI_ERR;
     }

@@ -127,6 +127,9 @@ canvas_gl make_canvas_gl() {
     attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_FALSE;
     attrs.majorVersion = 1;
+    // The renderer is plain WebGL 1 and needs no extension: enabling every one the browser has
+    // (Emscripten's default) took 70 to 560 ms of the start-up, after the last byte.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     canvas_gl out;
     out.context = emscripten_webgl_create_context(canvas, &attrs);
     if (out.context <= 0) {

@@ -3,6 +3,7 @@
 // Screenshots of the generated pack as the headless driver draws it: a script is played from
 // launch, and each of its `shot` lines takes a screenshot there.
 
+#include "common/design_space.h"
 #include "driver/driver.h"
 #include "driver/script.h"
 
@@ -43,8 +44,9 @@ inline std::vector<engine::image> pack_screenshots(const std::string& script) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         EXPECT_TRUE(engine::decode_png_file(files[i], shots[i])) << files[i];
         std::filesystem::remove(files[i]);
-        EXPECT_EQ(shots[i].width, 768);
-        EXPECT_EQ(shots[i].height, 1024);
+        // The driver's surface at launch: the design's size, a pixel a unit.
+        EXPECT_EQ(shots[i].width, static_cast<int>(design_width));
+        EXPECT_EQ(shots[i].height, static_cast<int>(design_height));
     }
     return shots;
 }

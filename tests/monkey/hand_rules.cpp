@@ -109,7 +109,7 @@ void hand_watch::frame(bool background) {
 std::optional<violation> hand_watch::check(const engine::director& dir) {
     follow_screen(dir);
     const engine::layer* l = running_layer(dir);
-    if (l == nullptr || l->class_name() != "makeover_section") {
+    if (l == nullptr || l->class_name() != class_of(screen_id::makeover)) {
         return std::nullopt;
     }
     const state_values now = l->state();

@@ -29,42 +29,43 @@ constexpr std::string_view makeup_open = "eyeliner_open eyelash_open eye_shadow_
 
 constexpr std::string_view dressup_open = "dress_open hair_open necklace_open earring_open shoes_open hair_net_open";
 
+constexpr std::string_view makeover = class_of(screen_id::makeover);
+constexpr std::string_view makeup = class_of(screen_id::makeup);
+constexpr std::string_view dressup = class_of(screen_id::dressup);
+
 constexpr state_row rows[] = {
     // The spa makeover: one tool in use at a time (the cucumber is in use while it is held, 1).
-    {"makeover_section", range, "panel_page", 1, 5},
-    {"makeover_section", range, makeover_armed, 0, 1},
-    {"makeover_section", range, "cucumber_state", 0, 2},
-    {"makeover_section", range, "eyes_covered", 1, 2},
-    {"makeover_section", range, "bubbles_rinsed bandage_applied", 0, 1},
-    {"makeover_section", at_most_one,
+    {makeover, range, "panel_page", 1, 5},
+    {makeover, range, makeover_armed, 0, 1},
+    {makeover, range, "cucumber_state", 0, 2},
+    {makeover, range, "eyes_covered", 1, 2},
+    {makeover, range, "bubbles_rinsed bandage_applied", 0, 1},
+    {makeover, at_most_one,
      "soap_armed towel_armed shower_armed steam_armed bandage_armed hair_remover_armed pimple_remover_armed "
      "mask_armed green_shower_armed lotion_armed cucumber_state"},
-    {"makeover_section", never_falls, "bubbles_rinsed bandage_applied"},
+    {makeover, never_falls, "bubbles_rinsed bandage_applied"},
 
     // Makeup: one panel open, two pages of panel and bar, items 1 to 10, the tools' three states.
-    {"makeup_section", range, "bar_page panel_page", 1, 2},
-    {"makeup_section", range, makeup_open, 0, 1},
-    {"makeup_section", exactly_one, makeup_open},
-    {"makeup_section", range,
-     "eyeliner_choice eyelash_choice eye_shadow_choice lips_choice blush_choice eyebrow_choice", 0, 10},
-    {"makeup_section", range,
-     "eyeliner_chosen eyelash_chosen eye_shadow_chosen lips_chosen blush_chosen eyebrow_chosen", 0, 1},
-    {"makeup_section", never_falls,
-     "eyeliner_chosen eyelash_chosen eye_shadow_chosen lips_chosen blush_chosen eyebrow_chosen"},
-    {"makeup_section", zero_iff_none, "eyeliner_choice eyeliner_chosen"},
-    {"makeup_section", zero_iff_none, "eyelash_choice eyelash_chosen"},
-    {"makeup_section", zero_iff_none, "eye_shadow_choice eye_shadow_chosen"},
-    {"makeup_section", zero_iff_none, "lips_choice lips_chosen"},
-    {"makeup_section", zero_iff_none, "blush_choice blush_chosen"},
-    {"makeup_section", zero_iff_none, "eyebrow_choice eyebrow_chosen"},
-    {"makeup_section", range,
-     "lips_tool_state eye_shadow_tool_state eyelash_tool_state blush_tool_state eyebrow_tool_state", 0, 2},
+    {makeup, range, "bar_page panel_page", 1, 2},
+    {makeup, range, makeup_open, 0, 1},
+    {makeup, exactly_one, makeup_open},
+    {makeup, range, "eyeliner_choice eyelash_choice eye_shadow_choice lips_choice blush_choice eyebrow_choice", 0, 10},
+    {makeup, range, "eyeliner_chosen eyelash_chosen eye_shadow_chosen lips_chosen blush_chosen eyebrow_chosen", 0, 1},
+    {makeup, never_falls, "eyeliner_chosen eyelash_chosen eye_shadow_chosen lips_chosen blush_chosen eyebrow_chosen"},
+    {makeup, zero_iff_none, "eyeliner_choice eyeliner_chosen"},
+    {makeup, zero_iff_none, "eyelash_choice eyelash_chosen"},
+    {makeup, zero_iff_none, "eye_shadow_choice eye_shadow_chosen"},
+    {makeup, zero_iff_none, "lips_choice lips_chosen"},
+    {makeup, zero_iff_none, "blush_choice blush_chosen"},
+    {makeup, zero_iff_none, "eyebrow_choice eyebrow_chosen"},
+    {makeup, range, "lips_tool_state eye_shadow_tool_state eyelash_tool_state blush_tool_state eyebrow_tool_state", 0,
+     2},
 
     // Dress-up: a paged category open on page 1 to 3, or page 0 with no flag (flowers, finale).
-    {"dressup_section", range, "panel_page", 0, 3},
-    {"dressup_section", range, dressup_open, 0, 1},
-    {"dressup_section", at_most_one, dressup_open},
-    {"dressup_section", zero_iff_none,
+    {dressup, range, "panel_page", 0, 3},
+    {dressup, range, dressup_open, 0, 1},
+    {dressup, at_most_one, dressup_open},
+    {dressup, zero_iff_none,
      "panel_page dress_open hair_open necklace_open earring_open shoes_open "
      "hair_net_open"},
 };

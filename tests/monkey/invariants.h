@@ -35,6 +35,9 @@ inline constexpr std::array<std::string_view, salon::screen_count> screen_classe
     return out;
 }();
 
+// The class of screen `id`, as the dump names the running scene.
+constexpr std::string_view class_of(salon::screen_id id) { return salon::row_of(id).class_name; }
+
 enum class rule {
     range,          // every member listed lies in [low, high]
     exactly_one,    // exactly one member listed is 1

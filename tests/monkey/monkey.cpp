@@ -166,7 +166,7 @@ private:
     static int weight(const move_row& m, const std::string& screen) {
         if (m.what != move::back)
             return m.weight;
-        if (screen == "HelloWorld")
+        if (screen == class_of(screen_id::title))
             return m.weight / 5;
         return screen.ends_with("_section") ? m.weight / 3 : m.weight;
     }
@@ -333,21 +333,21 @@ std::vector<command> way_to(session& s, const std::string& target) {
         }
         return {frames(30)};
     };
-    if (target == "lodingscreen") {
+    if (target == class_of(screen_id::loading)) {
         return {};
     }
-    if (here == "lodingscreen") {
+    if (here == class_of(screen_id::loading)) {
         return tap_member("play_button", 2);
     }
-    if (here == "HelloWorld") {
+    if (here == class_of(screen_id::title)) {
         return tap_member("play_button", 40);
     }
-    if (here == "level_screen") {
-        if (target == "HelloWorld")
+    if (here == class_of(screen_id::hub)) {
+        if (target == class_of(screen_id::title))
             return tap_member("back_button", 2);
-        if (target == "makeover_section")
+        if (target == class_of(screen_id::makeover))
             return tap_member("spa_button", 2);
-        if (target == "makeup_section")
+        if (target == class_of(screen_id::makeup))
             return tap_member("makeup_button", 2);
         return tap_member("dressup_button", 2);
     }

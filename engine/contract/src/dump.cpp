@@ -10,8 +10,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 #include <cstring>
 #include <string>
 
@@ -223,30 +224,86 @@ void line_values::take(const node& n, int at_depth) {
     percentage = k == node_kind::progress ? static_cast<const progress_bar&>(n).percentage() : 0.0F;
 }
 
-// A node's last line and what it was made of, and the dump that last showed it.
+// A node's last line and what it was made of.
 struct remembered_line {
+    const node* who = nullptr;
     line_values values;
     std::string text;
-    std::uint64_t dump = 0;
 };
 
-using line_memo = std::unordered_map<const node*, remembered_line>;
+// The lines of the last dump in its order, and those of the dump being written, as places in a pool
+// of lines whose text keeps its room from dump to dump. A scene changes little from one dump to the
+// next, so the node a line is for is first looked for where the last dump had it; one looked for in
+// vain (a node made since, or moved) gets its line written afresh, and the lines passed over are
+// let go (their nodes are gone, or come later and are written afresh).
+struct line_memo {
+    std::vector<remembered_line> pool;
+    std::vector<std::uint32_t> unused;  // places in `pool` that no dump shows
+    std::vector<std::uint32_t> last;
+    std::vector<std::uint32_t> next;
+    std::size_t cursor = 0;  // in `last`: where the next node is looked for
 
-void append_node(std::string& out, const node& n, int depth, line_memo* memo, std::uint64_t dump) {
+    // How far past the cursor a node is looked for: as many nodes as may have gone since.
+    static constexpr std::size_t look_ahead = 16;
+
+    // The line to write `n`'s in, remembered or new; good until the next call.
+    remembered_line& line_for(const node& n) {
+        const std::size_t end = std::min(last.size(), cursor + look_ahead);
+        for (std::size_t i = cursor; i < end; ++i) {
+            if (pool[last[i]].who == &n) {
+                let_go(cursor, i);
+                cursor = i + 1;
+                next.push_back(last[i]);
+                return pool[last[i]];
+            }
+        }
+        std::uint32_t at = 0;
+        if (unused.empty()) {
+            at = static_cast<std::uint32_t>(pool.size());
+            pool.emplace_back();
+        } else {
+            at = unused.back();
+            unused.pop_back();
+            pool[at].who = nullptr;
+        }
+        next.push_back(at);
+        return pool[at];
+    }
+    void let_go(std::size_t from, std::size_t to) {
+        unused.insert(unused.end(), last.begin() + static_cast<std::ptrdiff_t>(from),
+                      last.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    // Before a dump. One cut short (by a failed allocation) leaves nothing to trust: all is forgotten.
+    void begin() {
+        if (!next.empty()) {
+            *this = {};
+        }
+        cursor = 0;
+    }
+    // After it: its lines are the last ones.
+    void finish() {
+        let_go(cursor, last.size());
+        std::swap(last, next);
+        next.clear();
+        cursor = 0;
+    }
+};
+
+void append_node(std::string& out, const node& n, int depth, line_memo* memo) {
     if (memo == nullptr) {
         write_node_line(out, n, depth);
     } else {
-        remembered_line& line = (*memo)[&n];
-        if (line.dump == 0 || !line.values.same_as(n, depth)) {
+        remembered_line& line = memo->line_for(n);
+        if (line.who != &n || !line.values.same_as(n, depth)) {
+            line.who = &n;
             line.values.take(n, depth);
             line.text.clear();
             write_node_line(line.text, n, depth);
         }
-        line.dump = dump;
         out += line.text;
     }
     for (const auto& child : n.children()) {
-        append_node(out, *child, depth + 1, memo, dump);
+        append_node(out, *child, depth + 1, memo);
     }
 }
 
@@ -265,8 +322,53 @@ void append_object(std::string& out, const named_values& values) {
     out += "}";
 }
 
+// The screen's line after its time: its class, its state and the globals.
+void append_screen(std::string& out, std::string_view class_name, const named_values& state,
+                   const named_values& globals) {
+    out += ", \"scene\": ";
+    append_json_string(out, class_name);
+    out += ", \"state\": ";
+    append_object(out, state);
+    out += ", \"globals\": ";
+    append_object(out, globals);
+    out += "}\n";
+}
+
+using kept_values = std::vector<std::pair<std::string, int>>;
+
+bool same_values(const kept_values& kept, const named_values& now) {
+    return std::equal(kept.begin(), kept.end(), now.begin(), now.end(),
+                      [](const auto& k, const auto& n) { return k.second == n.second && k.first == n.first; });
+}
+
+void keep_values(kept_values& kept, const named_values& now) { kept.assign(now.begin(), now.end()); }
+
+// The last screen line's part after the time, and what it was made of: a screen's state changes far
+// less often than a dump is written.
+struct screen_memo {
+    bool known = false;
+    std::string class_name;
+    kept_values state;
+    kept_values globals;
+    std::string text;
+
+    void append(std::string& out, std::string_view name, const named_values& now_state,
+                const named_values& now_globals) {
+        if (!known || class_name != name || !same_values(state, now_state) || !same_values(globals, now_globals)) {
+            known = false;  // until the text is whole
+            class_name = name;
+            keep_values(state, now_state);
+            keep_values(globals, now_globals);
+            text.clear();
+            append_screen(text, name, now_state, now_globals);
+            known = true;
+        }
+        out += text;
+    }
+};
+
 void append_dump_with(std::string& out, double t, const director& dir, const named_values& globals, line_memo* memo,
-                      std::uint64_t dump) {
+                      screen_memo* screen_line = nullptr) {
     const scene* s = dir.running_scene();
     const layer* screen = nullptr;
     if (s != nullptr) {
@@ -279,27 +381,27 @@ void append_dump_with(std::string& out, double t, const director& dir, const nam
     }
     out += "{\"t\": ";
     append_json_number(out, t);
-    out += ", \"scene\": ";
-    append_json_string(out, screen != nullptr ? screen->class_name() : "");
-    out += ", \"state\": ";
-    append_object(out, screen != nullptr ? screen->state() : named_values{});
-    out += ", \"globals\": ";
-    append_object(out, globals);
-    out += "}\n";
+    const std::string_view class_name = screen != nullptr ? screen->class_name() : "";
+    const named_values state = screen != nullptr ? screen->state() : named_values{};
+    if (screen_line != nullptr) {
+        screen_line->append(out, class_name, state, globals);
+    } else {
+        append_screen(out, class_name, state, globals);
+    }
     if (s != nullptr) {
-        append_node(out, *s, 0, memo, dump);
+        append_node(out, *s, 0, memo);
     }
 }
 
 }  // namespace
 
 void append_dump(std::string& out, double t, const director& dir, const named_values& globals) {
-    append_dump_with(out, t, dir, globals, nullptr, 0);
+    append_dump_with(out, t, dir, globals, nullptr);
 }
 
 struct dump_writer::lines {
     line_memo memo;
-    std::uint64_t dumps = 0;
+    screen_memo screen;
 };
 
 dump_writer::dump_writer() : lines_(std::make_unique<lines>()) {}
@@ -307,9 +409,9 @@ dump_writer::dump_writer() : lines_(std::make_unique<lines>()) {}
 dump_writer::~dump_writer() = default;
 
 void dump_writer::append(std::string& out, double t, const director& dir, const named_values& globals) {
-    const std::uint64_t dump = ++lines_->dumps;
-    append_dump_with(out, t, dir, globals, &lines_->memo, dump);
-    std::erase_if(lines_->memo, [dump](const auto& item) { return item.second.dump != dump; });
+    lines_->memo.begin();
+    append_dump_with(out, t, dir, globals, &lines_->memo, &lines_->screen);
+    lines_->memo.finish();
 }
 
 void write_dump(std::ostream& out, double t, const director& dir, const named_values& globals) {

@@ -289,8 +289,15 @@ char* write_json_number(char* first, float value) {
     };
     constexpr std::size_t slots = 1024;
     thread_local std::array<remembered, slots> memo{};
-    if (!std::isfinite(value) || (value > -100000 && value < 100000 && std::trunc(value) == value)) {
-        return write_shortest(first, value);  // quick already
+    if (value > -100000 && value < 100000) {
+        // Whole numbers (most positions, sizes and scales) are their plain digits, as write_shortest
+        // writes them; a zero of either sign is "0".
+        const auto whole = static_cast<int>(value);
+        if (static_cast<float>(whole) == value) {
+            return std::to_chars(first, first + max_number_length, whole).ptr;
+        }
+    } else if (!std::isfinite(value)) {
+        return write_shortest(first, value);
     }
     std::uint32_t bits = 0;  // the float's bits (std::bit_cast is missing from the web toolchain)
     static_assert(sizeof bits == sizeof value);

@@ -26,6 +26,7 @@ class audio;
 class host;
 class node;
 class particle_system;
+struct particle_readings;
 class scene;
 
 // How the design resolution is fitted into the frame.
@@ -210,6 +211,7 @@ private:
     std::string requested_group_;  // the files the requested scene waits for, if on their way
     std::vector<std::unique_ptr<node>> released_;
     std::vector<particle_system*> particle_systems_;
+    std::unique_ptr<particle_readings> particle_readings_;  // the description files read so far
 
     engine::size frame_size_;
     engine::size design_size_;

@@ -101,7 +101,8 @@ public:
 
 private:
     float random_minus1_1();
-    void emit_one();
+    // One particle, from the emitter's transform to its parent, its anchor point and its mean scale.
+    void emit_one(const affine& to_parent, point anchor_offset, float scale);
 
     std::string file_;
     particle_description description_;

@@ -1,3 +1,5 @@
+#include "particle_readings.h"
+
 #include <engine/application.h>
 #include <engine/director.h>
 #include <engine/format.h>
@@ -36,6 +38,7 @@ director::director(director_config config)
       textures_(
           std::move(config.asset_dir), [this](std::string_view text) { warn(text); }, std::move(config.decoder),
           config.images),
+      particle_readings_(std::make_unique<particle_readings>()),
       frame_size_(checked_design(config.design)),
       design_size_(frame_size_) {
     notifications_.set_post_listener([this](std::string_view name) { host_->notification_posted(name); });
@@ -216,12 +219,10 @@ bool director::main_loop(double dt) {
 }
 
 void director::update_particles(double dt) {
-    // Iterate over a copy: a burst created in a call-back registers itself meanwhile.
-    std::vector<particle_system*> systems = particle_systems_;
+    // A system's step calls nothing outside it: no system joins or leaves the list during the walk.
     std::vector<particle_system*> finished;
-    for (particle_system* p : systems) {
-        if (std::find(particle_systems_.begin(), particle_systems_.end(), p) == particle_systems_.end() ||
-            !p->is_running()) {
+    for (particle_system* p : particle_systems_) {
+        if (!p->is_running()) {
             continue;
         }
         p->update(dt);

@@ -1,7 +1,10 @@
 #pragma once
 
 // What the engine's own nodes use of the director, and no game: the nodes' arrival numbers, the
-// particle systems' seeds and frame list, and the release of a detached node at the next frame.
+// particle systems' seeds, frame list and description files, and the release of a detached node at
+// the next frame.
+
+#include "particle_readings.h"
 
 #include <engine/director.h>
 
@@ -19,6 +22,8 @@ public:
     // step advances.
     static void register_particles(director& d, particle_system* p) { d.particle_systems_.push_back(p); }
     static void unregister_particles(director& d, particle_system* p) { std::erase(d.particle_systems_, p); }
+    // The description files the director's particle systems were made from.
+    static particle_readings& readings(director& d) { return *d.particle_readings_; }
 
     // The next number in the order nodes were added: ties of draw order are drawn in it.
     static std::uint64_t next_arrival(director& d) { return ++d.arrival_; }

@@ -19,6 +19,10 @@ bool overlap(const engine::node& a, const engine::node& b) {
     return a.bounding_box().intersects_rect(b.bounding_box());
 }
 
+// The same against a box taken once: a tool's, over all the sprites it is tried on (nothing done to
+// them moves it).
+bool overlap(const engine::rect& box, const engine::node& b) { return box.intersects_rect(b.bounding_box()); }
+
 double scale_of(const engine::sprite& s) { return s.scale_x(); }
 
 // A scale-to target of s - a; a negative one would mirror the sprite and leave it on screen, so
@@ -37,8 +41,9 @@ constexpr double burst_scale = 0.5;
 template <std::size_t N, class Shrinking, class Cleared>
 void shrink_or_clear(const engine::node& probe, const std::array<engine::sprite*, N>& sprites, double a,
                      Shrinking shrinking, Cleared cleared) {
+    const engine::rect probe_box = probe.bounding_box();
     for (engine::sprite* s : sprites) {
-        if (!overlap(probe, *s)) {
+        if (!overlap(probe_box, *s)) {
             continue;
         }
         const double scale = scale_of(*s);
@@ -56,8 +61,9 @@ void shrink_or_clear(const engine::node& probe, const std::array<engine::sprite*
 
 void makeover_section::lather_bubbles() {
     const double a = average();
+    const engine::rect sponge_box = sponge_tool->bounding_box();
     for (engine::sprite* bubble : bubbles) {
-        if (!overlap(*sponge_tool, *bubble)) {
+        if (!overlap(sponge_box, *bubble)) {
             continue;
         }
         if (scale_of(*bubble) < a) {
@@ -87,8 +93,9 @@ void makeover_section::rinse_bubbles() {
 
 void makeover_section::squeeze_pimples() {
     const double a = average();
+    const engine::rect probe_box = pimple_remover_probe->bounding_box();
     for (engine::sprite* pimple : pimples) {
-        if (!overlap(*pimple_remover_probe, *pimple)) {
+        if (!overlap(probe_box, *pimple)) {
             continue;
         }
         if (scale_of(*pimple) > 0.5 * a) {

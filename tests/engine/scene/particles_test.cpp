@@ -403,6 +403,47 @@ TEST(particle_system, reads_its_description_and_texture_from_the_asset_folder) {
     EXPECT_TRUE(h.warnings().empty());
 }
 
+// A screen makes many bursts from one file (a pluck, a reward): the file is read and parsed by the
+// first, and every later one shares that reading, its warnings included, even when the file has
+// changed since. A file that could not be read is looked for again by the next burst.
+TEST(particle_system, a_description_file_is_read_once_and_every_burst_hears_what_it_found) {
+    struct row {
+        const char* file;
+        std::string content;
+        float rate;           // what every burst emits
+        const char* warning;  // what every burst is warned of, or null
+    };
+    const row rows[] = {
+        {"plain.plist", plist(real("emission_rate", "40")), 40.0F, nullptr},
+        {"noted.plist", plist(real("emission_rate", "40") + real("life", "-1")), 40.0F,
+         "particle description noted.plist: life -1 is below 0, using 0"},
+        {"bad.plist", "<plist><dict>", 0.0F, "bad particle description bad.plist: not XML"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.file);
+        harness h;
+        h.assets.file(r.file, r.content);
+        std::vector<float> rates;
+        for (int burst = 0; burst < 3; ++burst) {
+            rates.push_back(engine::particle_system::create(h.dir(), r.file)->description().emission_rate);
+            h.assets.file(r.file, plist(real("emission_rate", "7")));  // read no more
+        }
+        EXPECT_EQ(rates, std::vector<float>(3, r.rate));
+        const auto warnings = h.warnings();
+        ASSERT_EQ(warnings.size(), r.warning != nullptr ? 3U : 0U);
+        for (const std::string& w : warnings) {
+            EXPECT_EQ(w.rfind(r.warning, 0), 0U) << w;
+        }
+    }
+
+    harness h;
+    h.assets.file("other.plist", plist(""));
+    EXPECT_EQ(engine::particle_system::create(h.dir(), "late.plist")->description().emission_rate, 0.0F);
+    h.assets.file("late.plist", plist(real("emission_rate", "40")));
+    EXPECT_EQ(engine::particle_system::create(h.dir(), "late.plist")->description().emission_rate, 40.0F);
+    EXPECT_EQ(h.warnings(), std::vector<std::string>{"missing particle description late.plist"});
+}
+
 // Bits of every particle's position, to compare two runs exactly.
 std::vector<std::uint32_t> particle_bits(const engine::particle_system& s) {
     std::vector<std::uint32_t> out;

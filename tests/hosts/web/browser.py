@@ -123,6 +123,14 @@ class Site:
     def url(self, query=""):
         return f"http://127.0.0.1:{self.port}/index.html{query}"
 
+    def wait_requested(self, piece, timeout=60.0):
+        """Until the page has asked for a file whose name holds the piece."""
+        deadline = time.time() + timeout
+        while not any(piece in path for path in list(self.requests)):
+            if time.time() > deadline:
+                raise TimeoutError(f"the page never asked for {piece}")
+            time.sleep(0.05)
+
     def release(self):
         """Every held or stalled answer goes on."""
         for event in list(self.hold.values()) + list(self.stall.values()):

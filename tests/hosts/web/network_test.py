@@ -190,6 +190,10 @@ def case_late(args, failures):
     browser = Browser()
     try:
         page = Page(browser, site, loaded=False)
+        # The bundles come one after another: once the makeover's is asked for, every bundle before
+        # it is in, and the loading screen and the title play as on any network (a loaded machine may
+        # otherwise still be serving the title's bundle while the frames are run).
+        site.wait_requested("bundle-makeover")
         page.frames(LOADING)
         page.tap(657, 404)
         page.frames(90)

@@ -187,7 +187,7 @@ TEST(dressup_layout, the_face_shows_each_shared_selection_read_once) {
         for (std::size_t i = 0; i < 6; ++i) {
             const auto& n = v[layers[i].first];
             const std::string image = numbered(layers[i].second, c.values[i]);
-            const bool exists = c.values[i] >= 1 && c.values[i] <= 11;
+            const bool exists = is_painted(image);  // the fixture holds the painter's images
             if (exists) {
                 EXPECT_EQ(n.get("image"), quoted(image)) << layers[i].first;
                 EXPECT_GT(n.number("width"), 0) << layers[i].first;

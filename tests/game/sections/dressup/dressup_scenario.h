@@ -1,12 +1,13 @@
 #pragma once
 
-// The dress-up screen's images, sounds and star bursts at the real pack's sizes, for scenario tests,
-// and the way there from launch. Every image is one colour; `colour` picks it by name, so a pixel
+// The dress-up screen's images (at the sizes the painter paints them), sounds and star bursts, for
+// scenario tests, and the way there from launch. Every image is one colour; `colour` picks it by name, so a pixel
 // test can tell the chosen item from everything else.
 
 #include "scenario.h"
 
 #include "support/fixture_pack.h"
+#include "support/painted.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -41,48 +42,48 @@ inline void write_dressup_pack(fixture_pack& pack, const image_colour& colour = 
     const auto image = [&](const std::string& name, int w, int h) {
         write_png(pack.dir() / name, w, h, colour ? colour(name) : 0xFF8040FFU);
     };
+    const auto painted_image = [&](const std::string& name) {
+        const pixel_size size = painted_size(name);
+        image(name, size.width, size.height);
+    };
     struct family {
         const char* format;
-        int first, last, width, height;
+        int first, last;
     };
     constexpr family families[] = {
-        {"Dress_Use (%d).png", 1, 10, 332, 640},
-        {"Hair_Up_Use (%d).png", 1, 10, 260, 300},
-        {"Necklace_Use (%d).png", 1, 10, 130, 90},
-        {"Earing-Use (%d).png", 1, 10, 150, 100},
-        {"Shoes_Use_(%d).png", 1, 10, 90, 64},
-        {"Hair_Net_Use (%d).png", 1, 9, 240, 270},
-        {"Flower_Use_(%d).png", 1, 4, 120, 110},
-        {"Panel_Dress_Button (%d).png", 1, 10, 80, 116},
-        {"Panel_Hair-Button (%d).png", 1, 10, 80, 116},
-        {"Panel_Necklace_Button (%d).png", 1, 10, 80, 116},
-        {"Panel_Earing-Button (%d).png", 1, 10, 80, 116},
-        {"Panel_Hair_Net_Button (%d).png", 1, 9, 100, 145},
-        {"Panal_Flower_(%d).png", 1, 4, 80, 116},
+        {"Dress_Use (%d).png", 1, 10},
+        {"Hair_Up_Use (%d).png", 1, 10},
+        {"Necklace_Use (%d).png", 1, 10},
+        {"Earing-Use (%d).png", 1, 10},
+        {"Shoes_Use_(%d).png", 1, 10},
+        {"Hair_Net_Use (%d).png", 1, 9},
+        {"Flower_Use_(%d).png", 1, 4},
+        {"Panel_Dress_Button (%d).png", 1, 10},
+        {"Panel_Hair-Button (%d).png", 1, 10},
+        {"Panel_Necklace_Button (%d).png", 1, 10},
+        {"Panel_Earing-Button (%d).png", 1, 10},
+        {"Panel_Hair_Net_Button (%d).png", 1, 9},
+        {"Panal_Flower_(%d).png", 1, 4},
         // The face images the makeup section can hand over, and the reset values.
-        {"Lips_Use (%d).png", 1, 11, 160, 80},
-        {"Blush_Use (%d).png", 1, 11, 160, 80},
-        {"Eye_Shadow_Use (%d).png", 1, 11, 160, 80},
-        {"Eye_Lance_Use (%d).png", 1, 11, 160, 80},
-        {"Eye_Lash_Use (%d).png", 1, 11, 160, 80},
-        {"Eye_Brow_Use_(%d).png", 1, 11, 160, 80},
+        {"Lips_Use (%d).png", 1, 10},
+        {"Blush_Use (%d).png", 1, 11},
+        {"Eye_Shadow_Use (%d).png", 1, 11},
+        {"Eye_Lance_Use (%d).png", 1, 10},
+        {"Eye_Lash_Use (%d).png", 1, 11},
+        {"Eye_Brow_Use_(%d).png", 1, 10},
     };
     for (const auto& f : families) {
-        for (int n = f.first; n <= f.last; ++n) image(numbered(f.format, n), f.width, f.height);
+        for (int n = f.first; n <= f.last; ++n) painted_image(numbered(f.format, n));
     }
-    struct single {
-        const char* name;
-        int width, height;
+    constexpr const char* singles[] = {
+        "dressup_bg.png",    "coman_next_Button.png", "coman_Back_Button.png",
+        "Done_Button.png",   "dressup_character.png", "Eye.png",
+        "k_down_button.png", "k_up_button.png",       "comman_Panel.png",
+        "Dress_Button.png",  "Hair_Button.png",       "Necklace_Button.png",
+        "Earing_Button.png", "Shoes_Button.png",      "Hair_Net_Button.png",
+        "Flower_Button.png", "particle_star.png",
     };
-    constexpr single singles[] = {
-        {"dressup_bg.png", 768, 1024},   {"coman_next_Button.png", 104, 104}, {"coman_Back_Button.png", 104, 104},
-        {"Done_Button.png", 130, 90},    {"dressup_character.png", 400, 780}, {"Eye.png", 160, 80},
-        {"k_down_button.png", 84, 64},   {"k_up_button.png", 84, 64},         {"comman_Panel.png", 140, 580},
-        {"Dress_Button.png", 120, 100},  {"Hair_Button.png", 120, 100},       {"Necklace_Button.png", 120, 100},
-        {"Earing_Button.png", 120, 100}, {"Shoes_Button.png", 120, 100},      {"Hair_Net_Button.png", 120, 100},
-        {"Flower_Button.png", 120, 100}, {"particle_star.png", 8, 8},
-    };
-    for (const auto& s : singles) image(s.name, s.width, s.height);
+    for (const char* name : singles) painted_image(name);
     for (const char* s : {"Change_Sound.mp3", "ohwow.mp3"}) pack.file(s, "ID3");
     // A burst that stops by itself, and a shower whose file gives it 3 s.
     pack.file("star.plist", R"(<?xml version="1.0" encoding="UTF-8"?>

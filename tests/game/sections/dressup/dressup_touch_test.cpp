@@ -98,15 +98,17 @@ TEST(dressup_touch, the_shoes_chosen_are_the_picture_touched) {
 }
 
 TEST(dressup_touch, a_worn_layer_keeps_the_rectangle_it_was_made_with) {
-    // Dress 2 is drawn larger than the dress she wears on entry: only its first 332 x 640 show.
-    dressup_scenario s({}, [](fixture_pack& p) { write_png(p.dir() / "Dress_Use (2).png", 400, 700); });
+    // Dress 2 is drawn larger than the dress she wears on entry: only that dress's rectangle shows.
+    const pixel_size worn = painted_size("Dress_Use (1).png");
+    dressup_scenario s(
+        {}, [&](fixture_pack& p) { write_png(p.dir() / "Dress_Use (2).png", worn.width + 68, worn.height + 60); });
     to_dressup(s);
     s.play(tap_row(2));
     const auto v = view(s);
     const auto& dress = v["dress_layer"];
     EXPECT_EQ(dress.get("image"), "\"Dress_Use (2).png\"");
-    EXPECT_EQ(dress.number("width"), 332);
-    EXPECT_EQ(dress.number("height"), 640);
+    EXPECT_EQ(dress.number("width"), worn.width);
+    EXPECT_EQ(dress.number("height"), worn.height);
 }
 
 TEST(dressup_touch, one_touch_in_two_boxes_sets_off_both_in_order) {

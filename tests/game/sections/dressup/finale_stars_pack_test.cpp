@@ -25,10 +25,11 @@ double luminance(const unsigned char* p) { return 0.299 * p[0] + 0.587 * p[1] + 
 shower_on_wall measure(const engine::image& stars, const engine::image& wall) {
     shower_on_wall m;
     for (int y = 200; y < 860; ++y) {
-        for (int x = 0; x < 768; ++x) {
+        for (int x = 0; x < stars.width; ++x) {
             if (x > 250 && x < 540)
                 continue;
-            const std::size_t i = (static_cast<std::size_t>(y) * 768 + static_cast<std::size_t>(x)) * 4;
+            const std::size_t i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(stars.width) + static_cast<std::size_t>(x)) * 4;
             const unsigned char* s = &stars.rgba[i];
             const unsigned char* w = &wall.rgba[i];
             const int d = std::max({std::abs(s[0] - w[0]), std::abs(s[1] - w[1]), std::abs(s[2] - w[2])});

@@ -1,10 +1,12 @@
 #pragma once
 
-// The makeover screen in scenario tests: its images at the pixel sizes of the generated pack (the
+// The makeover screen in scenario tests: its images at the sizes the painter paints them (the
 // boxes that the tools' overlaps depend on), its sounds and particle descriptions, the way there
 // from launch, and short reads of the dump.
 
 #include "scenario.h"
+
+#include "support/painted.h"
 
 #include <cmath>
 #include <functional>
@@ -12,56 +14,57 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace salon::testing {
 
-inline const std::vector<fixture_image> makeover_images = {
-    {"Character_Body.png", 812, 870},
-    {"head_towel.png", 812, 870},
-    {"Character_Lips.png", 812, 870},
-    {"Eye.png", 812, 870},
-    {"Eye_ball.png", 812, 870},
-    {"Eye_Close.png", 812, 870},
-    {"Character_Eye_Bro.png", 812, 870},
-    {"Pimpal.png", 36, 36},
-    {"Hair.png", 12, 30},
-    {"Dirty_Mask123.png", 410, 500},
-    {"Blackhead.png", 120, 90},
-    {"Blackhead_Bandage_Use.png", 170, 80},
-    {"Water_Drop.png", 26, 34},
-    {"Sretch_Mask.png", 380, 380},
-    {"Green_Mask.png", 410, 510},
-    {"bubble.png", 72, 72},
-    {"Cucumber_Eye.png", 310, 130},
-    {"Hand.png", 110, 110},
-    {"makeover_Panel.png", 768, 170},
-    {"Next_Button.png", 84, 84},
-    {"Back_Button.png", 84, 84},
-    {"coman_next_Button.png", 104, 104},
-    {"coman_Back_Button.png", 104, 104},
-    {"Shoap.png", 136, 96},
-    {"Shoap1.png", 136, 96},
-    {"Towell_Button.png", 136, 96},
-    {"Shower_Button.png", 136, 96},
-    {"Steem_Button.png", 136, 96},
-    {"Blackhead_Bandage_Button.png", 136, 96},
-    {"Hair_Remover_Button.png", 136, 96},
-    {"Pimpal_Remover_Button.png", 136, 96},
-    {"Mask_Button1.png", 136, 96},
-    {"Mask_Button.png", 136, 96},
-    {"Cucumber_Plate.png", 136, 96},
-    {"final_touch1.png", 136, 96},
-    {"final_touch.png", 136, 96},
-    {"Sponge.png", 120, 90},
-    {"Towell_Use.png", 150, 110},
-    {"Shower_Use.png", 120, 250},
-    {"Steem_Use.png", 180, 170},
-    {"Hair_Remover_Use_01.png", 200, 70},
-    {"Hair_Remover_Use_02.png", 200, 70},
-    {"Pimpal_Remover_Use.png", 160, 160},
-    {"Green_Mask_Brush.png", 150, 170},
-    {"finaltouchBrush_Use.png", 130, 180},
+inline constexpr std::string_view makeover_images[] = {
+    "Character_Body.png",
+    "head_towel.png",
+    "Character_Lips.png",
+    "Eye.png",
+    "Eye_ball.png",
+    "Eye_Close.png",
+    "Character_Eye_Bro.png",
+    "Pimpal.png",
+    "Hair.png",
+    "Dirty_Mask123.png",
+    "Blackhead.png",
+    "Blackhead_Bandage_Use.png",
+    "Water_Drop.png",
+    "Sretch_Mask.png",
+    "Green_Mask.png",
+    "bubble.png",
+    "Cucumber_Eye.png",
+    "Hand.png",
+    "makeover_Panel.png",
+    "Next_Button.png",
+    "Back_Button.png",
+    "coman_next_Button.png",
+    "coman_Back_Button.png",
+    "Shoap.png",
+    "Shoap1.png",
+    "Towell_Button.png",
+    "Shower_Button.png",
+    "Steem_Button.png",
+    "Blackhead_Bandage_Button.png",
+    "Hair_Remover_Button.png",
+    "Pimpal_Remover_Button.png",
+    "Mask_Button1.png",
+    "Mask_Button.png",
+    "Cucumber_Plate.png",
+    "final_touch1.png",
+    "final_touch.png",
+    "Sponge.png",
+    "Towell_Use.png",
+    "Shower_Use.png",
+    "Steem_Use.png",
+    "Hair_Remover_Use_01.png",
+    "Hair_Remover_Use_02.png",
+    "Pimpal_Remover_Use.png",
+    "Green_Mask_Brush.png",
+    "finaltouchBrush_Use.png",
 };
 
 inline constexpr const char* makeover_sounds[] = {"tools_picked.mp3", "shower.mp3", "ohono.mp3", "becarefull.mp3",
@@ -81,7 +84,7 @@ inline std::string dots_plist(double duration) {
 }
 
 inline void write_makeover_pack(fixture_pack& pack) {
-    pack.images(makeover_images);
+    write_painted(pack, makeover_images);
     for (const char* s : makeover_sounds) pack.file(s, "ID3");
     for (const char* p : {"shower_particle.plist", "steam.plist", "multicolor_shine_star.plist"}) {
         pack.file(p, dots_plist(-1));

@@ -23,10 +23,12 @@ constexpr std::uint32_t clear = 0x00000000U;
 std::function<void(fixture_pack&)> only(const char* shown, std::uint32_t colour) {
     return [shown, colour](fixture_pack& pack) {
         write_makeover_pack(pack);
-        for (const auto& img : makeover_images) {
-            write_png(pack.dir() / std::string(img.name), img.width, img.height, img.name == shown ? colour : clear);
+        for (const std::string_view name : makeover_images) {
+            const pixel_size size = painted_size(name);
+            write_png(pack.dir() / std::string(name), size.width, size.height, name == shown ? colour : clear);
         }
-        write_png(pack.dir() / "makeover_BG.png", 768, 1024, room_blue);
+        const pixel_size room = painted_size("makeover_BG.png");
+        write_png(pack.dir() / "makeover_BG.png", room.width, room.height, room_blue);
     };
 }
 
@@ -42,11 +44,13 @@ public:
         engine::image png;
         EXPECT_TRUE(engine::decode_png_file(file, png));
         std::filesystem::remove(file);
-        if (png.width != 768 || png.height != 1024) {
+        if (png.width != design_frame_width || png.height != design_frame_height) {
             ADD_FAILURE() << "a screenshot of " << png.width << " x " << png.height;
             return 0;
         }
-        const std::size_t i = (static_cast<std::size_t>(1024 - 1 - y) * 768 + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(design_frame_height - 1 - y) * design_frame_width + static_cast<std::size_t>(x)) *
+            4;
         return static_cast<std::uint32_t>(png.rgba[i]) << 16U | static_cast<std::uint32_t>(png.rgba[i + 1]) << 8U |
                png.rgba[i + 2];
     }

@@ -24,8 +24,9 @@ double luminance(const unsigned char* p) { return 0.299 * p[0] + 0.587 * p[1] + 
 // each way: her cheeks, brows and chin.
 void measure(const engine::image& burst, const engine::image& calm, burst_on_screen& m) {
     for (int y = 0; y < 854; ++y) {
-        for (int x = 0; x < 768; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * 768 + static_cast<std::size_t>(x)) * 4;
+        for (int x = 0; x < burst.width; ++x) {
+            const std::size_t i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(burst.width) + static_cast<std::size_t>(x)) * 4;
             const unsigned char* b = &burst.rgba[i];
             const unsigned char* c = &calm.rgba[i];
             if (std::max({std::abs(b[0] - c[0]), std::abs(b[1] - c[1]), std::abs(b[2] - c[2])}) < 40)

@@ -32,11 +32,14 @@ std::string generated(const char* name) {
 
 void water_only(fixture_pack& pack) {
     write_makeover_pack(pack);
-    for (const auto& img : makeover_images) {
-        write_png(pack.dir() / std::string(img.name), img.width, img.height, 0x00000000U);
+    for (const std::string_view name : makeover_images) {
+        const pixel_size size = painted_size(name);
+        write_png(pack.dir() / std::string(name), size.width, size.height, 0x00000000U);
     }
-    write_png(pack.dir() / "makeover_BG.png", 768, 1024, room_blue);
-    write_png(pack.dir() / "particle_drop.png", 20, 28, 0xFFFFFFFFU);
+    const pixel_size room = painted_size("makeover_BG.png");
+    write_png(pack.dir() / "makeover_BG.png", room.width, room.height, room_blue);
+    const pixel_size drop = painted_size("particle_drop.png");
+    write_png(pack.dir() / "particle_drop.png", drop.width, drop.height, 0xFFFFFFFFU);
     pack.file("shower_particle.plist", generated("shower_particle.plist"));
 }
 
@@ -72,15 +75,17 @@ TEST(shower_jet_on_the_pack, the_drops_that_reach_the_probe_land_in_its_box) {
         engine::image png;
         ASSERT_TRUE(engine::decode_png_file(file, png));
         std::filesystem::remove(file);
-        ASSERT_EQ(png.width, 768);
-        ASSERT_EQ(png.height, 1024);
+        ASSERT_EQ(png.width, design_frame_width);
+        ASSERT_EQ(png.height, design_frame_height);
 
         // Water in the probe's rows, within 200 units of it on either side, in and out of its box.
         int inside = 0;
         int outside = 0;
         for (int y = static_cast<int>(by); y < static_cast<int>(by + bh); ++y) {
             for (int x = static_cast<int>(bx) - 200; x < static_cast<int>(bx + bw) + 200; ++x) {
-                const std::size_t i = (static_cast<std::size_t>(1024 - 1 - y) * 768 + static_cast<std::size_t>(x)) * 4;
+                const std::size_t i = (static_cast<std::size_t>(design_frame_height - 1 - y) * design_frame_width +
+                                       static_cast<std::size_t>(x)) *
+                                      4;
                 const bool water = png.rgba[i] != 0x20 || png.rgba[i + 1] != 0x40 || png.rgba[i + 2] != 0xC0;
                 if (water) {
                     (x >= bx && x < bx + bw ? inside : outside) += 1;

@@ -1,14 +1,18 @@
 #pragma once
 
-// The makeup section's images and sound for the scenario tests, at sizes chosen so that every face
-// layer keeps a spot that no later layer covers, and each face image in a colour of its own.
+// The makeup section's images and sound for the scenario tests: the face layers at sizes chosen so
+// that every face layer keeps a spot that no later layer covers, each face image in a colour of its
+// own, and the tools narrow for the same reason; the buttons, panels and thumbnails at the sizes the
+// painter paints them.
 
 #include "front_pack.h"
 #include "support/fixture_pack.h"
+#include "support/painted.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace salon::testing {
@@ -43,26 +47,21 @@ inline std::string numbered(const char* format, int n) {
     return name;
 }
 
-inline const std::vector<fixture_image> makeup_fixed_images = {
+// The face's fixed layers, small and in the middle, so that they leave the face families' spots
+// alone (the painter's are full-size layers).
+inline const std::vector<fixture_image> makeup_fixed_layers = {
     {"Character_Body.png", 300, 600},
     {"head_towel.png", 300, 60},
     {"Eye.png", 200, 40},
     {"eye_lash.png", 10, 10},
-    {"coman_next_Button.png", 100, 100},
-    {"coman_Back_Button.png", 100, 100},
-    {"Blush_Move_Brush_Button.png", 60, 200},
-    {"Eye_Brow_Use_Button.png", 60, 200},
-    {"makeover_Panel.png", 768, 170},
-    {"Next_Button.png", 80, 80},
-    {"k_down_button.png", 84, 64},
-    {"k_up_button.png", 84, 64},
-    {"comman_Panel.png", 140, 580},
-    {"Eye_Lance_Button.png", 140, 104},
-    {"Eye_Lash_Button.png", 140, 104},
-    {"Eye_Shadow_Button.png", 140, 104},
-    {"Lips_Button.png", 140, 104},
-    {"Blush_Button.png", 140, 104},
-    {"Eye_Brow_Button.png", 140, 104},
+};
+
+// The buttons and panels, at the sizes the painter paints them.
+inline constexpr std::string_view makeup_painted_images[] = {
+    "coman_next_Button.png", "coman_Back_Button.png", "Blush_Move_Brush_Button.png", "Eye_Brow_Use_Button.png",
+    "makeover_Panel.png",    "Next_Button.png",       "k_down_button.png",           "k_up_button.png",
+    "comman_Panel.png",      "Eye_Lance_Button.png",  "Eye_Lash_Button.png",         "Eye_Shadow_Button.png",
+    "Lips_Button.png",       "Blush_Button.png",      "Eye_Brow_Button.png",
 };
 
 inline constexpr const char* makeup_thumb_formats[] = {
@@ -75,26 +74,35 @@ inline constexpr const char* makeup_tool_formats[] = {
     "Eye_Shadow_Use_Button_(%d).png",
 };
 
-// The lipstick tool's size; a test may widen it.
+// The tools' size, narrower than the painter's so that a tool stroking the face leaves the face
+// families' spots alone; a test may widen the lipstick.
 struct makeup_pack_sizes {
     int lips_tool_width = 60;
     int lips_tool_height = 200;
 };
+inline constexpr int makeup_tool_width = 60;
+inline constexpr int makeup_tool_height = 200;
 
 inline void write_makeup_pack(fixture_pack& pack, makeup_pack_sizes sizes = {}) {
-    pack.images(makeup_fixed_images);
+    pack.images(makeup_fixed_layers);
+    write_painted(pack, makeup_painted_images);
     pack.file("Change_Sound.mp3", "ID3");
     for (int family = 0; family < 6; ++family) {
         const auto& f = makeup_faces[family];
         for (int n = 1; n <= f.last; ++n) {
             write_png(pack.dir() / numbered(f.format, n), f.width, f.height, face_colour(family, n));
         }
-        for (int n = 1; n <= 10; ++n) pack.image(numbered(makeup_thumb_formats[family], n), 90, 90);
+        for (int n = 1; n <= 10; ++n) {
+            const std::string thumb = numbered(makeup_thumb_formats[family], n);
+            const pixel_size size = painted_size(thumb);
+            pack.image(thumb, size.width, size.height);
+        }
     }
     for (const char* format : makeup_tool_formats) {
         const bool lips = std::string(format).starts_with("Lips");
         for (int n = 1; n <= 10; ++n) {
-            pack.image(numbered(format, n), lips ? sizes.lips_tool_width : 60, lips ? sizes.lips_tool_height : 200);
+            pack.image(numbered(format, n), lips ? sizes.lips_tool_width : makeup_tool_width,
+                       lips ? sizes.lips_tool_height : makeup_tool_height);
         }
     }
 }
