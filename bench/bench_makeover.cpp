@@ -67,6 +67,18 @@ void busiest_frame_logic(benchmark::State& state) {
 // run short.
 BENCHMARK(busiest_frame_logic)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
+// Builds the director's draw list at 768 x 1024 each iteration, into storage kept from frame to
+// frame as every host keeps it; reports the list's quads and runs.
+void time_draw_list(benchmark::State& state, bench_engine& e) {
+    engine::draw_list list;
+    for (auto _ : state) {
+        engine::build_draw_list(e.dir, 768, 1024, list);
+        benchmark::DoNotOptimize(list.quads.data());
+    }
+    state.counters["quads"] = static_cast<double>(list.quads.size());
+    state.counters["draw_calls"] = static_cast<double>(engine::draw_runs(list.quads));
+}
+
 // The draw list of that frame: building it, with the quads it holds (each one a draw call without
 // batching) and the runs of one texture and blend left after merging (the draw calls of a
 // batching renderer).
@@ -76,13 +88,7 @@ void busiest_frame_draw_list(benchmark::State& state) {
     prepare_busiest(e);
     e.touch(engine::touch_phase::moved, 360, 600);
     e.dir.main_loop(frame);
-    engine::draw_list list;
-    for (auto _ : state) {
-        engine::build_draw_list(e.dir, 768, 1024, list);
-        benchmark::DoNotOptimize(list.quads.data());
-    }
-    state.counters["quads"] = static_cast<double>(list.quads.size());
-    state.counters["draw_calls"] = static_cast<double>(engine::draw_runs(list.quads));
+    time_draw_list(state, e);
 }
 BENCHMARK(busiest_frame_draw_list)->Unit(benchmark::kMicrosecond);
 
@@ -90,13 +96,7 @@ BENCHMARK(busiest_frame_draw_list)->Unit(benchmark::kMicrosecond);
 void peak_frame_draw_list(benchmark::State& state) {
     bench_engine e;
     salon::bench::prepare_peak(e);
-    engine::draw_list list;
-    for (auto _ : state) {
-        engine::build_draw_list(e.dir, 768, 1024, list);
-        benchmark::DoNotOptimize(list.quads.data());
-    }
-    state.counters["quads"] = static_cast<double>(list.quads.size());
-    state.counters["draw_calls"] = static_cast<double>(engine::draw_runs(list.quads));
+    time_draw_list(state, e);
 }
 BENCHMARK(peak_frame_draw_list)->Unit(benchmark::kMicrosecond);
 

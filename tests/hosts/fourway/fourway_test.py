@@ -22,8 +22,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "web"))
-from browser import Browser, BrowserError, Site, find_chromium  # noqa: E402
-from browser_test import Page, play_in_browser  # noqa: E402
+from browser import Browser, BrowserError, Site  # noqa: E402
+from browser_test import Page, browser_and_site_here, play_in_browser  # noqa: E402
 
 SURFACE = "768x1024"
 LANGUAGE = "en"
@@ -150,11 +150,7 @@ def main():
         parser.add_argument("--" + name, required=True)
     parser.add_argument("--jvm-preload", default="")
     args = parser.parse_args()
-    if find_chromium() is None:
-        print("skipped: no chromium on the PATH (scripts/setup installs it; SALON_CHROMIUM names another)")
-        return 77
-    if not os.path.isfile(os.path.join(args.site, "sw.js")):
-        print(f"skipped: no web build in {args.site} (scripts/web-build)")
+    if not browser_and_site_here(args.site):
         return 77
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)

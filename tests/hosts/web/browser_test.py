@@ -663,6 +663,17 @@ CASES = {"play": case_play, "dense": case_dense, "gate": case_gate, "language": 
          "language_choice": case_language_choice}
 
 
+def browser_and_site_here(site):
+    """Whether a browser and the web build are here; when not, says why (the test then skips)."""
+    if find_chromium() is None:
+        print("skipped: no chromium on the PATH (scripts/setup installs it; SALON_CHROMIUM names another)")
+        return False
+    if not os.path.isfile(os.path.join(site, "sw.js")):
+        print(f"skipped: no web build in {site} (scripts/web-build)")
+        return False
+    return True
+
+
 def main(cases=None):
     """Runs the case the command line names, of `cases` (this file's by default)."""
     cases = cases or CASES
@@ -674,11 +685,7 @@ def main(cases=None):
     parser.add_argument("--program", help="the web build's program folder (salon.js, salon.wasm), for a second build")
     parser.add_argument("--assets", help="the pack the site was built from, for a second build")
     args = parser.parse_args()
-    if find_chromium() is None:
-        print("skipped: no chromium on the PATH (scripts/setup installs it; SALON_CHROMIUM names another)")
-        return 77
-    if not os.path.isfile(os.path.join(args.site, "sw.js")):
-        print(f"skipped: no web build in {args.site} (scripts/web-build)")
+    if not browser_and_site_here(args.site):
         return 77
     os.makedirs(args.out, exist_ok=True)
     failures = []
